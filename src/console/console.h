@@ -1,0 +1,209 @@
+// The console toolkit: an 80-column cell buffer that all drawing writes to,
+// the cursor, the console window with its text output, keys, popups and the
+// line editor. A back end (terminal or headless) shows the buffer and
+// supplies the keys; nothing else talks to the terminal.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tome {
+
+using Byte = std::uint8_t;
+using Word = std::uint16_t;
+
+constexpr int kScreenCols = 80;
+constexpr int kMinScreenRows = 24;
+constexpr int kMaxScreenRows = 255;
+
+// One screen cell: a code page 437 character and its PC attribute byte.
+struct Cell {
+  Byte ch = ' ';
+  Byte attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// A key as the BIOS keyboard service gives it: a character byte, and for
+// keys without a character a zero character byte and the scan code.
+struct BiosKey {
+  Byte ch = 0;
+  Byte scan = 0;
+};
+
+// What a back end hands the console when asked for input.
+struct InputEvent {
+  enum class Kind { Key, Resize, Break };
+  Kind kind = Kind::Key;
+  BiosKey key;   // Kind::Key
+  int rows = 0;  // Kind::Resize: the terminal's new height (24..255)
+};
+
+// A move of whole rows that the back end may show as a terminal scroll:
+// rows top..bottom (1-based) moved by `lines` (positive: towards the bottom).
+struct ScrollHint {
+  int top = 0;
+  int bottom = 0;
+  int lines = 0;
+};
+
+struct Console;
+
+// The seam between the toolkit and whatever shows the screen.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Height of the screen the back end offers, 24..255 rows.
+  virtual int Rows() = 0;
+  // True when colours can be shown (a colour VGA display), false for monochrome.
+  virtual bool Colour() = 0;
+  // Show the buffer, its cursor and blink setting; send only what changed.
+  virtual void Present(const Console& console) = 0;
+  // True when input is waiting; never blocks.
+  virtual bool InputAvailable() = 0;
+  // Waits (without using the CPU) for the next input event.
+  virtual InputEvent ReadInput() = 0;
+  // Gives the terminal back for a child program, and takes it again.
+  virtual void Suspend() {}
+  virtual void Resume() {}
+  // Gives the terminal back for good (normal screen, cooked mode, cursor shown).
+  virtual void Shutdown() {}
+};
+
+// The popup stack's record of one open popup.
+struct PopupRecord {
+  std::vector<Cell> buffer;  // the saved cells, row after row
+  Byte left = 0, top = 0, right = 0, bottom = 0;
+  Byte cursorCol = 0, cursorRow = 0;
+  Byte cursorStart = 0, cursorEnd = 0;
+};
+
+constexpr int kPopupStackSize = 10;
+
+// The state of the console toolkit: the video state, the cell buffer, the
+// cursor and console window, the keyboard and the popup stack.
+struct Console {
+  Backend* backend = nullptr;
+
+  // Video state.
+  int ScreenRows = 25;          // rows of the cell buffer
+  std::vector<Cell> cells;      // kScreenCols x ScreenRows, row after row
+  Byte videoMode = 3;           // 3 colour text, 7 monochrome
+  Word VideoSegment = 0xB800;   // kept for the adapter rules; not an address here
+  bool RetraceSync = false;     // never needed on a terminal
+  bool MonoDisplay = false;
+  Byte CursorStartLine = 6;
+  bool blinkOff = false;        // true: attribute bit 7 is a bright background
+
+  // Hardware cursor: absolute, 1-based; shape (0,0) is hidden.
+  Byte cursorCol = 1, cursorRow = 1;
+  Byte cursorStart = 0, cursorEnd = 0;
+
+  // Console window (absolute, 1-based, inclusive) and text attribute.
+  Byte winLeft = 1, winTop = 1, winRight = kScreenCols, winBottom = 25;
+  Byte CurrentAttr = 0x07;
+
+  // Row moves not yet shown, for the back end to turn into scrolls.
+  std::vector<ScrollHint> scrolls;
+
+  // Keyboard.
+  bool ExtendedKey = false;
+  bool pendingScan = false;
+  Byte pendingScanCode = 0;
+
+  // A resize noticed and not yet taken up: the new height, 0 when none.
+  int pendingRows = 0;
+  // Called while waiting for a key when the terminal was resized; may call
+  // ApplyResize and redraw. Unset, the resize waits in pendingRows.
+  std::function<void()> onResize;
+
+  // Popups.
+  std::array<std::unique_ptr<PopupRecord>, kPopupStackSize> PopupStack;
+  int PopupDepth = 0;
+  Byte ShadowFg = 3, ShadowBg = 0;
+
+  // Line editor.
+  bool InsertMode = true;
+};
+
+// Start-up of the toolkit on a back end: sizes the buffer to the back end's
+// rows, detects the display, sets the window to the whole screen, the
+// attribute from the cell under the cursor, the popup stack empty.
+void InitConsole(Console& c, Backend& backend);
+// Takes up a pending resize: the buffer gets the new height (cleared), the
+// window becomes the whole screen. Returns false when none was pending.
+bool ApplyResize(Console& c);
+// Shows the buffer now (GetKey and the key-available test also do).
+void Present(Console& c);
+
+// Cell access, for back ends and tests. Out-of-range reads give a blank.
+Cell CellAt(const Console& c, int col, int row);
+
+// ---- Video adapter and direct screen writing ----
+Byte VideoMode(const Console& c);
+bool EgaVgaPresent(const Console& c);
+Byte AdapterType(const Console& c);
+bool ColourDisplay(const Console& c);
+void DetectVideo(Console& c);
+void BlinkOff(Console& c, Byte kind);
+void BlinkOn(Console& c, Byte kind);
+constexpr Byte MakeAttr(unsigned fg, unsigned bg) { return static_cast<Byte>((fg | (bg * 16)) & 0xFF); }
+void WriteAt(Console& c, int col, int row, Byte attr, std::string_view text);
+void WriteCharsOnly(Console& c, int col, int row, std::string_view text);
+void WriteAttrsOnly(Console& c, int col, int row, Byte attr, Word count);
+void WriteFgBg(Console& c, int col, int row, Byte fg, Byte bg, std::string_view text);
+void WriteCentredFgBg(Console& c, int left, int right, int row, Byte fg, Byte bg,
+                      std::string_view text);
+void ColourRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg);
+void FillRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte ch);
+void ClearRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg);
+std::string RepeatChar(int count, Byte ch);
+std::string FillString(Byte ch, int count);
+// Screen cell addresses are cell indexes: (row - 1) * 80 + (col - 1).
+void CopyFromScreen(const Console& c, std::size_t cell, Cell* memory, std::size_t count);
+void CopyToScreen(Console& c, const Cell* memory, std::size_t cell, std::size_t count);
+void CursorTo(Console& c, int col, int row);
+int CursorCol(const Console& c);
+int CursorRow(const Console& c);
+void ReadCursor(const Console& c, Byte& col, Byte& row, Byte& startLine, Byte& endLine);
+void PlaceCursor(Console& c, int col, int row);
+void SetCursorShape(Console& c, Byte startLine, Byte endLine);
+void CursorOn(Console& c);
+void CursorOff(Console& c);
+
+// ---- The console window and its text output ----
+void Window(Console& c, int left, int top, int right, int bottom);
+void ClrScr(Console& c);    // the window blank in CurrentAttr, cursor to its corner
+void InsLine(Console& c);   // a blank line at the cursor row; the rows below move down
+void DelLine(Console& c);   // the cursor row removed; the rows below move up
+void ConsoleWrite(Console& c, std::string_view text);  // text output at the cursor
+
+// ---- Keyboard ----
+Byte GetKey(Console& c);         // sets c.ExtendedKey
+bool KeyPressed(Console& c);     // the key-available test
+Byte ConsoleReadKey(Console& c); // the console's key read (0 then the scan code)
+
+// ---- Popup windows, boxes, screen save and restore ----
+void SaveRect(const Console& c, int left, int top, int right, int bottom, Cell* buffer);
+void RestoreRect(Console& c, int left, int top, int right, int bottom, const Cell* buffer);
+void ReadCell(const Console& c, int col, int row, Byte& attr, Byte& ch);
+Byte ReadScreenChar(const Console& c, int col, int row);
+void DrawBox(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte style);
+void DrawPanel(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte style);
+void PopupOpen(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte style);
+void PopupClose(Console& c);
+
+// ---- Line editor and prompts ----
+std::string EditField(Console& c, int col, int row, int maxLen, const std::string& defaultText,
+                      Byte& exitKey);
+void PromptField(Console& c, int col, int row, int maxLen, std::string_view prompt,
+                 std::string& text, Byte& exitKey);
+void ConsoleWriteAt(Console& c, int col, int row, std::string_view text);
+std::string UpperString(std::string_view text);
+
+}  // namespace tome

@@ -1,0 +1,50 @@
+// A back end without a terminal: keys come from a script, and every cell,
+// attribute and the cursor stay readable in the Console. Used by the tests.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace tome {
+
+// Thrown by ReadInput when the script has no key left, so that a test whose
+// script is too short fails instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(int rows = 25, bool colour = true) : rows_(rows), colour_(colour) {}
+
+  void PushKey(Byte ch);           // a plain key (character byte)
+  void PushExtended(Byte scan);    // a key without a character
+  void PushText(std::string_view text);
+  void PushResize(int rows);       // the terminal now has this many rows
+  void PushBreak();                // SIGINT, SIGTERM or SIGHUP arrived
+  std::size_t Pending() const { return script_.size(); }
+
+  int presents = 0;  // how often Present was called
+
+  int Rows() override { return rows_; }
+  bool Colour() override { return colour_; }
+  void Present(const Console&) override { ++presents; }
+  bool InputAvailable() override { return !script_.empty(); }
+  InputEvent ReadInput() override;
+
+ private:
+  std::deque<InputEvent> script_;
+  int rows_;
+  bool colour_;
+};
+
+// The characters of row `row` (80 bytes, code page 437).
+std::string RowText(const Console& c, int row);
+// The attributes of row `row`, as 80 bytes.
+std::string RowAttrs(const Console& c, int row);
+
+}  // namespace tome
