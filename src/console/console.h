@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,10 +65,10 @@ class Backend {
   virtual bool Colour() = 0;
   // Show the buffer, its cursor and blink setting; send only what changed.
   virtual void Present(const Console& console) = 0;
-  // True when input is waiting; never blocks.
-  virtual bool InputAvailable() = 0;
+  // The next input event if one is waiting; never blocks.
+  virtual std::optional<InputEvent> PollInput() = 0;
   // Waits (without using the CPU) for the next input event.
-  virtual InputEvent ReadInput() = 0;
+  virtual InputEvent WaitInput() = 0;
   // Gives the terminal back for a child program, and takes it again.
   virtual void Suspend() {}
   virtual void Resume() {}
@@ -115,6 +116,9 @@ struct Console {
   bool ExtendedKey = false;
   bool pendingScan = false;
   Byte pendingScanCode = 0;
+  // A key that the key-available test took from the back end and that the
+  // next key read hands out.
+  std::optional<BiosKey> heldKey;
 
   // A resize noticed and not yet taken up: the new height, 0 when none.
   int pendingRows = 0;

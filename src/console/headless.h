@@ -11,7 +11,7 @@
 
 namespace tome {
 
-// Thrown by ReadInput when the script has no key left, so that a test whose
+// Thrown by WaitInput when the script has no key left, so that a test whose
 // script is too short fails instead of hanging.
 struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("key script exhausted") {}
@@ -33,8 +33,8 @@ class HeadlessBackend : public Backend {
   int Rows() override { return rows_; }
   bool Colour() override { return colour_; }
   void Present(const Console&) override { ++presents; }
-  bool InputAvailable() override { return !script_.empty(); }
-  InputEvent ReadInput() override;
+  std::optional<InputEvent> PollInput() override;
+  InputEvent WaitInput() override;  // throws ScriptExhausted on an empty script
 
  private:
   std::deque<InputEvent> script_;
