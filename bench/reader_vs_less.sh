@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The reader against less on the same man page, in the same 80 x 25 pty with
+# TERM=screen-256color: bytes written for the first page, one Down, one PgDn
+# and leaving; time to the first full screen; peak resident memory (VmHWM).
+# Usage: bash bench/reader_vs_less.sh BUILD_DIR [MAN_PAGE]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+page=${2:-less}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+MANWIDTH=78 man -E ascii "$page" 2>/dev/null | col -bx > "$work/page.txt"
+[ -s "$work/page.txt" ] || { echo "no man page '$page' on this machine"; exit 1; }
+# As a manual source: '@' and '{' at the start of a line or anywhere need escaping.
+sed -e 's/{/{{/g' -e 's/^@/@@/' "$work/page.txt" > "$work/page.src"
+"$build/tome-build" "$work/page.src" -o "$work/reader" >/dev/null
+
+steps=$'start\ndown \\eOB\npgdn \\e[6~\nleave q'
+run() { printf '%s\n' "$steps" | "$build/bench-ptyrun" --rows 25 --cols 80 --term screen-256color -- "$@"; }
+run "$work/reader" > "$work/tome.out"
+LESS= LESSOPEN= run less "$work/page.txt" > "$work/less.out"
+
+figure() { grep "^$2" "$1" | sed -n "s/.*$3=\([0-9.]*\).*/\1/p"; }
+printf '%s: %s lines\n' "$page" "$(wc -l < "$work/page.txt")"
+printf '%-22s %10s %10s %8s\n' measure tome less ratio
+row() {
+  local t l
+  t=$(figure "$work/tome.out" "$2" "$3"); l=$(figure "$work/less.out" "$2" "$3")
+  printf '%-22s %10s %10s %8s\n' "$1" "$t" "$l" "$(awk -v t="$t" -v l="$l" 'BEGIN{ if (l>0) printf "%.2f", t/l; else print "-" }')"
+}
+row "first page (bytes)" start bytes
+row "one Down (bytes)" down bytes
+row "one PgDn (bytes)" pgdn bytes
+row "leaving (bytes)" leave bytes
+row "first screen (ms)" start ms
+row "peak memory (KB)" vmhwm_kb vmhwm_kb
