@@ -51,6 +51,7 @@ struct ScrollHint {
   int top = 0;
   int bottom = 0;
   int lines = 0;
+  bool operator==(const ScrollHint&) const = default;
 };
 
 struct Console;
@@ -129,6 +130,8 @@ struct Console {
   // Popups.
   std::array<std::unique_ptr<PopupRecord>, kPopupStackSize> PopupStack;
   int PopupDepth = 0;
+  // Opens refused while the stack was full; their closes are no-ops.
+  int PopupOverflow = 0;
   Byte ShadowFg = 3, ShadowBg = 0;
 
   // Line editor.

@@ -1,0 +1,210 @@
+// The one-line editor behind every typed answer, and the prompt around it.
+#include <algorithm>
+#include <string>
+
+#include "console/console.h"
+
+namespace tome {
+namespace {
+
+constexpr Byte kBackspace = 8;
+constexpr Byte kEnter = 13;
+constexpr Byte kEsc = 27;
+constexpr Byte kHome = 0x47;
+constexpr Byte kUp = 0x48;
+constexpr Byte kLeft = 0x4B;
+constexpr Byte kRight = 0x4D;
+constexpr Byte kEnd = 0x4F;
+constexpr Byte kDown = 0x50;
+constexpr Byte kIns = 0x52;
+constexpr Byte kDel = 0x53;
+
+// One EditField call: the working text and where the next character goes.
+struct Edit {
+  Console& c;
+  int col;       // the column asked for
+  int firstCol;  // where the cursor really landed
+  int maxLen;
+  std::string defaultText;
+  std::string text;
+  int pos = 1;  // 1-based index of the next character typed
+};
+
+void MoveToCol(Console& c, int col) {
+  CursorTo(c, col, CursorRow(c));
+}
+
+std::string Blanks(int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
+
+bool Editable(const Console& c, Byte key) {
+  return !c.ExtendedKey && key >= 32 && key <= 125;
+}
+
+bool EndsEdit(const Console& c, Byte key) {
+  return c.ExtendedKey ? key == kUp || key == kDown : key == kEnter || key == kEsc;
+}
+
+std::size_t Index(const Edit& e) {
+  return std::min(static_cast<std::size_t>(e.pos - 1), e.text.size());
+}
+
+void DiscardDefault(Edit& e) {
+  e.text.clear();
+  e.pos = 1;
+  MoveToCol(e.c, e.firstCol);
+  ConsoleWrite(e.c, Blanks(e.maxLen));
+  MoveToCol(e.c, e.firstCol);
+}
+
+void InsertChar(Edit& e, Byte key) {
+  if (static_cast<int>(e.text.size()) >= e.maxLen) return;
+  e.text.insert(Index(e), 1, static_cast<char>(key));
+  const int cursor = CursorCol(e.c);
+  ConsoleWriteAt(e.c, e.firstCol, CursorRow(e.c), e.text);
+  if (e.pos == e.maxLen) {
+    MoveToCol(e.c, cursor);
+    return;
+  }
+  MoveToCol(e.c, cursor + 1);
+  ++e.pos;
+}
+
+void OverwriteChar(Edit& e, Byte key) {
+  if (Index(e) < e.text.size()) e.text.erase(Index(e), 1);
+  e.text.insert(Index(e), 1, static_cast<char>(key));
+  ConsoleWrite(e.c, std::string(1, static_cast<char>(key)));
+  if (e.pos == e.maxLen) {
+    MoveToCol(e.c, CursorCol(e.c) - 1);
+    return;
+  }
+  ++e.pos;
+}
+
+// Removes the character at the position and redraws the rest of the text;
+// the trailing blank wipes the old last character.
+void DeleteChar(Edit& e) {
+  const int cursor = CursorCol(e.c);
+  if (Index(e) < e.text.size()) e.text.erase(Index(e), 1);
+  ConsoleWriteAt(e.c, e.col, CursorRow(e.c), e.text + ' ');
+  MoveToCol(e.c, cursor);
+}
+
+void Backspace(Edit& e) {
+  if (e.pos <= 1) return;
+  --e.pos;
+  DeleteChar(e);
+  MoveToCol(e.c, CursorCol(e.c) - 1);
+}
+
+void RestoreDefault(Edit& e) {
+  e.text = e.defaultText;
+  ConsoleWriteAt(e.c, e.col, CursorRow(e.c), e.text);
+  ConsoleWrite(e.c, Blanks(e.maxLen - static_cast<int>(e.text.size())));
+}
+
+void GoEnd(Edit& e) {
+  const int length = static_cast<int>(e.text.size());
+  e.pos = length < e.maxLen ? length + 1 : length;
+  MoveToCol(e.c, e.firstCol + e.pos - 1);
+}
+
+void PlainKey(Edit& e, Byte key) {
+  if (key == kBackspace) Backspace(e);
+  if (key == kEsc) RestoreDefault(e);
+}
+
+void StepLeft(Edit& e) {
+  if (e.pos == 1) return;
+  MoveToCol(e.c, CursorCol(e.c) - 1);
+  --e.pos;
+}
+
+// Never past the character after the text, never past the field.
+void StepRight(Edit& e) {
+  if (e.pos >= e.maxLen || e.pos > static_cast<int>(e.text.size())) return;
+  MoveToCol(e.c, CursorCol(e.c) + 1);
+  ++e.pos;
+}
+
+void GoHome(Edit& e) {
+  MoveToCol(e.c, e.firstCol);
+  e.pos = 1;
+}
+
+void ScanKey(Edit& e, Byte key) {
+  switch (key) {
+    case kDel:
+      return DeleteChar(e);
+    case kIns:
+      e.c.InsertMode = !e.c.InsertMode;
+      return;
+    case kLeft:
+      return StepLeft(e);
+    case kRight:
+      return StepRight(e);
+    case kHome:
+      return GoHome(e);
+    case kEnd:
+      return GoEnd(e);
+  }
+}
+
+void HandleKey(Edit& e, Byte key, bool& firstKey) {
+  const bool editable = Editable(e.c, key);
+  if (firstKey && editable) DiscardDefault(e);
+  firstKey = false;
+  if (e.pos <= e.maxLen && editable) {
+    e.c.InsertMode ? InsertChar(e, key) : OverwriteChar(e, key);
+  }
+  e.c.ExtendedKey ? ScanKey(e, key) : PlainKey(e, key);
+}
+
+}  // namespace
+
+std::string EditField(Console& c, int col, int row, int maxLen, const std::string& defaultText,
+                      Byte& exitKey) {
+  CursorTo(c, col, row);
+  Edit e{c, col, CursorCol(c), maxLen, defaultText, defaultText};
+  ConsoleWriteAt(c, e.firstCol, CursorRow(c), e.text);
+  SetCursorShape(c, c.MonoDisplay ? 12 : 6, c.MonoDisplay ? 13 : 7);
+  e.pos = static_cast<int>(e.text.size()) + 1;
+  bool firstKey = true;
+  Byte key = 0;
+  do {
+    key = GetKey(c);
+    HandleKey(e, key, firstKey);
+  } while (!EndsEdit(c, key));
+  exitKey = key;
+  return e.text;
+}
+
+void PromptField(Console& c, int col, int row, int maxLen, std::string_view prompt,
+                 std::string& text, Byte& exitKey) {
+  CursorTo(c, col, row);
+  const Byte saved = c.CurrentAttr;
+  c.CurrentAttr = (c.CurrentAttr & 0x70) | 0x0F;
+  ConsoleWrite(c, prompt);
+  c.CurrentAttr = c.MonoDisplay ? 0x70 : 0x1F;
+  ConsoleWrite(c, Blanks(maxLen));
+  text = EditField(c, col + static_cast<int>(prompt.size()), row, maxLen, text, exitKey);
+  c.CurrentAttr = saved;
+  ConsoleWriteAt(c, col, row, std::string(prompt) + text);
+  ConsoleWrite(c, Blanks(maxLen - static_cast<int>(text.size())));
+}
+
+void ConsoleWriteAt(Console& c, int col, int row, std::string_view text) {
+  CursorTo(c, col, row);
+  ConsoleWrite(c, text);
+}
+
+std::string UpperString(std::string_view text) {
+  std::string upper(text);
+  for (char& ch : upper) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+  }
+  return upper;
+}
+
+}  // namespace tome

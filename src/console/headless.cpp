@@ -1,0 +1,59 @@
+// The scripted back end of the tests, and readable rows of the buffer.
+#include "console/headless.h"
+
+namespace tome {
+namespace {
+
+std::string RowBytes(const Console& c, int row, Byte Cell::*field) {
+  std::string bytes(kScreenCols, ' ');
+  for (int col = 1; col <= kScreenCols; ++col) {
+    bytes[col - 1] = static_cast<char>(CellAt(c, col, row).*field);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void HeadlessBackend::PushKey(Byte ch) {
+  script_.push_back({InputEvent::Kind::Key, {ch, 0}, 0});
+}
+
+void HeadlessBackend::PushExtended(Byte scan) {
+  script_.push_back({InputEvent::Kind::Key, {0, scan}, 0});
+}
+
+void HeadlessBackend::PushText(std::string_view text) {
+  for (char ch : text) PushKey(static_cast<Byte>(ch));
+}
+
+void HeadlessBackend::PushResize(int rows) {
+  script_.push_back({InputEvent::Kind::Resize, {}, rows});
+}
+
+void HeadlessBackend::PushBreak() {
+  script_.push_back({InputEvent::Kind::Break, {}, 0});
+}
+
+std::optional<InputEvent> HeadlessBackend::PollInput() {
+  if (script_.empty()) return std::nullopt;
+  return HeadlessBackend::WaitInput();  // not an override: polling is no wait
+}
+
+InputEvent HeadlessBackend::WaitInput() {
+  if (script_.empty()) throw ScriptExhausted();
+  const InputEvent event = script_.front();
+  script_.pop_front();
+  // From the moment the resize is seen, the terminal has its new height.
+  if (event.kind == InputEvent::Kind::Resize) rows_ = event.rows;
+  return event;
+}
+
+std::string RowText(const Console& c, int row) {
+  return RowBytes(c, row, &Cell::ch);
+}
+
+std::string RowAttrs(const Console& c, int row) {
+  return RowBytes(c, row, &Cell::attr);
+}
+
+}  // namespace tome

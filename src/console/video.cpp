@@ -1,0 +1,241 @@
+// The display adapter, the cell buffer that stands in for text video memory,
+// the direct-screen writers and the cursor.
+#include <algorithm>
+
+#include "console/console.h"
+
+namespace tome {
+namespace {
+
+constexpr Word kMonoSegment = 0xB000;
+constexpr Word kColourSegment = 0xB800;
+constexpr Byte kMonoMode = 7;
+constexpr Byte kColourMode = 3;
+
+long CellIndex(int col, int row) {
+  return (static_cast<long>(row) - 1) * kScreenCols + col - 1;
+}
+
+// Applies `f(cell, i)` to `count` consecutive cells from (col, row), as video
+// memory would be walked; cells before the buffer are passed over and the
+// walk stops at its end.
+template <typename F>
+void ForEachCell(Console& c, int col, int row, std::size_t count, F f) {
+  const long start = CellIndex(col, row);
+  const long size = static_cast<long>(c.cells.size());
+  const long first = std::max(0L, -start);
+  for (long i = first; i < static_cast<long>(count) && start + i < size; ++i) {
+    f(c.cells[static_cast<std::size_t>(start + i)], static_cast<std::size_t>(i));
+  }
+}
+
+void ResetScreen(Console& c, int rows) {
+  c.ScreenRows = std::clamp(rows, kMinScreenRows, kMaxScreenRows);
+  c.cells.assign(static_cast<std::size_t>(kScreenCols) * c.ScreenRows, Cell{});
+  c.winLeft = 1;
+  c.winTop = 1;
+  c.winRight = kScreenCols;
+  c.winBottom = static_cast<Byte>(c.ScreenRows);
+  c.scrolls.clear();
+}
+
+}  // namespace
+
+void InitConsole(Console& c, Backend& backend) {
+  c.backend = &backend;
+  c.videoMode = backend.Colour() ? kColourMode : kMonoMode;
+  ResetScreen(c, backend.Rows());
+  c.VideoSegment = VideoMode(c) == kMonoMode ? kMonoSegment : kColourSegment;
+  c.RetraceSync = false;
+  c.ShadowFg = 3;
+  c.ShadowBg = 0;
+  c.CursorStartLine = c.VideoSegment == kMonoSegment ? 12 : 6;
+  DetectVideo(c);
+  PlaceCursor(c, 1, 1);
+  SetCursorShape(c, c.CursorStartLine, c.CursorStartLine + 1);
+  c.CurrentAttr = CellAt(c, 1, 1).attr & 0x7F;
+  for (auto& record : c.PopupStack) record.reset();
+  c.PopupDepth = 0;
+  c.PopupOverflow = 0;
+  c.InsertMode = true;
+}
+
+bool ApplyResize(Console& c) {
+  if (c.pendingRows == 0) return false;
+  ResetScreen(c, c.pendingRows);
+  c.cursorCol = static_cast<Byte>(std::clamp<int>(c.cursorCol, 1, kScreenCols));
+  c.cursorRow = static_cast<Byte>(std::clamp<int>(c.cursorRow, 1, c.ScreenRows));
+  c.pendingRows = 0;
+  return true;
+}
+
+void Present(Console& c) {
+  c.backend->Present(c);
+  c.scrolls.clear();
+}
+
+Cell CellAt(const Console& c, int col, int row) {
+  if (col < 1 || col > kScreenCols || row < 1) return Cell{};
+  const auto index = static_cast<std::size_t>(CellIndex(col, row));
+  return index < c.cells.size() ? c.cells[index] : Cell{};
+}
+
+// ---- Adapter ----
+
+Byte VideoMode(const Console& c) {
+  return c.videoMode;
+}
+
+// A terminal has no CGA to wait for; it behaves as a VGA.
+bool EgaVgaPresent(const Console&) {
+  return true;
+}
+
+Byte AdapterType(const Console& c) {
+  return VideoMode(c) == kMonoMode ? 7 : 8;
+}
+
+bool ColourDisplay(const Console& c) {
+  constexpr Byte kMonoAdapters[] = {1, 3, 5, 7};
+  const Byte type = AdapterType(c);
+  if (std::find(std::begin(kMonoAdapters), std::end(kMonoAdapters), type) !=
+      std::end(kMonoAdapters)) {
+    return false;
+  }
+  return VideoMode(c) != 2;
+}
+
+void DetectVideo(Console& c) {
+  c.MonoDisplay = VideoMode(c) == kMonoMode;
+  c.RetraceSync = !c.MonoDisplay && !EgaVgaPresent(c);
+}
+
+void BlinkOff(Console& c, Byte kind) {
+  if (kind == 2 || kind == 3) c.blinkOff = true;
+}
+
+void BlinkOn(Console& c, Byte kind) {
+  if (kind == 2 || kind == 3) c.blinkOff = false;
+}
+
+// ---- Direct writing ----
+
+void WriteAt(Console& c, int col, int row, Byte attr, std::string_view text) {
+  ForEachCell(c, col, row, text.size(), [&](Cell& cell, std::size_t i) {
+    cell = Cell{static_cast<Byte>(text[i]), attr};
+  });
+}
+
+void WriteCharsOnly(Console& c, int col, int row, std::string_view text) {
+  ForEachCell(c, col, row, text.size(),
+              [&](Cell& cell, std::size_t i) { cell.ch = static_cast<Byte>(text[i]); });
+}
+
+void WriteAttrsOnly(Console& c, int col, int row, Byte attr, Word count) {
+  ForEachCell(c, col, row, count, [&](Cell& cell, std::size_t) { cell.attr = attr; });
+}
+
+void WriteFgBg(Console& c, int col, int row, Byte fg, Byte bg, std::string_view text) {
+  WriteAt(c, col, row, MakeAttr(fg, bg), text.substr(0, kScreenCols));
+}
+
+void WriteCentredFgBg(Console& c, int left, int right, int row, Byte fg, Byte bg,
+                      std::string_view text) {
+  text = text.substr(0, kScreenCols);
+  const int width = right - left + 1;
+  const int length = static_cast<int>(text.size());
+  const int col = length >= width ? left : left + (width - length) / 2;
+  WriteFgBg(c, col, row, fg, bg, text);
+}
+
+// ---- Rectangles ----
+
+void ColourRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg) {
+  const int width = right - left + 1;
+  if (width <= 0) return;
+  for (int row = top; row <= bottom; ++row) {
+    WriteAttrsOnly(c, left, row, MakeAttr(fg, bg), static_cast<Word>(width));
+  }
+}
+
+void FillRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte ch) {
+  ColourRect(c, left, top, right, bottom, fg, bg);
+  const std::string line = RepeatChar(right - left + 1, ch);
+  for (int row = top; row <= bottom; ++row) WriteCharsOnly(c, left, row, line);
+}
+
+void ClearRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg) {
+  right = std::min(right, kScreenCols);
+  const std::string line = RepeatChar(right - left + 1, ' ');
+  for (int row = top; row <= bottom; ++row) WriteAt(c, left, row, MakeAttr(fg, bg), line);
+}
+
+// ---- Strings ----
+
+std::string RepeatChar(int count, Byte ch) {
+  if (count <= 0) return {};
+  if (count > kScreenCols) count = 1;
+  return std::string(static_cast<std::size_t>(count), static_cast<char>(ch));
+}
+
+std::string FillString(Byte ch, int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(ch));
+}
+
+// ---- Block copies ----
+
+void CopyFromScreen(const Console& c, std::size_t cell, Cell* memory, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    memory[i] = cell + i < c.cells.size() ? c.cells[cell + i] : Cell{};
+  }
+}
+
+void CopyToScreen(Console& c, const Cell* memory, std::size_t cell, std::size_t count) {
+  if (cell >= c.cells.size()) return;
+  count = std::min(count, c.cells.size() - cell);
+  std::copy(memory, memory + count, c.cells.begin() + static_cast<long>(cell));
+}
+
+// ---- Cursor ----
+
+void CursorTo(Console& c, int col, int row) {
+  if (col < 1 || row < 1 || col > c.winRight - c.winLeft + 1 || row > c.winBottom - c.winTop + 1) {
+    return;
+  }
+  PlaceCursor(c, c.winLeft + col - 1, c.winTop + row - 1);
+}
+
+int CursorCol(const Console& c) {
+  return c.cursorCol - c.winLeft + 1;
+}
+
+int CursorRow(const Console& c) {
+  return c.cursorRow - c.winTop + 1;
+}
+
+void ReadCursor(const Console& c, Byte& col, Byte& row, Byte& startLine, Byte& endLine) {
+  col = c.cursorCol;
+  row = c.cursorRow;
+  startLine = c.cursorStart & 0x0F;
+  endLine = c.cursorEnd & 0x0F;
+}
+
+void PlaceCursor(Console& c, int col, int row) {
+  c.cursorCol = static_cast<Byte>(col);
+  c.cursorRow = static_cast<Byte>(row);
+}
+
+void SetCursorShape(Console& c, Byte startLine, Byte endLine) {
+  c.cursorStart = startLine;
+  c.cursorEnd = endLine;
+}
+
+void CursorOn(Console& c) {
+  SetCursorShape(c, c.CursorStartLine, c.VideoSegment == kMonoSegment ? 13 : 7);
+}
+
+void CursorOff(Console& c) {
+  SetCursorShape(c, 0, 0);
+}
+
+}  // namespace tome

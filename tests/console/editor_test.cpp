@@ -1,0 +1,208 @@
+// The line editor, the prompt around it, and the upper-case copy.
+#include <string>
+#include <vector>
+
+#include "console/console_fixture.h"
+
+namespace tome {
+namespace {
+
+// One key of a script: a character, or a scan code when `scan` is set.
+struct Key {
+  Byte code;
+  bool scan = false;
+};
+
+constexpr Key kHome{0x47, true}, kUp{0x48, true}, kLeft{0x4B, true}, kRight{0x4D, true},
+    kEnd{0x4F, true}, kDown{0x50, true}, kIns{0x52, true}, kDel{0x53, true};
+constexpr Key kBack{8}, kEnter{13}, kEsc{27};
+
+constexpr int kCol = 10, kRow = 5, kMaxLen = 10;
+
+class EditorTest : public ConsoleTest {
+ protected:
+  void Push(const std::vector<Key>& keys) {
+    for (const Key& k : keys) k.scan ? backend.PushExtended(k.code) : backend.PushKey(k.code);
+  }
+  std::string Edit(const std::string& defaultText, const std::vector<Key>& keys) {
+    Push(keys);
+    return EditField(c, kCol, kRow, kMaxLen, defaultText, exitKey);
+  }
+  std::string Field() const { return Text(kCol, kRow, kMaxLen); }
+  // The cursor's place in the field, 1 on its first column.
+  int CursorInField() const { return c.cursorCol - kCol + 1; }
+
+  Byte exitKey = 0;
+};
+
+std::string Padded(const std::string& text) {
+  return text + std::string(kMaxLen - text.size(), ' ');
+}
+
+TEST_F(EditorTest, EditingCases) {
+  const struct {
+    const char* what;
+    std::string defaultText;
+    std::vector<Key> keys;
+    std::string result;
+    int cursor;  // in the field, after the last key but Enter
+  } cases[] = {
+      {"a typed first key replaces the default", "abc", {{'x'}, kEnter}, "x", 2},
+      {"End then a letter appends", "abc", {kEnd, {'d'}, kEnter}, "abcd", 5},
+      {"Backspace first removes the last letter", "abc", {kBack, kEnter}, "ab", 3},
+      {"a first arrow keeps the default", "abc", {kLeft, {'x'}, kEnter}, "abxc", 4},
+      {"the tilde is never taken", "abc", {{'~'}, {'~'}, kEnter}, "abc", 4},
+      {"a closing brace is taken", "abc", {{'}'}, kEnter}, "}", 2},
+      {"DEL and high bytes are not taken", "abc", {{127}, {0x84}, kEnter}, "abc", 4},
+      {"insert in the middle", "abc", {kHome, kRight, {'x'}, kEnter}, "axbc", 3},
+      {"Del removes under the cursor", "abc", {kHome, kDel, kEnter}, "bc", 1},
+      {"Del at the end changes nothing", "abc", {kEnd, kDel, kEnter}, "abc", 4},
+      {"Backspace at the start changes nothing", "abc", {kHome, kBack, kEnter}, "abc", 1},
+      {"Right stops after the last character",
+       "abc",
+       {kHome, kRight, kRight, kRight, kRight, kRight, {'x'}, kEnter},
+       "abcx",
+       5},
+      {"Right never passes the field",
+       "abcdefghij",
+       {kHome, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight,
+        kRight, kEnter},
+       "abcdefghij",
+       10},
+      {"a full field takes nothing in insert mode",
+       "abcdefghij",
+       {kHome, {'x'}, kEnter},
+       "abcdefghij",
+       1},
+      {"End on a full field stands on the last character",
+       "abcdefghij",
+       {kEnd, kEnter},
+       "abcdefghij",
+       10},
+      {"inserting at the last column keeps the cursor there",
+       "abcdefghi",
+       {kEnd, {'x'}, {'y'}, kEnter},
+       "abcdefghix",
+       10},
+      {"Left stops at the start", "ab", {kHome, kLeft, {'x'}, kEnter}, "xab", 2},
+  };
+  for (const auto& tc : cases) {
+    SetUp();
+    EXPECT_EQ(Edit(tc.defaultText, tc.keys), tc.result) << tc.what;
+    EXPECT_EQ(Field(), Padded(tc.result)) << tc.what;
+    EXPECT_EQ(CursorInField(), tc.cursor) << tc.what;
+    EXPECT_EQ(exitKey, 13) << tc.what;
+    EXPECT_EQ(backend.Pending(), 0u) << tc.what;
+  }
+}
+
+TEST_F(EditorTest, OverwriteModeReplacesAndStaysOnTheLastColumn) {
+  const struct {
+    const char* what;
+    std::string defaultText;
+    std::vector<Key> keys;
+    std::string result;
+    int cursor;
+  } cases[] = {
+      {"a full field is overwritten",
+       "abcdefghij",
+       {kIns, kHome, {'x'}, {'y'}, kEnter},
+       "xycdefghij",
+       3},
+      {"the last column is replaced in place",
+       "abcdefghij",
+       {kIns, kEnd, {'x'}, {'y'}, kEnter},
+       "abcdefghiy",
+       10},
+      {"at the end it appends", "abc", {kIns, kEnd, {'d'}, kEnter}, "abcd", 5},
+  };
+  for (const auto& tc : cases) {
+    SetUp();
+    EXPECT_EQ(Edit(tc.defaultText, tc.keys), tc.result) << tc.what;
+    EXPECT_EQ(Field(), Padded(tc.result)) << tc.what;
+    EXPECT_EQ(CursorInField(), tc.cursor) << tc.what;
+    EXPECT_FALSE(c.InsertMode) << tc.what;
+  }
+}
+
+TEST_F(EditorTest, OverwriteModeLastsIntoTheNextEdit) {
+  EXPECT_EQ(Edit("abc", {kIns, kEnter}), "abc");
+  EXPECT_EQ(Edit("abc", {kHome, {'x'}, kEnter}), "xbc");
+  EXPECT_EQ(Edit("abc", {kIns, kHome, {'x'}, kEnter}), "xabc");
+}
+
+TEST_F(EditorTest, EscBringsTheDefaultBack) {
+  EXPECT_EQ(Edit("abc", {kEnd, {'d'}, {'e'}, kEsc}), "abc");
+  EXPECT_EQ(exitKey, 27);
+  EXPECT_FALSE(c.ExtendedKey);
+  EXPECT_EQ(Field(), Padded("abc"));
+  EXPECT_EQ(Edit("abc", {{'x'}, kEsc}), "abc");
+  EXPECT_EQ(Field(), Padded("abc"));
+}
+
+TEST_F(EditorTest, UpAndDownEndTheEditButACapitalHIsText) {
+  EXPECT_EQ(Edit("abc", {kEnd, {'H'}, kUp}), "abcH");
+  EXPECT_EQ(exitKey, 0x48);
+  EXPECT_TRUE(c.ExtendedKey);
+  EXPECT_EQ(Edit("abc", {kDown}), "abc");
+  EXPECT_EQ(exitKey, 0x50);
+  EXPECT_TRUE(c.ExtendedKey);
+}
+
+TEST_F(EditorTest, TheFieldIsWrittenInTheCurrentAttribute) {
+  c.CurrentAttr = 0x2E;
+  Edit("abc", {kEnter});
+  EXPECT_EQ(Field(), Padded("abc"));
+  EXPECT_EQ(RowAttrs(c, kRow).substr(kCol - 1, 3), std::string(3, '\x2E'));
+}
+
+TEST_F(EditorTest, TheCursorIsAnUnderlineWhileEditing) {
+  const struct {
+    bool colour;
+    Byte start, end;
+  } cases[] = {{true, 6, 7}, {false, 12, 13}};
+  for (const auto& tc : cases) {
+    UseDisplay(25, tc.colour);
+    CursorOff(c);
+    Edit("", {kEnter});
+    EXPECT_EQ(c.cursorStart, tc.start);
+    EXPECT_EQ(c.cursorEnd, tc.end);
+  }
+}
+
+TEST_F(EditorTest, PromptFieldHighlightsTheFieldOnlyWhileEditing) {
+  const struct {
+    bool colour;
+    char field;
+  } cases[] = {{true, '\x1F'}, {false, '\x70'}};
+  for (const auto& tc : cases) {
+    UseDisplay(25, tc.colour);
+    c.CurrentAttr = 0xC4;  // blinking red on red
+    std::string seen;
+    backend.onWait = [&] { seen = RowAttrs(c, 25); };
+    backend.PushText("xy\r");
+    std::string text = "abc";
+    PromptField(c, 1, 25, 10, "Find: ", text, exitKey);
+    EXPECT_EQ(text, "xy");
+    EXPECT_EQ(seen.substr(0, 16), std::string(6, '\x4F') + std::string(10, tc.field));
+    EXPECT_EQ(Text(1, 25, 17), "Find: xy         ");
+    EXPECT_EQ(RowAttrs(c, 25).substr(0, 16), std::string(16, '\xC4'));
+    EXPECT_EQ(c.CurrentAttr, 0xC4);
+  }
+}
+
+TEST_F(EditorTest, ConsoleWriteAtOutsideTheWindowWritesAtTheCursor) {
+  Window(c, 1, 1, 80, 24);
+  CursorTo(c, 5, 3);
+  ConsoleWriteAt(c, 1, 25, "here");
+  EXPECT_EQ(Text(5, 3, 4), "here");
+  EXPECT_EQ(RowText(c, 25), std::string(80, ' '));
+}
+
+TEST(UpperStringTest, RaisesOnlyTheLettersAToZ) {
+  EXPECT_EQ(UpperString("az AZ 09 @[`{\x84\xE1"), "AZ AZ 09 @[`{\x84\xE1");
+  EXPECT_EQ(UpperString(""), "");
+}
+
+}  // namespace
+}  // namespace tome
