@@ -1,0 +1,177 @@
+// The section menu: its screen, its keys and its quit question.
+#include "menus/section_menu.h"
+
+#include "viewer/bars.h"
+#include "viewer/page.h"
+#include "viewer/view.h"
+
+namespace tome {
+
+namespace {
+
+constexpr Byte kEnter = 0x0D, kEsc = 0x1B;
+constexpr Byte kCancelled = 27;
+constexpr int kBandMiddle = 41;
+constexpr const char* kMenuHint =
+    " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
+
+// What ended a round of the key loop.
+enum class MenuStep { Accepted, Cancelled, Quit, Redraw };
+
+int Rows(const Reader& r) {
+  return r.view.ScreenRows;
+}
+
+Byte Normal(const MenuColours& k) {
+  return MakeAttr(k.fg, k.bg);
+}
+
+constexpr Byte UpperCase(Byte c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c;
+}
+
+void DrawEntry(Reader& r, const MenuLayout& m, int i, Byte attr) {
+  WriteAt(r.console, EntryColumn(m, i), EntryRow(m, i), attr, SectionTitleAt(Header(r), i));
+}
+
+void DrawBand(Reader& r, const MenuColours& k) {
+  const int h = Header(r).MenuHeadingCount;
+  const Byte style = Header(r).MenuStyle;
+  const std::string left = MenuEdge(style, true), right = MenuEdge(style, false);
+  for (int row = 1; row <= h + 2; ++row) {
+    const Byte middle = row == 1 ? 223 : row == h + 2 ? 220 : ' ';
+    WriteAt(r.console, 1, row, Normal(k), left + FillString(middle, kBandMiddle) + right);
+    if (row > 1 && row <= h + 1) {
+      WriteCentredFgBg(r.console, 1, kScreenCols, row, 14, k.bg, HeadingLineAt(Header(r), row - 1));
+    }
+  }
+}
+
+// The document lines stored after the last one paint the whole screen.
+void DrawCustomScreen(Reader& r) {
+  const Byte hscroll = r.view.HScroll;
+  r.view.HScroll = 0;
+  r.DrawPastEnd = true;
+  const int count = r.view.LineCount;
+  for (int row = 1; row <= Header(r).MenuScreenLines && row <= Rows(r); ++row) {
+    DrawLine(r, static_cast<Word>(count + row), row);
+  }
+  r.DrawPastEnd = false;
+  r.view.HScroll = hscroll;
+}
+
+void DrawMenuScreen(Reader& r, const MenuColours& k, const MenuLayout& m) {
+  const bool custom = Header(r).MenuScreen != 0;
+  if (custom) {
+    DrawCustomScreen(r);
+  } else {
+    DrawBox(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, 1);
+    if (Header(r).MenuHeadingCount > 0) DrawBand(r, k);
+  }
+  for (int i = 1; i <= Header(r).SectionTitleCount; ++i) DrawEntry(r, m, i, Normal(k));
+  DrawEntry(r, m, r.MenuSelection, k.highlight);
+  r.console.CurrentAttr = Normal(k);
+  if (!custom) WriteCentred(r, 1, kScreenCols, Rows(r), Normal(k), kMenuHint);
+}
+
+bool QuitBoxAnswer(Byte key) {
+  return key == kEsc || key == 'N' || key == 'Q' || key == 'Y';
+}
+
+// "Quit ? (Y/N)" in a double frame; true when the answer is yes.
+bool ConfirmQuit(Reader& r, const MenuColours& k) {
+  const int p = Rows(r) / 2 - (Header(r).MenuHeadingCount < 3 ? 1 : 0);
+  FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
+  DrawBox(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, 2);
+  WriteAt(r.console, 35, p + 2, Normal(k), "Quit ? (Y/N)");
+  Byte key = 0;
+  do {
+    key = UpperCase(GetKey(r.console));
+  } while (!QuitBoxAnswer(key));
+  if (key == 'Q' || key == 'Y') return true;
+  FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
+  return false;
+}
+
+// The plain keys that end the key loop.
+bool EndingKey(Byte key) {
+  return key == kEnter || key == kEsc || key == 'C' || key == 'Q';
+}
+
+MenuStep PlainKey(Reader& r, const MenuColours& k, Byte key) {
+  switch (key) {
+    case kEnter:
+      r.LastKey = 0;
+      return MenuStep::Accepted;
+    case 'C':
+      r.LastKey = kCancelled;
+      return MenuStep::Cancelled;
+    case 'Q':
+      return MenuStep::Quit;
+    default:
+      return ConfirmQuit(r, k) ? MenuStep::Quit : MenuStep::Redraw;
+  }
+}
+
+// The screen was resized: the menu comes back whole at the new size.
+bool TakeMenuResize(Reader& r, const MenuColours& k) {
+  if (!ApplyResize(r.console)) return false;
+  r.view.ScreenRows = static_cast<Byte>(r.console.ScreenRows);
+  FillRect(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, ' ');
+  return true;
+}
+
+MenuStep MenuKeys(Reader& r, const MenuColours& k, const MenuLayout& m) {
+  const int n = Header(r).SectionTitleCount;
+  for (;;) {
+    const Byte key = UpperCase(GetKey(r.console));
+    r.LastKey = key;
+    DrawEntry(r, m, r.MenuSelection, Normal(k));
+    const bool extended = r.console.ExtendedKey;
+    if (!extended && EndingKey(key)) return PlainKey(r, k, key);
+    if (extended) r.MenuSelection = static_cast<Byte>(MoveSelection(m, n, r.MenuSelection, key));
+    DrawEntry(r, m, r.MenuSelection, k.highlight);
+    if (TakeMenuResize(r, k)) return MenuStep::Redraw;
+  }
+}
+
+}  // namespace
+
+MenuLayout LayOutMenu(Reader& r) {
+  const int n = Header(r).SectionTitleCount;
+  MenuLayout m = ComputeMenuLayout(n, r.SectionTitleWidth);
+  if (m.columns < 3 || r.SectionTitleWidth <= kThreeColumnWidth) return m;
+  for (int i = 1; i <= n; ++i) {
+    PString<40>& title = SectionTitleRef(Header(r), i);
+    if (title.len > kThreeColumnWidth) title.len = kThreeColumnWidth;
+  }
+  r.SectionTitleWidth = kThreeColumnWidth;
+  return ComputeMenuLayout(n, kThreeColumnWidth);
+}
+
+MenuResult RunSectionMenu(Reader& r, const MenuColours& k) {
+  MenuStep step = MenuStep::Redraw;
+  while (step == MenuStep::Redraw) {
+    const MenuLayout m = LayOutMenu(r);
+    DrawMenuScreen(r, k, m);
+    step = MenuKeys(r, k, m);
+  }
+  CursorOff(r.console);
+  if (step == MenuStep::Quit) return MenuResult::Quit;
+  return step == MenuStep::Accepted ? MenuResult::Accepted : MenuResult::Cancelled;
+}
+
+void ShowSectionMenu(Reader& r) {
+  const MenuColours k = ChooseMenuColours(r);
+  FillRect(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, ' ');
+  if (RunSectionMenu(r, k) == MenuResult::Quit) return RequestExit(r, 0);
+  if (r.LastKey != kCancelled) {
+    r.view.TopLine = SectionStartAt(Header(r), r.MenuSelection);
+    r.view.TopOffset = static_cast<Word>(r.view.TopLine - 1);
+  }
+  DrawInstructionBar(r);
+  UpdateMarkedBlock(r);
+  RedrawPage(r);
+}
+
+}  // namespace tome

@@ -1,0 +1,122 @@
+// The two bars, the position indicator and the section title.
+#include "viewer/bars.h"
+
+#include <cmath>
+
+namespace tome {
+
+namespace {
+
+constexpr int kIndicatorCol = 4;
+constexpr std::size_t kOutputPartWidth = 19;
+
+std::string_view TitleBarRight(const Reader& r) {
+  if (Header(r).SectionTitleCount == 0) return " <H>elp, <I>nfo ";
+  if (r.help.HelpFileFound) return " F1, <M>enu, <I>nfo ";
+  return "<M>enu, <I>nfo ";
+}
+
+std::string_view OutputPart(const Reader& r) {
+  switch (Header(r).OutputPermission) {
+    case 0:
+      return "";
+    case 1:
+      return "<P>rint, ";
+    default:
+      return "<P>rint, <T>o file,";
+  }
+}
+
+std::string InstructionBarText(const Reader& r) {
+  std::string o(OutputPart(r));
+  o.resize(kOutputPartWidth, ' ');
+  return " L: " + std::string(10, ' ') + "\x18/\x19, PgUp/Dn,Hm,End, <F>ind, <R>epeat, " + o +
+         " <Q>uit ";
+}
+
+void DrawTitleBar(Reader& r) {
+  const std::string_view right = TitleBarRight(r);
+  const std::string_view title = Header(r).DocTitle.view();
+  const int gap = kScreenCols - static_cast<int>(right.size() + title.size());
+  WriteAt(r.console, 1, 1, r.colours.BarAttr,
+          std::string(title) + FillString(' ', gap) + std::string(right));
+}
+
+// The current section: the last one whose start is not below TopLine.
+int CurrentTitledSection(const Reader& r, int n) {
+  for (int i = 1; i < n; ++i) {
+    if (SectionStartAt(Header(r), i + 1) > r.view.TopLine) return i;
+  }
+  return n;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+void DrawInstructionBar(Reader& r) {
+  DrawTitleBar(r);
+  WriteCentred(r, 1, kScreenCols, r.view.ScreenRows, r.colours.BarAttr, InstructionBarText(r));
+  UpdatePosition(r);
+}
+
+void UpdatePosition(Reader& r) {
+  const ViewState& v = r.view;
+  const int last = std::min<int>(v.TopOffset + v.ScreenRows - 2, v.LineCount);
+  const double share = static_cast<double>(last) / v.LineCount;
+  const auto percent = static_cast<unsigned>(std::lround(share * 100));
+  WriteAt(r.console, kIndicatorCol, v.ScreenRows, r.colours.BarAttr,
+          NumberText(last, 5) + NumberText(percent, 4) + "%");
+  const int n = Header(r).SectionTitleCount;
+  if (n > 0) ShowSectionTitle(r, CurrentTitledSection(r, n));
+}
+
+void ShowSectionTitle(Reader& r, int k) {
+  const int titleLength = static_cast<int>(Header(r).DocTitle.view().size());
+  int start = titleLength + 3;
+  const int end = r.help.HelpFileFound ? 60 : 65;
+  r.LineBuffer = TrimBlanks(SectionTitleAt(Header(r), k));
+  const int length = static_cast<int>(r.LineBuffer.size());
+  if (length + start >= end - 1 && titleLength >= 10) --start;
+  const int p = start + (end - start) / 2 - length / 2;
+  const Byte attr = r.colours.BarAttr;
+  WriteAt(r.console, titleLength + 1, 1, attr, FillString(' ', p - titleLength - 1));
+  WriteAt(r.console, p + length, 1, attr, FillString(' ', end - p - length));
+  WriteCentred(r, start, end, 1, attr, "\x15-" + r.LineBuffer);
+}
+
+void ShowMessage(Reader& r, std::string_view text) {
+  std::string bar = "  " + std::string(text.substr(0, kScreenCols)) + ".  Press any key.  ";
+  bar.resize(std::min<std::size_t>(bar.size(), kScreenCols));
+  WriteAt(r.console, 1, r.view.ScreenRows, r.colours.PromptAttr, bar);
+  GetKey(r.console);
+  DrawInstructionBar(r);
+}
+
+void WriteHere(Reader& r, std::string_view text) {
+  const int col = CursorCol(r.console);
+  const int row = CursorRow(r.console);
+  WriteAt(r.console, col, row, r.console.CurrentAttr, text);
+  CursorTo(r.console, col + static_cast<int>(text.size()), row);
+}
+
+void WriteCentred(Reader& r, int left, int right, int row, Byte attr, std::string_view text) {
+  const int width = right - left + 1;
+  const int length = static_cast<int>(text.size());
+  WriteAt(r.console, length >= width ? left : left + (width - length) / 2, row, attr, text);
+}
+
+std::string NumberText(unsigned value, unsigned width) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
+  return digits;
+}
+
+void UseNormalAttr(Reader& r) {
+  r.console.CurrentAttr = r.colours.NormalAttr;
+}
+
+}  // namespace tome

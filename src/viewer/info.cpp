@@ -1,0 +1,46 @@
+// The information window and the bookmark.
+#include "viewer/info.h"
+
+#include "viewer/bars.h"
+#include "viewer/page.h"
+#include "viewer/view.h"
+
+namespace tome {
+
+void PopupColours(const Reader& r, Byte& fg, Byte& bg) {
+  const bool colour = ColourDisplay(r.console);
+  fg = colour ? 15 : 7;
+  bg = colour ? 1 : 0;
+}
+
+void ShowInfoWindow(Reader& r) {
+  Byte fg = 0, bg = 0;
+  PopupColours(r, fg, bg);
+  PopupOpen(r.console, 8, 6, 72, 20, fg, bg, 1);
+  r.console.CurrentAttr = MakeAttr(fg, bg);
+  for (int i = 1; i <= Header(r).InfoLineCount; ++i) {
+    WriteCentredFgBg(r.console, 10, 70, i + 7, fg, bg, InfoLineAt(Header(r), i));
+  }
+  GetKey(r.console);
+  PopupClose(r.console);
+  UseNormalAttr(r);
+}
+
+void SetBookmark(Reader& r) {
+  ViewState& v = r.view;
+  v.BookmarkTopLine = v.TopLine;
+  v.BookmarkTopOffset = v.TopOffset;
+  v.BookmarkHScroll = v.HScroll;
+}
+
+void ReturnToBookmark(Reader& r) {
+  ViewState& v = r.view;
+  if (v.BookmarkTopLine == 0) return;
+  v.TopLine = v.BookmarkTopLine;
+  v.TopOffset = v.BookmarkTopOffset;
+  v.HScroll = static_cast<Byte>(v.BookmarkHScroll);
+  UpdateMarkedBlock(r);
+  RedrawPage(r);
+}
+
+}  // namespace tome

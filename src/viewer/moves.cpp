@@ -1,0 +1,80 @@
+// The page moves of the main loop, the section keys and marking.
+#include "viewer/commands.h"
+#include "viewer/page.h"
+#include "viewer/view.h"
+
+namespace tome {
+
+namespace {
+
+// Every move of the view ends the same way.
+void MoveView(Reader& r, int topLine) {
+  r.view.TopLine = static_cast<Word>(topLine);
+  r.view.TopOffset = static_cast<Word>(topLine - 1);
+  UpdateMarkedBlock(r);
+  RedrawPage(r);
+}
+
+// Lines a page move advances: one line of the old page stays in view.
+int PageStep(const Reader& r) {
+  return r.view.ScreenRows - 3;
+}
+
+Word Start(const Reader& r, int i) {
+  return SectionStartAt(Header(r), i);
+}
+
+}  // namespace
+
+void PageDown(Reader& r) {
+  if (r.view.TopLine + PageStep(r) < r.view.LineCount) MoveView(r, r.view.TopLine + PageStep(r));
+}
+
+void PageUp(Reader& r) {
+  if (r.view.TopOffset == 0) return;
+  const bool nearTop = r.view.TopLine < r.view.ScreenRows - 2;
+  MoveView(r, nearTop ? 1 : r.view.TopLine - PageStep(r));
+}
+
+void FirstPage(Reader& r) {
+  MoveView(r, 1);
+}
+
+void LastPage(Reader& r) {
+  if (r.view.LineCount > r.view.ScreenRows - 2) MoveView(r, r.view.LineCount - PageStep(r));
+}
+
+// Above the first section start "+" goes to the first section.
+void NextSection(Reader& r) {
+  const int s = Header(r).SectionCount;
+  if (s == 0) return;
+  if (r.view.TopLine < Start(r, 1)) return MoveView(r, Start(r, 1));
+  CurrentSectionFirst(r);
+  if (r.view.SectionIndex < s) MoveView(r, Start(r, r.view.SectionIndex + 1));
+}
+
+// Above the first section start "-" goes to line 1.
+void PreviousSection(Reader& r) {
+  const int s = Header(r).SectionCount;
+  if (s <= 1 || r.view.TopLine < Start(r, 1)) return MoveView(r, 1);
+  CurrentSectionFirst(r);
+  const int i = r.view.SectionIndex;
+  int top = Start(r, i);
+  if (top == r.view.TopLine) top = i > 1 ? Start(r, i - 1) : r.view.TopLine;
+  MoveView(r, top);
+}
+
+void MarkBlock(Reader& r) {
+  ViewState& v = r.view;
+  if (v.BlockMarked) {
+    v.BlockMarked = false;
+  } else {
+    v.BlockMarked = true;
+    v.MarkingActive = true;
+    v.BlockAnchor = BottomLine(r);
+    v.BlockStart = v.BlockEnd = v.BlockAnchor;
+  }
+  RedrawPage(r);
+}
+
+}  // namespace tome

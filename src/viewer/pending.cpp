@@ -1,0 +1,10 @@
+// Not there yet: each does nothing until its subsystem fills it in.
+#include "viewer/pending.h"
+
+namespace tome {
+
+void FindText(Reader&) {}
+void PrintText(Reader&) {}
+void SendToFile(Reader&) {}
+
+}  // namespace tome

@@ -1,0 +1,99 @@
+// The reader's whole state: one Reader owns the console, the document and
+// everything the commands share. main and each test make their own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "viewer/document.h"
+
+namespace tome {
+
+// Where the page stands in the document, the marked block and the bookmark.
+struct ViewState {
+  Word TopLine = 1;            // line on the first text row (screen row 2)
+  Word TopOffset = 0;          // TopLine - 1; every move sets both
+  Byte HScroll = 0;            // columns of each line passed over at the left, 0..193
+  Word LineCount = 0;          // the header's LineCount
+  Byte ScreenRows = 25;        // title bar on row 1, instruction bar on this row
+  bool BlockMarked = false;    // a marked block exists and is highlighted
+  bool MarkingActive = false;  // the block's moving end follows the last line on screen
+  Word BlockAnchor = 0;        // line at which marking began
+  Word BlockStart = 0;         // first line of the block
+  Word BlockEnd = 0;           // last line of the block
+  Word BookmarkTopLine = 0;    // 0: no bookmark set
+  Word BookmarkTopOffset = 0;  // TopOffset at the bookmark
+  Word BookmarkHScroll = 0;    // HScroll at the bookmark
+  Word SectionIndex = 0;       // section found by the last CurrentSectionFirst
+};
+
+// The attributes the page and the bars are drawn in.
+struct ColourState {
+  Byte NormalAttr = 0x07;     // text, blank rows, the margin
+  Byte BoldAttr = 0x0E;       // after the bold-on code
+  Byte ItalicAttr = 0x0A;     // after the italic-on code
+  Byte UnderlineAttr = 0x0F;  // after the underline-on code
+  Byte BarAttr = 0x70;        // title bar and instruction bar
+  Byte PromptAttr = 0x1F;     // questions and messages on the instruction bar
+  Byte MarkAttr = 0x70;       // every character of a line inside the marked block
+  Byte FoundAttr = 0x30;      // the characters a search found
+};
+
+// What start-up finds and the main loop's key.
+struct StartupState {
+  Byte KeyCode = 0;       // key being dispatched, folded to upper case
+  Byte SavedAttr = 0x07;  // console attribute found at start-up, given back at the end
+  Byte AdapterKind = 3;   // 1 monochrome, 2 CGA, 3 EGA or VGA
+  bool IsCga = false;     // AdapterKind is 2
+};
+
+// The help file found at start-up.
+struct HelpState {
+  std::string HelpFilePath;    // absolute path, empty when none was found
+  bool HelpFileFound = false;  // HelpFilePath is not empty
+};
+
+// The search state that start-up initialises.
+struct SearchState {
+  bool GlobalSearch = true;  // the last search ran over the whole document
+  Word SearchLine = 1;       // line the next search starts from
+  std::string SearchText;    // last text searched for, upper case
+  bool RepeatMode = false;   // the search runs as a repeat (R, Enter, Ctrl-L)
+};
+
+struct Reader {
+  Console console;                // the screen and the keyboard
+  Document doc;                   // the document the program carries
+  DecodeState decode;             // what the last line classification or run read found
+  ViewState view;                 // position, block, bookmark
+  ColourState colours;            // the colour scheme in force
+  StartupState start;             // adapter, saved attribute, current key
+  std::string LineBuffer;         // shared line buffer; holds the section title being shown
+  std::string MarginText;         // LeftMargin blanks put before every ordinary line
+  bool DrawPastEnd = false;       // set while the menu draws its screen past LineCount
+  Byte SectionTitleWidth = 0;     // length of every section title once padded
+  Byte MenuSelection = 1;         // the section menu's current entry
+  Byte LastKey = 0;               // key that ended the last dialogue; 27 cancelled
+  HelpState help;                 // the help file
+  SearchState search;             // find and repeat
+  std::string LastFileName;       // name last given to the file output
+  std::vector<std::string> args;  // command-line arguments, without the program name
+  bool exitRequested = false;     // the user chose to leave; the loops unwind to main
+  int exitCode = 0;               // what main returns once the loops have unwound
+};
+
+inline DocHeader& Header(Reader& r) {
+  return *r.doc.header;
+}
+inline const DocHeader& Header(const Reader& r) {
+  return *r.doc.header;
+}
+
+// Ends the program from inside a command: the loops notice and return.
+inline void RequestExit(Reader& r, int code) {
+  r.exitRequested = true;
+  r.exitCode = code;
+}
+
+}  // namespace tome

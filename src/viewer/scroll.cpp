@@ -1,0 +1,56 @@
+// Moving the page by one line (a scroll of the text rows and one new line)
+// and sideways by eight columns.
+#include "viewer/page.h"
+#include "viewer/view.h"
+
+namespace tome {
+
+void ScrollText(Reader& r, bool down) {
+  Console& c = r.console;
+  c.CurrentAttr = r.colours.NormalAttr;
+  Window(c, 1, 2, kScreenCols, r.view.ScreenRows - 1);
+  CursorTo(c, 1, 1);
+  if (down) {
+    InsLine(c);
+  } else {
+    DelLine(c);
+  }
+  if (r.start.IsCga) BlinkOff(c, 2);
+  Window(c, 1, 1, kScreenCols, r.view.ScreenRows);
+}
+
+void ScrollUpLine(Reader& r) {
+  ViewState& v = r.view;
+  if (v.TopOffset == 0) return;
+  ScrollText(r, true);
+  --v.TopLine;
+  --v.TopOffset;
+  UpdateMarkedBlock(r);
+  // While the block follows the view its highlight moves on every row.
+  if (v.MarkingActive) return RedrawPage(r);
+  DrawLine(r, v.TopLine, 2);
+}
+
+void ScrollDownLine(Reader& r) {
+  ViewState& v = r.view;
+  if (v.TopOffset + v.ScreenRows - 2 >= v.LineCount) return;
+  ++v.TopLine;
+  ++v.TopOffset;
+  UpdateMarkedBlock(r);
+  ScrollText(r, false);
+  if (v.MarkingActive) return RedrawPage(r);
+  DrawLine(r, static_cast<Word>(v.TopOffset + v.ScreenRows - 2), v.ScreenRows - 1);
+}
+
+void ScrollLeftStep(Reader& r) {
+  r.view.HScroll = r.view.HScroll < 8 ? 0 : static_cast<Byte>(r.view.HScroll - 8);
+  RedrawPage(r);
+}
+
+void ScrollRightStep(Reader& r) {
+  if (r.view.HScroll > kMaxHScrollBeforeStep) return;
+  r.view.HScroll = static_cast<Byte>(r.view.HScroll + 8);
+  RedrawPage(r);
+}
+
+}  // namespace tome

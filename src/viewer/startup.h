@@ -1,0 +1,21 @@
+// Start-up, the run of the reader and shut-down.
+#pragma once
+
+#include "viewer/reader.h"
+
+namespace tome {
+
+// StartViewer, CommandLoop, Shutdown; leaves the exit code in r.exitCode.
+void RunViewer(Reader& r);
+// Prepares the screen and the state and shows the first page or the menu.
+void StartViewer(Reader& r);
+void InitScreen(Reader& r);
+void InitAdapterKind(Reader& r);
+// Drops trailing blanks from every section title; gives the longest length.
+Byte TrimSectionTitles(Reader& r);
+// Pads every section title with blanks to SectionTitleWidth.
+void PadSectionTitles(Reader& r);
+// Gives the screen and then the terminal back.
+void Shutdown(Reader& r);
+
+}  // namespace tome

@@ -1,0 +1,19 @@
+// Position arithmetic shared by the commands: the last line on the screen,
+// the bounds of the current section and the upkeep of the marked block.
+#pragma once
+
+#include "viewer/reader.h"
+
+namespace tome {
+
+// The last document line on the screen.
+Word BottomLine(const Reader& r);
+// First line of the section holding TopLine; sets SectionIndex (1 above the
+// first section start, 0 without sections).
+Word CurrentSectionFirst(Reader& r);
+// Last line of the section holding TopLine.
+Word CurrentSectionLast(const Reader& r);
+// Brings BlockStart and BlockEnd up to date after the view moved.
+void UpdateMarkedBlock(Reader& r);
+
+}  // namespace tome

@@ -1,0 +1,166 @@
+// The title bar, the instruction bar, the position indicator, the section
+// title and the message on the bar.
+#include <gtest/gtest.h>
+
+#include "viewer/bars.h"
+#include "viewer/commands.h"
+#include "viewer/doc_support.h"
+
+namespace tome::test {
+namespace {
+
+std::string Indicator(const Session& s, int rows = 25) {
+  return Cols(s.reader->console, rows, 4, 10);
+}
+
+TEST(PositionIndicator, TopAndLastPageOfALongDocument) {
+  Session s;
+  s.doc.AddNumberedLines(1500);
+  Reader& r = s.Start();
+  EXPECT_EQ(Indicator(s), "   23   2%");
+  LastPage(r);
+  UpdatePosition(r);
+  EXPECT_EQ(Indicator(s), " 1500 100%");
+}
+
+TEST(PositionIndicator, ShortDocumentIsAlwaysComplete) {
+  Session s;
+  s.doc.AddNumberedLines(10);
+  Reader& r = s.Start();
+  EXPECT_EQ(Indicator(s), "   10 100%");
+  r.view.TopLine = 5;
+  r.view.TopOffset = 4;
+  UpdatePosition(r);
+  EXPECT_EQ(Indicator(s), "   10 100%");
+}
+
+TEST(PositionIndicator, HalvesRoundUp) {
+  Session s;
+  s.doc.AddNumberedLines(200);
+  Reader& r = s.Start();
+  r.view.TopOffset = 26;  // last line 49: 24.5 %
+  UpdatePosition(r);
+  EXPECT_EQ(Indicator(s), "   49  25%");
+}
+
+struct OutputCase {
+  Byte permission;
+  std::string part;  // the 19 columns before " <Q>uit "
+};
+
+class OutputPart : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputPart, InstructionBarOffersTheOutputs) {
+  Session s;
+  s.doc.AddNumberedLines(5);
+  s.doc.header->OutputPermission = GetParam().permission;
+  s.Start();
+  const std::string bar = s.Row(25);
+  EXPECT_EQ(bar.substr(0, 4), " L: ");
+  EXPECT_EQ(bar.substr(14, 39), "\x18/\x19, PgUp/Dn,Hm,End, <F>ind, <R>epeat, ");
+  EXPECT_EQ(bar.substr(53, 19), GetParam().part);
+  EXPECT_EQ(bar.substr(72), " <Q>uit ");
+  EXPECT_EQ(s.Attrs(25), std::string(80, '\x70'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Permissions, OutputPart,
+                         ::testing::Values(OutputCase{0, std::string(19, ' ')},
+                                           OutputCase{1, "<P>rint,           "},
+                                           OutputCase{2, "<P>rint, <T>o file,"},
+                                           OutputCase{3, "<P>rint, <T>o file,"}));
+
+TEST(TitleBar, WithoutSectionTitles) {
+  Session s;
+  s.doc.SetTitle("Manual");
+  s.doc.AddNumberedLines(5);
+  s.Start();
+  EXPECT_EQ(s.Row(1), "Manual" + std::string(58, ' ') + " <H>elp, <I>nfo ");
+}
+
+// One titled section: a title in the bar but no menu.
+class SectionTitle : public ::testing::Test {
+ protected:
+  Reader& Start(std::string_view docTitle, std::string_view sectionTitle, bool help) {
+    s.doc.SetTitle(docTitle);
+    s.doc.AddNumberedLines(50);
+    s.doc.AddTitledSection(sectionTitle, 1);
+    Reader& r = s.Start();
+    r.help.HelpFileFound = help;
+    DrawInstructionBar(r);
+    return r;
+  }
+  Session s;
+};
+
+TEST_F(SectionTitle, CentredBetweenDocumentTitleAndTheKeysWithHelp) {
+  Start("Guide", "Intro", true);
+  const std::string bar = s.Row(1);
+  EXPECT_EQ(bar.substr(60), " F1, <M>enu, <I>nfo ");
+  // Area 8..60; "\x15-Intro" (7 characters) centred in its 53 columns.
+  EXPECT_EQ(bar.substr(0, 60),
+            "Guide" + std::string(25, ' ') + "\x15-Intro" + std::string(23, ' '));
+}
+
+TEST_F(SectionTitle, WithoutHelpTheAreaRunsTo65) {
+  Start("Guide", "Intro", false);
+  const std::string bar = s.Row(1);
+  EXPECT_EQ(bar.substr(65), "<M>enu, <I>nfo ");
+  EXPECT_EQ(bar.substr(0, 65),
+            "Guide" + std::string(27, ' ') + "\x15-Intro" + std::string(26, ' '));
+}
+
+TEST_F(SectionTitle, ALongerTitleLeavesNothingOfTheEarlierOne) {
+  Reader& r = Start("Guide", "Introduction to the whole", true);
+  SectionTitleRef(*s.doc.header, 1).assign("Hi");
+  UpdatePosition(r);
+  EXPECT_EQ(s.Row(1).substr(0, 60),
+            "Guide" + std::string(26, ' ') + "\x15-Hi" + std::string(25, ' '));
+}
+
+TEST(TitleBar, CurrentSectionFollowsTopLine) {
+  Session s;
+  s.doc.AddNumberedLines(100);
+  s.doc.AddTitledSection("First", 1);
+  s.doc.AddTitledSection("Second", 40);
+  s.backend.PushKey('\r');  // the menu at start-up takes entry 1
+  Reader& r = s.Start();
+  EXPECT_NE(s.Row(1).find("\x15-First"), std::string::npos);
+  r.view.TopLine = 40;
+  UpdatePosition(r);
+  EXPECT_NE(s.Row(1).find("\x15-Second"), std::string::npos);
+}
+
+TEST(ShowMessage, CoversOnlyItsOwnColumnsUntilAKey) {
+  Session s;
+  s.doc.AddNumberedLines(5);
+  Reader& r = s.Start();
+  const std::string before = s.Row(25);
+  s.backend.PushKey('x');
+  ShowMessage(r, "File write error");
+  const std::string shown = s.backend.ShownRow(-1, 25);
+  EXPECT_EQ(shown.substr(0, 37), "  File write error.  Press any key.  ");
+  EXPECT_EQ(shown.substr(37), before.substr(37));
+  EXPECT_EQ(s.backend.ShownAttrs(-1, 25).substr(0, 37),
+            std::string(37, static_cast<char>(r.colours.PromptAttr)));
+  EXPECT_EQ(s.Row(25), before);
+  EXPECT_EQ(s.backend.Pending(), 0u);
+}
+
+TEST(ShowMessage, LongTextIsCutAtTheBar) {
+  Session s;
+  s.doc.AddNumberedLines(5);
+  Reader& r = s.Start();
+  s.backend.PushKey('x');
+  ShowMessage(r, std::string(100, 'm'));
+  EXPECT_EQ(s.backend.ShownRow(-1, 25), "  " + std::string(78, 'm'));
+  EXPECT_EQ(s.backend.ShownRow(-1, 24), std::string(80, ' '));
+}
+
+TEST(NumberText, RightAlignedAndNeverCut) {
+  EXPECT_EQ(NumberText(7, 5), "    7");
+  EXPECT_EQ(NumberText(16800, 5), "16800");
+  EXPECT_EQ(NumberText(123456, 5), "123456");
+}
+
+}  // namespace
+}  // namespace tome::test

@@ -1,0 +1,163 @@
+// Colour schemes: the table, the start-up choice with its argument, Alt-C,
+// the monochrome display and the mark colour.
+#include <gtest/gtest.h>
+
+#include "viewer/colours.h"
+#include "viewer/commands.h"
+#include "viewer/doc_support.h"
+
+namespace tome::test {
+namespace {
+
+struct ArgumentCase {
+  std::vector<std::string> args;
+  bool given, valid;
+  int number;
+};
+
+class SchemeArgumentReading : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(SchemeArgumentReading, ReadsOnlyANumberFrom0To18) {
+  const SchemeArgument a = ReadSchemeArgument(GetParam().args);
+  EXPECT_EQ(a.given, GetParam().given);
+  EXPECT_EQ(a.valid, GetParam().valid);
+  if (a.valid) {
+    EXPECT_EQ(a.number, GetParam().number);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SchemeArgumentReading,
+    ::testing::Values(ArgumentCase{{}, false, false, 0}, ArgumentCase{{"7", "8"}, false, false, 0},
+                      ArgumentCase{{"7"}, true, true, 7}, ArgumentCase{{"18"}, true, true, 18},
+                      ArgumentCase{{"0"}, true, true, 0}, ArgumentCase{{"19"}, true, false, 0},
+                      ArgumentCase{{"-1"}, true, false, 0}, ArgumentCase{{"256"}, true, false, 0},
+                      ArgumentCase{{"blue"}, true, false, 0}, ArgumentCase{{""}, true, false, 0},
+                      ArgumentCase{{"7x"}, true, false, 0},
+                      // Only the first six characters are read.
+                      ArgumentCase{{"0000007"}, true, true, 0},
+                      ArgumentCase{{"0000189"}, true, true, 18}));
+
+TEST(SchemeArgumentMessage, EmptyLineThenTheRange) {
+  EXPECT_EQ(SchemeArgumentMessage(), "\nValid colours 0..18\n");
+}
+
+struct Attrs {
+  Byte normal, bold, italic, underline, bar;
+  bool operator==(const Attrs&) const = default;
+};
+
+Attrs Scheme(const Reader& r) {
+  const ColourState& k = r.colours;
+  return {k.NormalAttr, k.BoldAttr, k.ItalicAttr, k.UnderlineAttr, k.BarAttr};
+}
+
+Reader& StartWith(Session& s, Byte docScheme, std::vector<std::string> args = {}) {
+  s.doc.AddNumberedLines(40);
+  s.doc.header->SchemeNumber = docScheme;
+  Reader& r = s.Open();
+  r.args = std::move(args);
+  StartWithoutHelp(r);
+  return r;
+}
+
+void AltC(Reader& r) {
+  r.console.ExtendedKey = true;
+  r.start.KeyCode = 0x2E;
+  DispatchKey(r);
+}
+
+TEST(ChooseScheme, ArgumentPicksColoursButNotTheSchemeNumber) {
+  Session s;
+  Reader& r = StartWith(s, 3, {"7"});
+  EXPECT_EQ(Scheme(r), (Attrs{0x0E, 0x0F, 0x0A, 0x0B, 0x1F}));
+  EXPECT_EQ(Header(r).SchemeNumber, 3);
+  AltC(r);
+  EXPECT_EQ(Header(r).SchemeNumber, 4);
+  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0F, 0x0E, 0x03, 0x1E}));
+}
+
+TEST(ChooseScheme, WrongArgumentEndsWithExitCodeZero) {
+  Session s;
+  Reader& r = StartWith(s, 0, {"19"});
+  EXPECT_TRUE(r.exitRequested);
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ChooseScheme, SchemeOneIsTheDocumentsOwn) {
+  Session s;
+  s.doc.header->DocNormalAttr = 0x17;
+  s.doc.header->DocBoldAttr = 0x1E;
+  s.doc.header->DocItalicAttr = 0x1A;
+  s.doc.header->DocUnderlineAttr = 0x1B;
+  s.doc.header->DocBarAttr = 0x4F;
+  Reader& r = StartWith(s, 1);
+  EXPECT_EQ(Scheme(r), (Attrs{0x17, 0x1E, 0x1A, 0x1B, 0x4F}));
+  EXPECT_EQ(s.Attrs(2)[0], '\x17');
+  EXPECT_EQ(s.Attrs(1)[0], '\x4F');
+}
+
+TEST(ChooseScheme, NumbersAbove18GiveScheme18) {
+  Session s;
+  Reader& r = StartWith(s, 40);
+  EXPECT_EQ(Scheme(r), (Attrs{0xF0, 0xF1, 0xF4, 0xF2, 0x70}));
+}
+
+TEST(NextScheme, WrapsFrom18ToZero) {
+  Session s;
+  Reader& r = StartWith(s, 18);
+  AltC(r);
+  EXPECT_EQ(Header(r).SchemeNumber, 0);
+  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0E, 0x0A, 0x0F, 0x70}));
+}
+
+TEST(NextScheme, RedrawsBarsAndPageInTheNewColours) {
+  Session s;
+  Reader& r = StartWith(s, 3);
+  AltC(r);
+  EXPECT_EQ(r.colours.PromptAttr, 0x0F);
+  EXPECT_EQ(s.Attrs(1), std::string(80, '\x1E'));
+  EXPECT_EQ(s.Attrs(25), std::string(80, '\x1E'));
+  EXPECT_EQ(s.Attrs(2)[0], '\x07');
+  AltC(r);
+  EXPECT_EQ(r.colours.PromptAttr, 0x1F);
+}
+
+TEST(SchemeDisplay, PromptAndFoundColoursOnAColourDisplay) {
+  Session s;
+  Reader& r = StartWith(s, 7);
+  EXPECT_EQ(r.colours.PromptAttr, 0x0F);
+  EXPECT_EQ(r.colours.FoundAttr, 0x30);
+}
+
+TEST(SchemeDisplay, MonochromeIgnoresTheDocumentAndAltC) {
+  Session s(25, false);
+  Reader& r = StartWith(s, 5);
+  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0E, 0x0E, 0x0E, 0x70}));
+  EXPECT_EQ(r.colours.PromptAttr, 0x0F);
+  EXPECT_EQ(r.colours.FoundAttr, 0x70);
+  AltC(r);
+  EXPECT_EQ(Header(r).SchemeNumber, 5);
+  EXPECT_EQ(Scheme(r).normal, 0x07);
+}
+
+TEST(SchemeDisplay, MonochromeStillTakesTheArgument) {
+  Session s(25, false);
+  Reader& r = StartWith(s, 0, {"12"});
+  EXPECT_EQ(Scheme(r), (Attrs{0x1F, 0x1E, 0x1A, 0x1B, 0x30}));
+}
+
+TEST(MarkAttr, StaysUnlessItWouldNotStandOut) {
+  Session plain;
+  EXPECT_EQ(StartWith(plain, 0).colours.MarkAttr, 0x70);
+  Session grey;
+  grey.doc.header->DocNormalAttr = 0x70;
+  Reader& r = StartWith(grey, 1);
+  EXPECT_EQ(r.colours.MarkAttr, 0x07);
+  // Not adjusted again when the scheme changes.
+  AltC(r);
+  EXPECT_EQ(r.colours.MarkAttr, 0x07);
+}
+
+}  // namespace
+}  // namespace tome::test

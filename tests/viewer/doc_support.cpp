@@ -1,0 +1,145 @@
+// Building test documents in memory.
+#include "viewer/doc_support.h"
+
+#include "viewer/fs_support.h"
+#include "viewer/startup.h"
+
+namespace tome::test {
+
+TestDocument::TestDocument() {
+  DocHeader& h = *header;
+  h.SchemeNumber = 0;
+  h.DocBarAttr = 0x70;
+  h.DocNormalAttr = 0x07;
+  h.DocBoldAttr = 0x0E;
+  h.DocItalicAttr = 0x0A;
+  h.DocUnderlineAttr = 0x0F;
+  h.DocMenuAttr = 0x1F;
+  h.DocMenuHighlightAttr = 0x70;
+  h.MenuStyle = 1;
+  h.OutputPermission = 2;
+  h.PageBreakChar = 0x1E;
+  for (int k = 0; k < static_cast<int>(kPhraseCount); ++k) SetPhrase(k, "zz");
+}
+
+Word TestDocument::AddLine(std::string_view bytes) {
+  DocHeader& h = *header;
+  const Word line = static_cast<Word>(h.LineCount.get() + 1);
+  h.LineCount.set(line);
+  h.LineStart[line - 1].set(static_cast<Word>(text.size()));
+  text.insert(text.end(), bytes.begin(), bytes.end());
+  text.push_back(kLineEnd);
+  return line;
+}
+
+void TestDocument::AddNumberedLines(int count) {
+  while (header->LineCount.get() < count)
+    AddLine("Line " + std::to_string(header->LineCount.get() + 1));
+}
+
+void TestDocument::AddMenuScreenLine(std::string_view bytes) {
+  DocHeader& h = *header;
+  h.MenuScreen = 1;
+  const int index = h.LineCount.get() + h.MenuScreenLines;
+  ++h.MenuScreenLines;
+  h.LineStart[index].set(static_cast<Word>(text.size()));
+  text.insert(text.end(), bytes.begin(), bytes.end());
+  text.push_back(kLineEnd);
+}
+
+void TestDocument::SetTitle(std::string_view title) {
+  header->DocTitle.assign(title);
+}
+
+void TestDocument::AddTitledSection(std::string_view title, Word line) {
+  header->SectionTitles[header->SectionTitleCount++].assign(title);
+  AddSection(line);
+}
+
+void TestDocument::AddSection(Word line) {
+  header->SectionStart[header->SectionCount++].set(line);
+}
+
+void TestDocument::AddInfoLine(std::string_view line) {
+  header->InfoLines[header->InfoLineCount++].assign(line);
+}
+
+void TestDocument::AddHeading(std::string_view line) {
+  header->MenuHeadingLines[header->MenuHeadingCount++].assign(line);
+}
+
+void TestDocument::SetPhrase(int k, std::string_view chars) {
+  phrases->entries[k].assign(chars);
+}
+
+Document TestDocument::View() {
+  return Document{header.get(), text.data(), text.size(), phrases.get()};
+}
+
+void RecordingBackend::Present(const Console& c) {
+  shown.push_back(c.cells);
+  HeadlessBackend::Present(c);
+}
+
+namespace {
+
+std::string FrameRow(const std::vector<Cell>& cells, int row, Byte Cell::*field) {
+  std::string bytes;
+  for (int col = 0; col < kScreenCols; ++col) {
+    bytes +=
+        static_cast<char>(cells[static_cast<std::size_t>((row - 1) * kScreenCols + col)].*field);
+  }
+  return bytes;
+}
+
+const std::vector<Cell>& Frame(const RecordingBackend& b, int frame) {
+  const int n = static_cast<int>(b.shown.size());
+  return b.shown.at(static_cast<std::size_t>(frame < 0 ? n + frame : frame));
+}
+
+}  // namespace
+
+std::string RecordingBackend::ShownRow(int frame, int row) const {
+  return FrameRow(Frame(*this, frame), row, &Cell::ch);
+}
+
+std::string RecordingBackend::ShownAttrs(int frame, int row) const {
+  return FrameRow(Frame(*this, frame), row, &Cell::attr);
+}
+
+std::unique_ptr<Reader> MakeReader(TestDocument& doc, HeadlessBackend& backend) {
+  auto r = std::make_unique<Reader>();
+  r->doc = doc.View();
+  InitConsole(r->console, backend);
+  return r;
+}
+
+Reader& Session::Open() {
+  reader = MakeReader(doc, backend);
+  return *reader;
+}
+
+Reader& Session::Start() {
+  Open();
+  StartWithoutHelp(*reader);
+  return *reader;
+}
+
+void StartWithoutHelp(Reader& r) {
+  TempDir empty;
+  ScopedCwd cwd(empty.path());
+  ScopedEnv path("PATH", "");
+  StartViewer(r);
+}
+
+std::string Letters(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>('a' + i % 26);
+  return s;
+}
+
+std::string Cols(const Console& c, int row, int col, int count) {
+  return RowText(c, row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(count));
+}
+
+}  // namespace tome::test

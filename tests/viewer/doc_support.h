@@ -1,0 +1,77 @@
+// Small documents built in memory, and readers on the headless back end.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/headless.h"
+#include "viewer/reader.h"
+
+namespace tome::test {
+
+// A document assembled line by line; View() hands it to a reader. Build it
+// completely before calling View(): the reader points into the text.
+struct TestDocument {
+  std::unique_ptr<DocHeader> header = std::make_unique<DocHeader>();
+  std::vector<Byte> text;
+  std::unique_ptr<PhraseTable> phrases = std::make_unique<PhraseTable>();
+
+  TestDocument();
+  // A document line, stored as given with its 0Dh; returns its number.
+  Word AddLine(std::string_view bytes);
+  // Lines "Line 1", "Line 2", ... up to count lines in all.
+  void AddNumberedLines(int count);
+  // A line of the custom menu screen, stored after the document lines.
+  void AddMenuScreenLine(std::string_view bytes);
+  void SetTitle(std::string_view title);
+  void AddTitledSection(std::string_view title, Word line);
+  void AddSection(Word line);
+  void AddInfoLine(std::string_view line);
+  void AddHeading(std::string_view line);
+  void SetPhrase(int k, std::string_view chars);
+  Document View();
+};
+
+// A reader on a fresh headless console showing the document.
+std::unique_ptr<Reader> MakeReader(TestDocument& doc, HeadlessBackend& backend);
+
+// The headless back end keeping every screen it was asked to show: what the
+// user saw while each key was awaited.
+struct RecordingBackend : HeadlessBackend {
+  using HeadlessBackend::HeadlessBackend;
+  std::vector<std::vector<Cell>> shown;
+  int shutdowns = 0;  // how often the terminal was given back
+  void Present(const Console& c) override;
+  void Shutdown() override { ++shutdowns; }
+  // Row `row` of screen `frame` (negative: counted from the last).
+  std::string ShownRow(int frame, int row) const;
+  std::string ShownAttrs(int frame, int row) const;
+};
+
+// A document, a back end and a reader, as most tests want them.
+struct Session {
+  TestDocument doc;
+  RecordingBackend backend;
+  std::unique_ptr<Reader> reader;
+
+  explicit Session(int rows = 25, bool colour = true) : backend(rows, colour) {}
+  // Makes the reader; the document must be complete.
+  Reader& Open();
+  // Makes the reader and runs start-up with no help file.
+  Reader& Start();
+  std::string Row(int row) const { return RowText(reader->console, row); }
+  std::string Attrs(int row) const { return RowAttrs(reader->console, row); }
+  Cell At(int col, int row) const { return CellAt(reader->console, col, row); }
+};
+
+// Runs start-up with no help file, whatever the test's PATH and directory.
+void StartWithoutHelp(Reader& r);
+
+// Text of n characters "abcdefghij..." repeating.
+std::string Letters(int n);
+// The characters of row `row` from col for count columns.
+std::string Cols(const Console& c, int row, int col, int count);
+
+}  // namespace tome::test

@@ -1,0 +1,145 @@
+// Whole sessions: start-up, a scripted run of keys, the way out, and the
+// screen given back.
+#include <gtest/gtest.h>
+
+#include "viewer/commands.h"
+#include "viewer/doc_support.h"
+#include "viewer/fs_support.h"
+#include "viewer/startup.h"
+
+namespace tome::test {
+namespace {
+
+constexpr Byte kEsc = 0x1B;
+
+struct Key {
+  Byte code;
+  bool extended = false;
+};
+
+// Runs the whole reader on the keys, with no help file to be found.
+void RunSession(Session& s, std::initializer_list<Key> keys) {
+  for (const Key& k : keys) {
+    if (k.extended) {
+      s.backend.PushExtended(k.code);
+    } else {
+      s.backend.PushKey(k.code);
+    }
+  }
+  Reader& r = s.Open();
+  TempDir empty;
+  ScopedCwd cwd(empty.path());
+  ScopedEnv path("PATH", "");
+  RunViewer(r);
+}
+
+void ExpectScreenGivenBack(const Session& s) {
+  const Reader& r = *s.reader;
+  for (int row = 1; row <= r.view.ScreenRows; ++row) {
+    ASSERT_EQ(s.Row(row), std::string(80, ' '));
+    ASSERT_EQ(s.Attrs(row), std::string(80, static_cast<char>(r.start.SavedAttr)));
+  }
+  EXPECT_EQ(r.console.cursorCol, 1);
+  EXPECT_EQ(r.console.cursorRow, 1);
+  EXPECT_EQ(r.console.cursorStart, r.console.CursorStartLine);
+  EXPECT_FALSE(r.console.blinkOff);
+  EXPECT_EQ(s.backend.shutdowns, 1);
+}
+
+struct ManualSession : Session {
+  ManualSession() {
+    doc.SetTitle("Test manual");
+    doc.AddInfoLine("About this manual");
+    doc.AddNumberedLines(300);
+    doc.AddTitledSection("Beginning", 1);
+    doc.AddTitledSection("Middle", 100);
+    doc.AddTitledSection("End", 200);
+  }
+};
+
+TEST(Session, FromStartUpToQ) {
+  ManualSession s;
+  RunSession(s, {{0x50, true},
+                 {'\r'},  // the menu: section Middle
+                 {0x51, true},
+                 {0x50, true},  // page down, one line down
+                 {'i'},
+                 {'x'},  // the information window and its key
+                 {'s'},
+                 {0x4F, true},
+                 {0x13},  // bookmark, last page, back
+                 {'b'},
+                 {'+'},  // mark, next section
+                 {'h'},
+                 {'x'},         // no help file: the message and its key
+                 {0x2E, true},  // Alt-C
+                 {'m'},
+                 {'c'},  // the menu, cancelled
+                 {'Q'},
+                 {'x'}});
+  const Reader& r = *s.reader;
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(s.backend.Pending(), 1u);  // nothing read after Q
+  EXPECT_EQ(r.view.TopLine, 200);
+  EXPECT_EQ(r.view.BookmarkTopLine, 123);
+  EXPECT_TRUE(r.view.BlockMarked);
+  EXPECT_EQ(r.view.BlockStart, 145);
+  EXPECT_EQ(r.view.BlockEnd, 222);
+  EXPECT_EQ(Header(r).SchemeNumber, 1);
+  ExpectScreenGivenBack(s);
+}
+
+TEST(Session, WhatTheUserSawAlongTheWay) {
+  ManualSession s;
+  RunSession(s, {{0x50, true}, {'\r'}, {'Q'}});
+  // The first page of section Middle with both bars.
+  const std::string top = s.backend.ShownRow(-1, 1);
+  EXPECT_EQ(top.substr(0, 11), "Test manual");
+  EXPECT_NE(top.find("\x15-Middle"), std::string::npos);
+  EXPECT_EQ(top.substr(65), "<M>enu, <I>nfo ");
+  EXPECT_EQ(s.backend.ShownRow(-1, 2).substr(0, 8), "Line 100");
+  EXPECT_EQ(s.backend.ShownRow(-1, 25).substr(0, 14), " L:  122  41% ");
+}
+
+TEST(Session, QuitFromTheMenuAtStartUp) {
+  ManualSession s;
+  RunSession(s, {{kEsc}, {'n'}, {kEsc}, {'Y'}});
+  EXPECT_TRUE(s.reader->exitRequested);
+  EXPECT_EQ(s.reader->exitCode, 0);
+  ExpectScreenGivenBack(s);
+}
+
+TEST(Session, QuitFromTheMenuLaterOn) {
+  ManualSession s;
+  RunSession(s, {{'\r'}, {0x51, true}, {kEsc}, {'q'}, {'Q'}});
+  EXPECT_EQ(s.reader->exitCode, 0);
+  EXPECT_EQ(s.backend.Pending(), 1u);
+  ExpectScreenGivenBack(s);
+}
+
+TEST(Session, QuitQuestionWithoutAMenu) {
+  Session s;
+  s.doc.AddNumberedLines(40);
+  RunSession(s, {{kEsc}, {'n'}, {0x50, true}, {kEsc}, {'\r'}, {'Q'}});
+  EXPECT_EQ(s.reader->exitCode, 0);
+  EXPECT_EQ(s.reader->view.TopLine, 2);
+  EXPECT_EQ(s.backend.Pending(), 1u);
+  ExpectScreenGivenBack(s);
+}
+
+TEST(Session, StartUpAttributeComesBack) {
+  Session s;
+  s.doc.AddNumberedLines(40);
+  s.backend.PushKey('Q');
+  Reader& r = s.Open();
+  WriteAt(r.console, 1, 1, 0x1E, "x");  // what the console found under the cursor
+  r.console.CurrentAttr = 0x1E;
+  StartWithoutHelp(r);
+  CommandLoop(r);
+  Shutdown(r);
+  EXPECT_EQ(r.start.SavedAttr, 0x1E);
+  EXPECT_EQ(s.Attrs(12), std::string(80, '\x1E'));
+}
+
+}  // namespace
+}  // namespace tome::test
