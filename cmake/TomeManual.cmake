@@ -5,7 +5,8 @@ function(tome_bake_manual output source)
   set(out ${CMAKE_BINARY_DIR}/${output})
   add_custom_command(
     OUTPUT ${out}
-    COMMAND $<TARGET_FILE:tome-build> ${source} -o ${out}
+    COMMAND ${CMAKE_COMMAND} -E env TOME_RUNTIME=$<TARGET_FILE:tome-runtime>
+            $<TARGET_FILE:tome-build> ${source} -o ${out}
     DEPENDS tome-build tome-runtime ${source}
     COMMENT "Baking ${source} into ${output}"
     VERBATIM)

@@ -1,0 +1,83 @@
+// The build pipeline: parse, choose phrases, code, share tails, fill the
+// header; then the limits that only the coded text can show.
+#include "builder/build.h"
+
+#include <cstdio>
+
+namespace tome {
+
+namespace {
+
+std::size_t LineBytes(const ManualLine& l) {
+  return (l.painted ? l.cells.size() : l.bytes.size()) + 1;
+}
+
+const ManualLine& LineAt(const Manual& m, std::size_t i) {
+  return i < m.lines.size() ? m.lines[i] : m.menuLines[i - m.lines.size()];
+}
+
+Figures Count(const Manual& m, const DocBlocks& b, const TextLayout& layout) {
+  Figures f;
+  f.lines = m.lines.size();
+  f.menuLines = m.menuLines.size();
+  f.sections = m.sections.size();
+  for (const ManualSection& s : m.sections) f.titledSections += s.titled;
+  f.textBytes = TextBytes(m);
+  f.codedBytes = layout.text.size();
+  f.phraseCoded = b.header->PhraseCoded != 0;
+  return f;
+}
+
+long Room(std::size_t limit, std::size_t used) { return long(limit) - long(used); }
+
+}  // namespace
+
+std::size_t TextBytes(const Manual& m) {
+  std::size_t n = 0;
+  for (const ManualLine& l : m.lines) n += LineBytes(l);
+  for (const ManualLine& l : m.menuLines) n += LineBytes(l);
+  return n;
+}
+
+BuildResult BuildManual(std::string_view source) {
+  ParseResult parsed = ParseManual(source);
+  BuildResult r;
+  r.errors = std::move(parsed.errors);
+  const Manual& m = parsed.manual;
+  CodedManual coded = EncodeManual(m);
+  TextLayout layout = ShareTails(coded.lines);
+  r.blocks = MakeBlocks(m, coded, layout);
+  r.figures = Count(m, r.blocks, layout);
+  if (layout.firstOver != SIZE_MAX)
+    r.errors.push_back({LineAt(m, layout.firstOver).sourceLine, 0,
+                        "the coded text passes 65535 bytes here (" +
+                            std::to_string(layout.text.size()) + " bytes in all)"});
+  return r;
+}
+
+std::string FormatDiagnostic(std::string_view file, const Diagnostic& d) {
+  std::string s(file);
+  s += ':' + std::to_string(d.line);
+  if (d.column > 0) s += ':' + std::to_string(d.column);
+  return s + ": " + d.message;
+}
+
+std::string FormatFigures(const Figures& f) {
+  char ratio[32];
+  std::snprintf(ratio, sizeof ratio, "%.3f",
+                f.textBytes == 0 ? 0.0 : double(f.codedBytes) / double(f.textBytes));
+  std::string titledLeft = std::to_string(Room(kMaxTitledSections, f.titledSections));
+  return "lines: " + std::to_string(f.lines) + "\n" +
+         "menu_screen_lines: " + std::to_string(f.menuLines) + "\n" +
+         "sections: " + std::to_string(f.sections) + "\n" +
+         "titled_sections: " + std::to_string(f.titledSections) + "\n" +
+         "text_bytes: " + std::to_string(f.textBytes) + "\n" +
+         "coded_bytes: " + std::to_string(f.codedBytes) + "\n" + "ratio: " + ratio + "\n" +
+         "phrase_coded: " + (f.phraseCoded ? "yes" : "no") + "\n" +
+         "lines_left: " + std::to_string(Room(kMaxLines, f.lines + f.menuLines)) + "\n" +
+         "sections_left: " + std::to_string(Room(kMaxSections, f.sections)) + "\n" +
+         "titled_sections_left: " + titledLeft + "\n" +
+         "coded_bytes_left: " + std::to_string(Room(kMaxTextBytes, f.codedBytes)) + "\n";
+}
+
+}  // namespace tome

@@ -1,0 +1,113 @@
+// tome-build SOURCE -o OUTPUT, --check SOURCE, --dump EXECUTABLE, --help,
+// --version.
+#include "builder/cli.h"
+
+#include <string>
+#include <vector>
+
+#include "builder/build.h"
+#include "builder/dump.h"
+#include "builder/files.h"
+#include "builder/slot_file.h"
+
+namespace tome {
+
+namespace {
+
+constexpr int kRefused = 1, kUsage = 2;
+
+constexpr const char* kUsageText =
+    "usage: tome-build SOURCE -o OUTPUT   build a reader that carries the manual SOURCE\n"
+    "       tome-build --check SOURCE     validate SOURCE and print its figures\n"
+    "       tome-build --dump EXECUTABLE  print the source of the manual a reader carries\n"
+    "       tome-build --help | --version\n";
+
+struct Request {
+  std::string mode;  // "build", "check", "dump", "help", "version"
+  std::string input, output;
+};
+
+bool ParseArgs(const std::vector<std::string>& args, Request& r) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    bool takesValue = a == "-o" || a == "--check" || a == "--dump";
+    if (takesValue && i + 1 == args.size()) return false;
+    if (a == "-o") {
+      r.output = args[++i];
+    } else if (a == "--check" || a == "--dump") {
+      if (!r.mode.empty() || !r.input.empty()) return false;
+      r.mode = a.substr(2);
+      r.input = args[++i];
+    } else if (a == "--help" || a == "--version") {
+      r.mode = a.substr(2);
+    } else if (a.size() > 1 && a[0] == '-') {
+      return false;
+    } else if (r.input.empty()) {
+      r.input = a;
+    } else {
+      return false;
+    }
+  }
+  if (r.mode.empty()) r.mode = "build";
+  bool build = r.mode == "build";
+  return build ? !r.input.empty() && !r.output.empty() : r.output.empty();
+}
+
+int Fail(std::ostream& err, const std::string& message) {
+  err << "tome-build: " << message << "\n";
+  return kRefused;
+}
+
+// Reads and builds the source; prints its refusals. Null when unreadable.
+std::unique_ptr<BuildResult> Build(const std::string& source, std::ostream& err) {
+  std::string text, error;
+  if (!ReadWholeFile(source, text, error)) return Fail(err, error), nullptr;
+  auto r = std::make_unique<BuildResult>(BuildManual(text));
+  for (const Diagnostic& d : r->errors) err << FormatDiagnostic(source, d) << "\n";
+  return r;
+}
+
+int Check(const Request& q, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<BuildResult> r = Build(q.input, err);
+  if (!r) return kRefused;
+  out << FormatFigures(r->figures);
+  return r->errors.empty() ? 0 : kRefused;
+}
+
+int Make(const Request& q, std::ostream& err) {
+  std::unique_ptr<BuildResult> r = Build(q.input, err);
+  if (!r) return kRefused;
+  if (!r->errors.empty()) return kRefused;
+  std::string runtime, image, error;
+  if (!FindRuntime(runtime, error) || !ReadWholeFile(runtime, image, error))
+    return Fail(err, error);
+  if (!FillSlot(image, r->blocks, error)) return Fail(err, runtime + ": " + error);
+  if (!WriteExecutable(q.output, image, error)) return Fail(err, error);
+  return 0;
+}
+
+int Dump(const Request& q, std::ostream& out, std::ostream& err) {
+  std::string image, error;
+  DocBlocks b;
+  if (!ReadWholeFile(q.input, image, error)) return Fail(err, error);
+  if (!ReadSlot(image, b, error)) return Fail(err, q.input + ": " + error);
+  out << DumpSource(b);
+  return 0;
+}
+
+}  // namespace
+
+int RunBuilder(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Request q;
+  if (!ParseArgs(std::vector<std::string>(argv + 1, argv + argc), q)) {
+    err << kUsageText;
+    return kUsage;
+  }
+  if (q.mode == "help") return out << kUsageText, 0;
+  if (q.mode == "version") return out << "tome-build " << TOME_VERSION << "\n", 0;
+  if (q.mode == "check") return Check(q, out, err);
+  if (q.mode == "dump") return Dump(q, out, err);
+  return Make(q, err);
+}
+
+}  // namespace tome

@@ -1,0 +1,26 @@
+// Code page 437 and UTF-8: the builder reads UTF-8 sources and writes the
+// bytes the reader puts on the screen; --dump goes the other way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tome {
+
+// The code page 437 byte for a Unicode character, or nothing when it has no
+// equivalent. Characters below 80h map to themselves; the glyph forms of the
+// control bytes map only where the byte has no meaning of its own in a line.
+std::optional<std::uint8_t> Cp437FromUnicode(char32_t c);
+
+// The Unicode character that --dump writes for a byte, for bytes that read
+// back as themselves through Cp437FromUnicode.
+char32_t UnicodeFromCp437(std::uint8_t b);
+
+// One UTF-8 character from s at i, moving i past it; nothing when the bytes
+// there are not valid UTF-8 (i then moves one byte on).
+std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i);
+void AppendUtf8(std::string& out, char32_t c);
+
+}  // namespace tome

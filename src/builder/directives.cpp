@@ -1,0 +1,275 @@
+// The directives of the source format: one handler each, found by name in a
+// table that also says which may appear only once.
+#include <algorithm>
+#include <cstdio>
+
+#include "builder/cp437.h"
+#include "builder/parse_context.h"
+
+namespace tome {
+
+namespace {
+
+std::string Utf8Of(std::u32string_view s) {
+  std::string out;
+  for (char32_t ch : s) AppendUtf8(out, ch);
+  return out;
+}
+
+// The directive's value: the characters after its name and one blank.
+struct Value {
+  std::u32string_view text;
+  std::size_t from;  // index of text[0] in the line
+  int Column() const { return static_cast<int>(from + 1); }
+};
+
+Value Trimmed(const Value& v) {
+  std::size_t b = v.text.find_first_not_of(U' ');
+  if (b == std::u32string_view::npos) return {U"", v.from + v.text.size()};
+  std::size_t e = v.text.find_last_not_of(U' ');
+  return {v.text.substr(b, e - b + 1), v.from + b};
+}
+
+std::vector<Value> Words(const Value& v) {
+  std::vector<Value> words;
+  for (std::size_t i = 0; i < v.text.size();) {
+    std::size_t b = v.text.find_first_not_of(U' ', i);
+    if (b == std::u32string_view::npos) break;
+    std::size_t e = std::min(v.text.find(U' ', b), v.text.size());
+    words.push_back({v.text.substr(b, e - b), v.from + b});
+    i = e;
+  }
+  return words;
+}
+
+bool Number(ParseContext& c, const Value& raw, unsigned lo, unsigned hi, unsigned& out) {
+  Value v = Trimmed(raw);
+  unsigned n = 0;
+  bool ok = !v.text.empty() && v.text.size() <= 5;
+  for (char32_t ch : v.text) {
+    ok = ok && ch >= U'0' && ch <= U'9';
+    n = n * 10 + (ch - U'0');
+  }
+  if (ok && n >= lo && n <= hi) return out = n, true;
+  Refuse(c, v.Column(), "bad number '" + Utf8Of(v.text) + "' (expected " + std::to_string(lo) +
+                            " to " + std::to_string(hi) + ")");
+  return false;
+}
+
+bool Hex(ParseContext& c, const Value& v, Byte& out) {
+  if (ParseHexByte(v.text, out)) return true;
+  Refuse(c, v.Column(), "bad value '" + Utf8Of(v.text) + "' (expected two hex digits)");
+  return false;
+}
+
+// Plain text of at most limit characters.
+bool Text(ParseContext& c, const Value& v, std::size_t limit, const char* what,
+          std::string& out) {
+  Diagnostic err;
+  if (!ConvertPlainText({c.chars, v.from}, out, err)) {
+    Refuse(c, err.column, err.message);
+    return false;
+  }
+  if (out.size() <= limit) return true;
+  Refuse(c, 0, std::string(what) + " is " + std::to_string(out.size()) +
+                   " characters long; at most " + std::to_string(limit));
+  return false;
+}
+
+bool NoValue(ParseContext& c, const Value& v, const char* name) {
+  if (Trimmed(v).text.empty()) return true;
+  Refuse(c, v.Column(), std::string("@") + name + " takes no value");
+  return false;
+}
+
+void Title(ParseContext& c, const Value& v) { Text(c, v, 30, "the title", c.manual.title); }
+
+void Margin(ParseContext& c, const Value& v) {
+  unsigned n;
+  if (Number(c, v, 0, 40, n)) c.manual.margin = static_cast<Byte>(n);
+}
+
+void Scheme(ParseContext& c, const Value& v) {
+  unsigned n;
+  if (Number(c, v, 0, 18, n)) c.manual.scheme = static_cast<Byte>(n);
+}
+
+void MenuStyle(ParseContext& c, const Value& v) {
+  unsigned n;
+  if (Number(c, v, 1, 255, n)) c.manual.menuStyle = static_cast<Byte>(n);
+}
+
+// key=HH pairs into the bytes named by keys.
+void KeyedColours(ParseContext& c, const Value& v, std::initializer_list<std::u32string_view> keys,
+                  Byte* out) {
+  for (const Value& w : Words(v)) {
+    std::size_t eq = w.text.find(U'=');
+    std::u32string_view key = w.text.substr(0, eq);
+    std::size_t k = 0;
+    while (k < keys.size() && keys.begin()[k] != key) ++k;
+    if (eq == std::u32string_view::npos || k == keys.size()) {
+      Refuse(c, w.Column(), "unknown colour '" + Utf8Of(w.text) + "'");
+      continue;
+    }
+    Hex(c, {w.text.substr(eq + 1), w.from + eq + 1}, out[k]);
+  }
+}
+
+void Colours(ParseContext& c, const Value& v) {
+  KeyedColours(c, v, {U"bar", U"normal", U"bold", U"italic", U"underline"}, c.manual.colours);
+}
+
+void MenuColours(ParseContext& c, const Value& v) {
+  KeyedColours(c, v, {U"normal", U"highlight"}, c.manual.menuColours);
+}
+
+void Heading(ParseContext& c, const Value& v) {
+  std::string text;
+  if (c.manual.headings.size() == kMaxHeadingLines)
+    return Refuse(c, 0, "more than 3 @heading lines");
+  if (Text(c, v, 40, "the heading", text)) c.manual.headings.push_back(text);
+}
+
+void Info(ParseContext& c, const Value& v) {
+  std::string text;
+  if (c.manual.infos.size() == kMaxInfoLines) return Refuse(c, 0, "more than 10 @info lines");
+  if (Text(c, v, 58, "the info line", text)) c.manual.infos.push_back(text);
+}
+
+void Output(ParseContext& c, const Value& raw) {
+  constexpr std::u32string_view kKinds[] = {U"none", U"print", U"file", U"block"};
+  std::vector<Value> w = Words(raw);
+  std::size_t k = 0;
+  while (!w.empty() && k < 4 && kKinds[k] != w[0].text) ++k;
+  bool block = k == 3 && w.size() == 2;
+  if (w.empty() || k == 4 || (k < 3 && w.size() != 1) || (k == 3 && !block))
+    return Refuse(c, raw.Column(), "expected @output none, print, file or block N");
+  unsigned n = 0;
+  if (block && !Number(c, w[1], 1, 65535, n)) return;
+  c.manual.output = static_cast<Byte>(k);
+  c.manual.maxBlockLines = static_cast<Word>(n);
+}
+
+void PageBreak(ParseContext& c, const Value& raw) {
+  Value v = Trimmed(raw);
+  Byte b;
+  if (!Hex(c, v, b)) return;
+  if (!PageBreakAllowed(b))
+    return Refuse(c, v.Column(), "byte " + Utf8Of(v.text) + "h has a meaning in lines");
+  c.manual.pageBreak = b;
+}
+
+void Section(ParseContext& c, const Value& v) {
+  if (c.pending) {
+    int at = c.line;
+    c.line = c.pending->sourceLine;
+    Refuse(c, 0, "@section with no line after it");
+    c.line = at;
+  }
+  ManualSection s;
+  s.sourceLine = c.line;
+  s.titled = !v.text.empty();
+  if (s.titled) Text(c, v, 40, "the section title", s.title);
+  std::size_t total = c.manual.sections.size() + 1, titled = s.titled;
+  for (const ManualSection& m : c.manual.sections) titled += m.titled;
+  if (s.titled && c.untitledSeen) Refuse(c, 0, "a titled @section cannot follow an untitled one");
+  if (s.titled && titled == kMaxTitledSections + 1) Refuse(c, 0, "more than 56 titled sections");
+  if (total == kMaxSections + 1) Refuse(c, 0, "more than 140 sections");
+  // Kept even when refused, so that --check counts it.
+  c.untitledSeen = c.untitledSeen || !s.titled;
+  c.pending = s;
+}
+
+void MenuScreen(ParseContext& c, const Value& v) {
+  if (!NoValue(c, v, "menuscreen")) return;
+  c.menuScreenLine = c.line;
+  c.manual.hasMenuScreen = true;
+}
+
+void End(ParseContext& c, const Value& v) {
+  if (c.menuScreenLine == 0) return Refuse(c, 0, "@end without @menuscreen");
+  if (NoValue(c, v, "end")) c.menuScreenLine = 0;
+}
+
+void Paint(ParseContext& c, const Value& v) {
+  Byte attr;
+  std::u32string_view digits = v.text.substr(0, 2);
+  if (!ParseHexByte(digits, attr) || (v.text.size() > 2 && v.text[2] != U' '))
+    return Refuse(c, v.Column(), "expected @paint AA TEXT, AA two hex digits");
+  ManualLine line;
+  line.painted = true;
+  Diagnostic err;
+  MarkupSpan span{c.chars, std::min(v.from + 3, c.chars.size()), c.manual.pageBreak};
+  if (!ConvertPaintedText(span, attr, line.cells, err)) return Refuse(c, err.column, err.message);
+  AddLine(c, std::move(line));
+}
+
+struct Directive {
+  std::u32string_view name;
+  bool single;
+  bool inMenuScreen;
+  void (*handle)(ParseContext&, const Value&);
+};
+
+constexpr Directive kDirectives[] = {
+    {U"title", true, false, Title},          {U"margin", true, false, Margin},
+    {U"scheme", true, false, Scheme},        {U"colours", true, false, Colours},
+    {U"menucolours", true, false, MenuColours}, {U"menustyle", true, false, MenuStyle},
+    {U"heading", false, false, Heading},     {U"info", false, false, Info},
+    {U"output", true, false, Output},        {U"pagebreak", true, false, PageBreak},
+    {U"section", false, false, Section},     {U"menuscreen", true, false, MenuScreen},
+    {U"end", false, true, End},              {U"paint", false, true, Paint}};
+
+bool FirstUse(ParseContext& c, const Directive& d) {
+  std::string name = Utf8Of(d.name);
+  auto [it, fresh] = c.seen.emplace(name, c.line);
+  if (fresh) return true;
+  std::string message = "@";
+  message += name;
+  message += " given twice (first on line " + std::to_string(it->second) + ")";
+  Refuse(c, 0, message);
+  return false;
+}
+
+}  // namespace
+
+bool PageBreakAllowed(Byte b) {
+  // Bytes that already mean something in a line cannot mark page breaks.
+  constexpr Byte kReserved[] = {0x00, 0x03, 0x04, 0x05, 0x06, 0x09, 0x0C, 0x0D, 0x10, 0x11, 0x1B};
+  return std::find(std::begin(kReserved), std::end(kReserved), b) == std::end(kReserved);
+}
+
+void HandleDirective(ParseContext& c, const std::u32string& name, std::size_t valueFrom) {
+  Value v{std::u32string_view(c.chars).substr(std::min(valueFrom, c.chars.size())), valueFrom};
+  for (const Directive& d : kDirectives) {
+    if (d.name != name) continue;
+    if (c.menuScreenLine != 0 && !d.inMenuScreen)
+      return Refuse(c, 0, Utf8Of(U"@" + name + U" is not allowed inside @menuscreen"));
+    if (d.single && !FirstUse(c, d)) return;
+    return d.handle(c, v);
+  }
+  Refuse(c, 1, "unknown directive @" + Utf8Of(name));
+}
+
+void AddLine(ParseContext& c, ManualLine line) {
+  line.sourceLine = c.line;
+  std::size_t width = line.painted ? line.cells.size() : line.bytes.size();
+  if (width > 255)
+    Refuse(c, 0, "line is " + std::to_string(width) +
+                     " characters long once expanded; at most 255");
+  Manual& m = c.manual;
+  if (m.lines.size() + m.menuLines.size() == kMaxLines && !c.lineLimitReported) {
+    Refuse(c, 0, "more than 16800 lines (menu-screen lines included)");
+    c.lineLimitReported = true;
+  }
+  if (c.menuScreenLine != 0 && m.menuLines.size() == 255)
+    return Refuse(c, 0, "more than 255 menu-screen lines");
+  if (c.menuScreenLine != 0) return m.menuLines.push_back(std::move(line));
+  m.lines.push_back(std::move(line));
+  if (!c.pending) return;
+  c.pending->firstLine = m.lines.size() - 1;
+  m.sections.push_back(*c.pending);
+  c.pending.reset();
+}
+
+}  // namespace tome

@@ -1,0 +1,135 @@
+// Writing a manual back as source: header settings as directives, lines
+// through the reader's own decoding, markup and {xHH} where a byte needs it.
+#include "builder/dump.h"
+
+#include <cstdio>
+
+#include "builder/cp437.h"
+
+namespace tome {
+
+namespace {
+
+std::string Hex(Byte b) {
+  char buf[3];
+  std::snprintf(buf, sizeof buf, "%02X", b);
+  return buf;
+}
+
+std::string Plain(std::string_view s) {
+  std::string out;
+  for (char ch : s) AppendUtf8(out, UnicodeFromCp437(static_cast<Byte>(ch)));
+  return out;
+}
+
+constexpr struct {
+  Byte byte;
+  const char* tag;
+} kTags[] = {{kBoldOn, "{b}"},      {kBoldOff, "{/b}"},      {kItalicOn, "{i}"},
+             {kItalicOff, "{/i}"},  {kUnderlineOn, "{u}"},   {kUnderlineOff, "{/u}"},
+             {kFormFeed, "{ff}"}};
+
+// A byte of a line as source: glyphs for what reads back as itself.
+void PutChar(std::string& out, Byte b) {
+  if (b == '{')
+    out += "{{";
+  else if (b < 0x20 || b == 0x7F || b == 0xFF)
+    out += "{x" + Hex(b) + "}";
+  else
+    AppendUtf8(out, UnicodeFromCp437(b));
+}
+
+std::string TextLine(std::string_view text, Byte pageBreak) {
+  std::string out = !text.empty() && text[0] == '@' ? "@" : "";
+  for (char ch : text) {
+    auto b = static_cast<Byte>(ch);
+    const char* tag = b == pageBreak ? "{pb}" : nullptr;
+    for (const auto& t : kTags)
+      if (t.byte == b) tag = t.tag;
+    if (tag != nullptr)
+      out += tag;
+    else
+      PutChar(out, b);
+  }
+  return out;
+}
+
+std::string PaintedLine(const Document& d, Word line) {
+  DecodeState s;
+  std::size_t p = LineStartAt(*d.header, line);
+  ClassifyLine(d, s, p++);
+  std::string cells;
+  int first = -1, attr = -1;
+  while (ByteAt(d, p) != kLineEnd) {
+    ReadRun(d, s, p, d.header->DocNormalAttr);
+    for (int k = 0; k < s.RunCount; ++k) {
+      if (first < 0) first = attr = s.RunAttr;
+      if (attr != s.RunAttr) cells += "{a" + Hex(s.RunAttr) + "}";
+      attr = s.RunAttr;
+      PutChar(cells, s.RunChar);
+    }
+  }
+  return "@paint " + Hex(Byte(first < 0 ? 0x07 : first)) + (cells.empty() ? "" : " " + cells);
+}
+
+std::string Line(const Document& d, Word line) {
+  DecodeState s;
+  std::string text;
+  GetLine(d, s, line, text, true);
+  return (s.RunLine ? PaintedLine(d, line) : TextLine(text, d.header->PageBreakChar)) + "\n";
+}
+
+std::string Settings(const DocHeader& h) {
+  std::string out;
+  auto put = [&](bool wanted, const std::string& line) {
+    if (wanted) out += line + "\n";
+  };
+  put(h.DocTitle.len > 0, "@title " + Plain(h.DocTitle.view()));
+  put(h.LeftMargin != 0, "@margin " + std::to_string(h.LeftMargin));
+  put(h.SchemeNumber != 0, "@scheme " + std::to_string(h.SchemeNumber));
+  put(true, "@colours bar=" + Hex(h.DocBarAttr) + " normal=" + Hex(h.DocNormalAttr) +
+                " bold=" + Hex(h.DocBoldAttr) + " italic=" + Hex(h.DocItalicAttr) +
+                " underline=" + Hex(h.DocUnderlineAttr));
+  put(true, "@menucolours normal=" + Hex(h.DocMenuAttr) + " highlight=" +
+                Hex(h.DocMenuHighlightAttr));
+  put(h.MenuStyle != 1, "@menustyle " + std::to_string(h.MenuStyle));
+  for (std::size_t i = 1; i <= h.MenuHeadingCount; ++i)
+    put(true, "@heading " + Plain(HeadingLineAt(h, i)));
+  for (std::size_t i = 1; i <= h.InfoLineCount; ++i) put(true, "@info " + Plain(InfoLineAt(h, i)));
+  constexpr const char* kOutputs[] = {"none", "print", "file", "block"};
+  std::string block = h.OutputPermission == 3 ? " " + std::to_string(h.MaxBlockLines.get()) : "";
+  put(h.OutputPermission <= 3, std::string("@output ") + kOutputs[h.OutputPermission & 3] + block);
+  put(h.PageBreakChar != 0x1E, "@pagebreak " + Hex(h.PageBreakChar));
+  return out;
+}
+
+std::string Sections(const DocHeader& h, Word line) {
+  std::string out;
+  for (std::size_t i = 1; i <= h.SectionCount; ++i) {
+    if (SectionStartAt(h, i) != line) continue;
+    out += i <= h.SectionTitleCount ? "@section " + Plain(SectionTitleAt(h, i)) + "\n"
+                                    : "@section\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DumpSource(const DocBlocks& b) {
+  auto copy = std::make_unique<DocHeader>(*b.header);
+  DocHeader& h = *copy;
+  Document d{&h, reinterpret_cast<const Byte*>(b.text.data()), b.text.size(), &b.phrases};
+  std::string out = Settings(h);
+  Word count = h.LineCount.get();
+  for (Word l = 1; l <= count && l <= kMaxLines; ++l) out += Sections(h, l) + Line(d, l);
+  if (h.MenuScreen == 0) return out;
+  // Menu-screen lines lie beyond LineCount, where GetLine gives nothing:
+  // read them through a copy of the header with the count raised.
+  out += "@menuscreen\n";
+  std::size_t last = std::min<std::size_t>(count + h.MenuScreenLines, kMaxLines);
+  h.LineCount.set(static_cast<Word>(last));
+  for (std::size_t l = count + 1; l <= last; ++l) out += Line(d, static_cast<Word>(l));
+  return out + "@end\n";
+}
+
+}  // namespace tome

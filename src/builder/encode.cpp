@@ -1,0 +1,183 @@
+// Line codings: ordinary lines through the dynamic programme (literal when
+// that is shorter or needed), painted lines as runs with attributes.
+#include "builder/encode.h"
+
+#include <map>
+
+#include "builder/line_coder.h"
+#include "builder/phrase_choice.h"
+#include "builder/right_marker.h"
+
+namespace tome {
+
+namespace {
+
+constexpr int kScreenColumns = 80;
+
+// The leading bytes the reader tests as plain bytes: "-C-", or a program
+// tag "[X" up to and including its first "]".
+std::size_t RawPrefix(std::string_view t) {
+  if (t.substr(0, 3) == "-C-") return 3;
+  if (t.substr(0, 2) != "[X") return 0;
+  std::size_t close = t.find(']', 2);
+  return close == std::string_view::npos ? t.size() : close + 1;
+}
+
+// Where eight blanks may become a tab. A tab is not a plain character for
+// the right marker, so unless anywhere is set, only where all eight columns
+// lie within the screen at no horizontal offset.
+std::vector<bool> TabPlaces(std::string_view t, int margin, Byte pageBreak, bool anywhere) {
+  std::vector<bool> at(t.size(), false);
+  int col = margin, blanks = 0;
+  std::vector<int> colAt(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    auto b = static_cast<Byte>(t[i]);
+    colAt[i] = col;
+    col += (IsEmphasisCode(b) || b == pageBreak) ? 0 : 1;
+  }
+  for (std::size_t i = t.size(); i-- > 0;) {
+    blanks = t[i] == ' ' ? blanks + 1 : 0;
+    at[i] = blanks >= 8 && (anywhere || colAt[i] + 8 <= kScreenColumns);
+  }
+  return at;
+}
+
+bool Wide(std::string_view t, int margin, Byte pageBreak) {
+  int width = margin;
+  for (char ch : t) width += (IsEmphasisCode(Byte(ch)) || Byte(ch) == pageBreak) ? 0 : 1;
+  return width > kScreenColumns;
+}
+
+LineSpec Spec(std::string_view t, const LineCoding& how, bool phrases, bool tabsAnywhere) {
+  LineSpec s;
+  s.text = t;
+  s.rawPrefix = RawPrefix(t);
+  s.tabAt = TabPlaces(t, how.margin, how.pageBreak, tabsAnywhere);
+  s.highBytesPlain = !phrases;
+  return s;
+}
+
+struct Coding {
+  std::vector<Step> steps;
+  int cost = kNoCoding;
+};
+
+Coding Best(const LineSpec& s, PhraseUse p) {
+  std::vector<int> cost;
+  SuffixCosts(s, p, cost);
+  if (cost[0] >= kNoCoding) return {};
+  return {BestSteps(s, p, cost), cost[0]};
+}
+
+// Tabs past column 80 are kept only when the marker comes out the same.
+Coding BestSafe(std::string_view t, const LineCoding& how, bool phrases) {
+  PhraseUse p{phrases ? how.phrases : nullptr, -1};
+  if (Wide(t, how.margin, how.pageBreak)) {
+    Coding c = Best(Spec(t, how, phrases, true), p);
+    if (c.cost < kNoCoding && SameRightMarker(t, c.steps, how.margin, how.pageBreak)) return c;
+  }
+  return Best(Spec(t, how, phrases, false), p);
+}
+
+// One run item; the values that would read as something else are escaped.
+void PutRunItem(std::string& out, Byte v) {
+  constexpr struct {
+    Byte value;
+    char digit;
+  } kEscapes[] = {{0x09, '1'}, {0x0A, '2'}, {0x0D, '3'}, {0x1A, '4'}, {0x1B, '5'}, {0x00, '0'}};
+  for (const auto& e : kEscapes) {
+    if (e.value != v) continue;
+    out += std::string("\0\0", 2);
+    out += e.digit;
+    return;
+  }
+  out += static_cast<char>(v);
+}
+
+// A line may use phrases when nothing in it forces a literal line.
+bool PhraseCandidate(std::string_view t) {
+  if (!t.empty() && Byte(t[0]) == kLiteralMark) return false;
+  for (char ch : t)
+    if (IsPhraseCode(Byte(ch))) return false;
+  return true;
+}
+
+std::vector<std::string> ChooseTable(const Manual& m) {
+  std::map<std::string_view, bool> unique;
+  auto collect = [&](const std::vector<ManualLine>& lines) {
+    for (const ManualLine& l : lines)
+      if (!l.painted && PhraseCandidate(l.bytes)) unique.emplace(l.bytes, true);
+  };
+  collect(m.lines);
+  collect(m.menuLines);
+  std::vector<LineSpec> corpus;
+  LineCoding how{m.margin, m.pageBreak, nullptr};
+  for (const auto& [text, unused] : unique) corpus.push_back(Spec(text, how, false, false));
+  return ChoosePhrases(corpus, m.pageBreak);
+}
+
+std::vector<std::string> CodeLines(const Manual& m, const LineCoding& how) {
+  std::vector<std::string> out;
+  std::map<std::string_view, std::string> done;  // identical lines are coded once
+  auto code = [&](const ManualLine& l) {
+    if (l.painted) return out.push_back(EncodeRunLine(l.cells));
+    auto [it, fresh] = done.emplace(l.bytes, std::string());
+    if (fresh) it->second = EncodeOrdinaryLine(l.bytes, how);
+    out.push_back(it->second);
+  };
+  for (const ManualLine& l : m.lines) code(l);
+  for (const ManualLine& l : m.menuLines) code(l);
+  return out;
+}
+
+std::size_t TotalSize(const std::vector<std::string>& lines) {
+  std::map<std::string_view, bool> unique;
+  std::size_t total = 0;
+  for (const std::string& l : lines)
+    if (unique.emplace(l, true).second) total += l.size();
+  return total;
+}
+
+}  // namespace
+
+std::string EncodeOrdinaryLine(const std::string& text, const LineCoding& how) {
+  std::string out;
+  if (how.phrases == nullptr) {
+    Coding c = BestSafe(text, how, false);
+    out = StepBytes(Spec(text, how, false, false), c.steps);
+  } else {
+    Coding coded = PhraseCandidate(text) ? BestSafe(text, how, true) : Coding{};
+    if (coded.cost >= kNoCoding && Byte(text[0]) != kLiteralMark) coded = BestSafe(text, how, true);
+    Coding literal = BestSafe(text, how, false);
+    bool asLiteral = coded.cost >= kNoCoding || literal.cost + 1 < coded.cost;
+    if (asLiteral) out += static_cast<char>(kLiteralMark);
+    out += StepBytes(Spec(text, how, false, false), asLiteral ? literal.steps : coded.steps);
+  }
+  return out + static_cast<char>(kLineEnd);
+}
+
+std::string EncodeRunLine(const std::vector<Cell>& cells) {
+  std::string out(1, static_cast<char>(kRunWithAttrs));
+  for (std::size_t i = 0; i < cells.size();) {
+    std::size_t j = i;
+    while (j < cells.size() && j - i < 255 && cells[j] == cells[i]) ++j;
+    PutRunItem(out, cells[i].attr);
+    PutRunItem(out, cells[i].ch);
+    PutRunItem(out, static_cast<Byte>(j - i));
+    i = j;
+  }
+  return out + static_cast<char>(kLineEnd);
+}
+
+CodedManual EncodeManual(const Manual& m) {
+  CodedManual r;
+  r.phrases = ChooseTable(m);
+  PhraseMatcher matcher(r.phrases);
+  std::vector<std::string> withPhrases = CodeLines(m, {m.margin, m.pageBreak, &matcher});
+  std::vector<std::string> without = CodeLines(m, {m.margin, m.pageBreak, nullptr});
+  r.phraseCoded = TotalSize(withPhrases) < TotalSize(without);
+  r.lines = r.phraseCoded ? std::move(withPhrases) : std::move(without);
+  return r;
+}
+
+}  // namespace tome

@@ -1,0 +1,51 @@
+// The optimal coding of one ordinary line against a phrase table: a dynamic
+// programme over the line's positions, each step a plain byte, a tab for
+// eight blanks or a phrase code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "builder/phrase_match.h"
+
+namespace tome {
+
+// What a line allows at each position.
+struct LineSpec {
+  std::string_view text;             // the decoded line (emphasis codes kept)
+  std::size_t rawPrefix = 0;         // leading bytes that must stay plain bytes
+  std::vector<bool> tabAt;           // tabAt[i]: the 8 blanks at i may be one tab
+  bool highBytesPlain = true;        // bytes 7Fh..FEh may stand as themselves
+};
+
+// The phrases a coding may use (null: none) and one entry to leave out (-1:
+// none), as when weighing what an entry is worth.
+struct PhraseUse {
+  const PhraseMatcher* matcher = nullptr;
+  int skip = -1;
+};
+
+constexpr int kNoCoding = 1 << 28;
+
+// cost[i]: the fewest bytes that code text[i..] (kNoCoding when impossible).
+void SuffixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost);
+// cost[i]: the fewest bytes that code text[..i).
+void PrefixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost);
+
+struct Step {
+  int length = 1;  // characters of the line it covers
+  int entry = -1;  // phrase entry, or -1
+  bool tab = false;
+};
+
+// The steps of an optimal coding, found from the suffix costs; the steps
+// from any position depend only on the line from there on, so equal tails
+// get equal codings.
+std::vector<Step> BestSteps(const LineSpec& s, PhraseUse p, const std::vector<int>& suffixCost);
+
+// The coded bytes of those steps.
+std::string StepBytes(const LineSpec& s, const std::vector<Step>& steps);
+
+}  // namespace tome

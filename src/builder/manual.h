@@ -1,0 +1,69 @@
+// A manual as the source describes it, before it is coded: the header
+// settings, the document lines and the section starts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "viewer/document.h"
+
+namespace tome {
+
+// A cell of a painted line: one character in one attribute.
+struct Cell {
+  Byte attr = 0, ch = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// One document line. An ordinary line holds the bytes GetLine gives back with
+// emphasis codes kept (a tab is already eight blanks); a painted line holds
+// its cells.
+struct ManualLine {
+  bool painted = false;
+  std::string bytes;
+  std::vector<Cell> cells;
+  int sourceLine = 0;
+};
+
+struct ManualSection {
+  std::size_t firstLine = 0;  // 0-based index into ManualSettings::lines
+  bool titled = false;
+  std::string title;
+  int sourceLine = 0;
+};
+
+constexpr Byte kDefaultColours[5] = {0x70, 0x07, 0x0E, 0x0A, 0x0F};
+constexpr Byte kDefaultMenuColours[2] = {0x1F, 0x70};
+constexpr Byte kDefaultPageBreak = 0x1E;
+
+struct Manual {
+  std::string title;
+  Byte margin = 0;
+  Byte scheme = 0;
+  Byte colours[5] = {kDefaultColours[0], kDefaultColours[1], kDefaultColours[2],
+                     kDefaultColours[3], kDefaultColours[4]};
+  Byte menuColours[2] = {kDefaultMenuColours[0], kDefaultMenuColours[1]};
+  Byte menuStyle = 1;
+  std::vector<std::string> headings;
+  std::vector<std::string> infos;
+  Byte output = 2;
+  Word maxBlockLines = 0;
+  Byte pageBreak = kDefaultPageBreak;
+  std::vector<ManualLine> lines;
+  bool hasMenuScreen = false;
+  std::vector<ManualLine> menuLines;
+  std::vector<ManualSection> sections;
+};
+
+// A refusal: the source line (1-based), the column when it matters (0 when
+// not) and the message.
+struct Diagnostic {
+  int line = 0;
+  int column = 0;
+  std::string message;
+};
+
+using Diagnostics = std::vector<Diagnostic>;
+
+}  // namespace tome

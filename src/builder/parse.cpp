@@ -1,0 +1,114 @@
+// The line loop of the source reader: splits the file, tells directives,
+// comments and text apart and checks what only the whole file can show.
+#include "builder/parse.h"
+
+#include "builder/cp437.h"
+#include "builder/parse_context.h"
+
+namespace tome {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// The file's lines without their LF or CR LF; a last line without LF counts.
+std::vector<std::string_view> SplitLines(std::string_view s) {
+  if (s.substr(0, kBom.size()) == kBom) s.remove_prefix(kBom.size());
+  std::vector<std::string_view> lines;
+  while (!s.empty()) {
+    std::size_t lf = s.find('\n');
+    std::string_view line = s.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    s.remove_prefix(lf == std::string_view::npos ? s.size() : lf + 1);
+  }
+  return lines;
+}
+
+bool DecodeUtf8(ParseContext& c, std::string_view raw) {
+  c.chars.clear();
+  for (std::size_t i = 0; i < raw.size();) {
+    std::optional<char32_t> ch = NextUtf8(raw, i);
+    if (!ch) {
+      Refuse(c, static_cast<int>(c.chars.size() + 1), "invalid UTF-8");
+      return false;
+    }
+    c.chars += *ch;
+  }
+  return true;
+}
+
+std::size_t NameEnd(const SourceChars& chars) {
+  std::size_t end = chars.find(U' ');
+  return end == SourceChars::npos ? chars.size() : end;
+}
+
+void TextLine(ParseContext& c, std::size_t from) {
+  ManualLine line;
+  Diagnostic err;
+  MarkupSpan span{c.chars, from, c.manual.pageBreak};
+  if (!ConvertTextLine(span, line.bytes, err)) return Refuse(c, err.column, err.message);
+  Byte first = line.bytes.empty() ? 0x20 : static_cast<Byte>(line.bytes[0]);
+  if (first == kRunWithAttrs || first == kRunWithoutAttrs)
+    return Refuse(c, static_cast<int>(from + 1), "a text line cannot begin with byte 00h or 1Bh");
+  AddLine(c, std::move(line));
+}
+
+void OneLine(ParseContext& c) {
+  const SourceChars& s = c.chars;
+  if (s.empty() || s[0] != U'@') return TextLine(c, 0);
+  if (s.size() > 1 && s[1] == U'@') return TextLine(c, 1);
+  if (s.size() > 1 && s[1] == U'#') return;
+  std::size_t end = NameEnd(s);
+  HandleDirective(c, s.substr(1, end - 1), end < s.size() ? end + 1 : end);
+}
+
+// The @pagebreak value is needed before any text line is read; the main pass
+// checks the directive itself.
+Byte PrescanPageBreak(const std::vector<std::string_view>& lines) {
+  constexpr std::string_view kDirective = "@pagebreak ";
+  for (std::string_view l : lines) {
+    if (l.substr(0, kDirective.size()) != kDirective) continue;
+    std::string_view v = l.substr(kDirective.size());
+    std::u32string digits(v.begin(), v.end());
+    Byte b;
+    if (ParseHexByte(digits, b) && PageBreakAllowed(b)) return b;
+  }
+  return kDefaultPageBreak;
+}
+
+void FinishFile(ParseContext& c, int lastLine) {
+  if (c.menuScreenLine != 0) {
+    c.line = c.menuScreenLine;
+    Refuse(c, 0, "@menuscreen without @end");
+  }
+  if (c.pending) {
+    c.line = c.pending->sourceLine;
+    Refuse(c, 0, "@section with no line after it");
+  }
+  if (c.manual.lines.empty()) {
+    c.line = lastLine < 1 ? 1 : lastLine;
+    Refuse(c, 0, "the manual has no text lines");
+  }
+}
+
+}  // namespace
+
+void Refuse(ParseContext& c, int column, std::string message) {
+  c.errors.push_back({c.line, column, std::move(message)});
+}
+
+ParseResult ParseManual(std::string_view source) {
+  ParseResult r;
+  std::vector<std::string_view> lines = SplitLines(source);
+  r.manual.pageBreak = PrescanPageBreak(lines);
+  ParseContext c{r.manual, r.errors};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    c.line = static_cast<int>(i + 1);
+    if (DecodeUtf8(c, lines[i])) OneLine(c);
+  }
+  FinishFile(c, static_cast<int>(lines.size()));
+  return r;
+}
+
+}  // namespace tome

@@ -1,0 +1,18 @@
+// The document slot inside a reader executable file: found through the ELF
+// section headers, filled by tome-build, read back by --dump.
+#pragma once
+
+#include <string>
+
+#include "builder/blocks.h"
+
+namespace tome {
+
+// Writes the blocks into the slot of the executable image. False, with a
+// reason, when the image has no usable slot or the text does not fit.
+bool FillSlot(std::string& image, const DocBlocks& b, std::string& error);
+
+// Reads the blocks a filled slot carries.
+bool ReadSlot(const std::string& image, DocBlocks& b, std::string& error);
+
+}  // namespace tome

@@ -1,0 +1,28 @@
+// Code page 437, the PC character set the reader's text and screen use, and
+// its Unicode glyphs: how each byte is shown on a terminal, how a typed
+// character finds its way back to a byte, and what stands in for a glyph
+// when the terminal's locale cannot show it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tome {
+
+// The glyph the PC shows for the byte; 00h (a NUL cell) is a blank.
+char32_t Cp437ToUnicode(std::uint8_t ch);
+
+// The byte whose glyph is `u`; none for characters code page 437 lacks.
+// Characters below 128 are themselves.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t u);
+
+// What a terminal without UTF-8 shows instead: `acs` is the VT100 line
+// drawing character (the letter curses' ACS_* macros index, 0 when there is
+// none); `ascii` a close printable ASCII character for terminals without it.
+struct Cp437Fallback {
+  char acs = 0;
+  char ascii = ' ';
+};
+Cp437Fallback FallbackFor(std::uint8_t ch);
+
+}  // namespace tome

@@ -1,0 +1,29 @@
+// The terminal back end: shows the console's cells on a real terminal
+// through ncursesw and reads its keys, decoded as a PC BIOS would give them.
+#pragma once
+
+#include <memory>
+
+#include "console/console.h"
+
+namespace tome {
+
+struct TerminalOptions {
+  int inFd = -1;               // the terminal keys come from; -1: standard input
+  int outFd = -1;              // the terminal drawn on; -1: standard output
+  const char* term = nullptr;  // the terminal type; nullptr: $TERM
+};
+
+// Takes the terminal over: raw keys (Ctrl-C, Ctrl-S, Ctrl-Q arrive as keys),
+// the alternate screen, colours unless the terminal has none or NO_COLOR is
+// set, and ESCDELAY 25 ms unless the environment sets it. SIGINT, SIGTERM
+// and SIGHUP arrive as InputEvent::Break, size changes as InputEvent::Resize.
+// However the program ends from then on (Shutdown, exit(), an uncaught
+// exception, a fatal signal) the terminal is given back sane.
+//
+// Returns nullptr, with a message on stderr, when the two descriptors are
+// not both terminals or the terminal type is unknown. One terminal back end
+// at a time per process; Shutdown (or destroying it) ends it.
+std::unique_ptr<Backend> MakeTerminalBackend(const TerminalOptions& options = {});
+
+}  // namespace tome

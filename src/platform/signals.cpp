@@ -1,0 +1,162 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace tome {
+namespace {
+
+constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                      SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
+
+// Everything below is touched by signal handlers, hence plain globals.
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t windowChanged = 0;
+int wakePipe[2] = {-1, -1};
+
+struct Restore {
+  volatile std::sig_atomic_t armed = 0;
+  int fd = -1;
+  termios saved{};
+  std::array<char, 256> reset{};
+  std::size_t resetLength = 0;
+};
+Restore restore;
+
+std::array<struct sigaction, kFatalSignals.size()> previousFatal{};
+std::terminate_handler previousTerminate = nullptr;
+// A stack of its own, so that a stack overflow still gives the terminal back.
+std::array<char, 64 * 1024> altStack;
+
+void Wake() {
+  int saved = errno;
+  char byte = 1;
+  [[maybe_unused]] ssize_t n = write(wakePipe[1], &byte, 1);
+  errno = saved;
+}
+
+void OnStop(int) {
+  stopRequested = 1;
+  Wake();
+}
+
+void OnWindowChange(int) {
+  windowChanged = 1;
+  Wake();
+}
+
+std::size_t FatalIndex(int sig) {
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == sig) return i;
+  }
+  return 0;
+}
+
+// Gives the terminal back, then lets the signal do what it did before: the
+// handler found at start-up (a sanitizer's report), else the default action.
+void OnFatal(int sig, siginfo_t* info, void* context) {
+  RestoreTerminal();
+  const struct sigaction& before = previousFatal[FatalIndex(sig)];
+  sigaction(sig, &before, nullptr);
+  if ((before.sa_flags & SA_SIGINFO) && before.sa_sigaction != nullptr) {
+    return before.sa_sigaction(sig, info, context);
+  }
+  if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) return before.sa_handler(sig);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnTerminate() {
+  RestoreTerminal();
+  if (previousTerminate != nullptr) previousTerminate();
+  std::abort();
+}
+
+void Catch(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
+
+void UseAltStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  stack_t ours{};
+  ours.ss_sp = altStack.data();
+  ours.ss_size = altStack.size();
+  sigaltstack(&ours, nullptr);
+}
+
+void CatchFatal() {
+  UseAltStack();
+  struct sigaction action {};
+  action.sa_sigaction = OnFatal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    sigaction(kFatalSignals[i], &action, &previousFatal[i]);
+  }
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  if (wakePipe[0] >= 0) return;
+  if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  for (int sig : kStopSignals) Catch(sig, OnStop);
+  Catch(SIGWINCH, OnWindowChange);
+  CatchFatal();
+  previousTerminate = std::set_terminate(OnTerminate);
+  std::atexit(RestoreTerminal);
+}
+
+int SignalWakeFd() { return wakePipe[0]; }
+
+void DrainSignalWake() {
+  std::array<char, 64> buffer;
+  while (read(wakePipe[0], buffer.data(), buffer.size()) > 0) {
+  }
+}
+
+bool TakeStopRequest() {
+  if (!stopRequested) return false;
+  stopRequested = 0;
+  return true;
+}
+
+bool TakeWindowChange() {
+  if (!windowChanged) return false;
+  windowChanged = 0;
+  return true;
+}
+
+void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset) {
+  restore.armed = 0;
+  restore.fd = fd;
+  restore.saved = saved;
+  restore.resetLength = std::min(reset.size(), restore.reset.size() - 1);
+  std::memcpy(restore.reset.data(), reset.data(), restore.resetLength);
+  restore.armed = 1;
+}
+
+void DisarmTerminalRestore() { restore.armed = 0; }
+
+void RestoreTerminal() {
+  if (!restore.armed) return;
+  restore.armed = 0;
+  tcsetattr(restore.fd, TCSANOW, &restore.saved);
+  [[maybe_unused]] ssize_t n = write(restore.fd, restore.reset.data(), restore.resetLength);
+}
+
+}  // namespace tome

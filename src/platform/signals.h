@@ -1,0 +1,38 @@
+// Signals for a program that owns a terminal: the ones that ask it to stop,
+// window size changes, and giving the terminal back however the program ends.
+// Signal dispositions belong to the process, so this state does too: it is
+// the one place that keeps process-wide state.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace tome {
+
+// Installs the handlers, once per process: SIGINT, SIGTERM and SIGHUP become
+// a stop request and SIGWINCH a window change, each also waking a poll on
+// SignalWakeFd(); fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE and the
+// like), exit() and std::terminate give an armed terminal back first.
+// Installed before curses starts, so that it leaves these signals to us.
+void InstallSignalHandlers();
+
+// The read end of the self-pipe the handlers write to; DrainSignalWake
+// empties it after a poll reported it readable.
+int SignalWakeFd();
+void DrainSignalWake();
+
+// True once for each stop request or window change since the last call.
+bool TakeStopRequest();
+bool TakeWindowChange();
+
+// What RestoreTerminal does: put `saved` back on `fd` and write `reset`
+// (attributes off, colours reset, cursor shown, keypad and alternate screen
+// left). Up to 255 bytes of `reset` are kept.
+void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset);
+void DisarmTerminalRestore();
+
+// Gives an armed terminal back, at most once per arming. Async-signal-safe.
+void RestoreTerminal();
+
+}  // namespace tome

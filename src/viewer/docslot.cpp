@@ -1,0 +1,37 @@
+// The slot itself: a writable array in a section of its own, initialised so
+// that it lies in the executable file, where tome-build fills it.
+#include "viewer/docslot.h"
+
+#include <cstring>
+
+namespace tome {
+
+// The one copy of the document the program carries; the header is changed in
+// place at run time, never written back.
+__attribute__((section(".tome_doc"), used)) DocSlot gTomeDocSlot = {
+    {{'T', 'O', 'M', 'E', '-', 'D', 'O', 'C', '-', 'S', 'L', 'O', 'T', 0x1A},
+     {{kSlotVersion & 0xFF}},
+     {},
+     {},
+     {}},
+    {},
+    {},
+    {}};
+
+bool LocateDocument(Document& doc) {
+  DocSlot* slot = &gTomeDocSlot;
+  // The slot was filled after compilation: keep the compiler from folding its
+  // initial contents into these reads.
+  asm volatile("" : "+r"(slot) : : "memory");
+  const SlotHead& h = slot->head;
+  if (std::memcmp(h.magic, kSlotMagic, sizeof kSlotMagic) != 0) return false;
+  if (h.version.get() != kSlotVersion || h.headerBytes.get() != sizeof(DocHeader)) return false;
+  if (h.phraseBytes.get() != sizeof(PhraseTable) || h.textBytes.get() > kMaxTextBytes) return false;
+  doc.header = &slot->header;
+  doc.phrases = &slot->phrases;
+  doc.text = slot->text;
+  doc.textSize = h.textBytes.get();
+  return true;
+}
+
+}  // namespace tome

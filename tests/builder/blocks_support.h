@@ -1,0 +1,54 @@
+// Helpers of the builder tests: hand-made document blocks, the programs of
+// the build folder and scratch folders.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "viewer/document.h"
+
+namespace tome::test {
+
+// A document made from coded lines (each without its 0Dh, which is added)
+// and phrase entries; the text is an exactly sized heap block, so that the
+// sanitizers see any read past its end.
+struct HandDoc {
+  std::unique_ptr<DocHeader> header = std::make_unique<DocHeader>();
+  PhraseTable phrases{};
+  std::vector<Byte> text;
+  Document doc() { return {header.get(), text.data(), text.size(), &phrases}; }
+};
+
+HandDoc MakeDoc(const std::vector<std::string>& lines, bool phraseCoded = true,
+                const std::vector<std::string>& entries = {});
+
+// The text of line `line` as GetLine gives it.
+std::string LineText(HandDoc& d, Word line, bool keepControls = true);
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct ScratchDir {
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string path;
+  std::string File(const std::string& name) const { return path + "/" + name; }
+  std::vector<std::string> Names() const;  // what the folder holds now
+};
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs tome-build of the build folder with the arguments; env is put in
+// front (e.g. "TOME_RUNTIME=x").
+RunResult RunTomeBuild(const std::vector<std::string>& args, const std::string& env = "");
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string FixturePath(const std::string& name);
+std::vector<std::string> FixtureNames();
+
+}  // namespace tome::test

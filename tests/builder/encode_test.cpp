@@ -1,0 +1,202 @@
+// Line codings: tabs where the screen shows the same, literal lines, the
+// prefixes the reader tests as plain bytes, runs and their escapes, tail
+// sharing and the choice between phrase coding and none.
+#include <gtest/gtest.h>
+
+#include "blocks_support.h"
+#include "builder/blocks.h"
+#include "builder/build.h"
+#include "builder/encode.h"
+
+namespace tome {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Plain(const std::string& text, Byte margin = 0) {
+  return EncodeOrdinaryLine(text, {margin, 0x1E, nullptr});
+}
+
+TEST(Tabs, EightBlanksBecomeOneTabOnANarrowLine) {
+  EXPECT_EQ(Plain("a" + std::string(8, ' ') + "b"), "a\tb\r");
+  EXPECT_EQ(Plain(std::string(17, ' ') + "x"), "\t\t x\r");
+  EXPECT_EQ(Plain(std::string(7, ' ') + "x"), std::string(7, ' ') + "x\r");
+}
+
+TEST(Tabs, PastColumnEightyOnlyWhereTheMarkerStaysTheSame) {
+  // 76 characters, 8 blanks, one more: the blanks reach column 81 and a tab
+  // there would hide the right marker, which the blank at 81 brings.
+  std::string hides = std::string(76, 'a') + std::string(8, ' ') + "b";
+  EXPECT_EQ(Plain(hides).find('\t'), std::string::npos);
+  // With the same line shifted right by the margin the blanks are past 80
+  // for every offset, yet after the first plain character past 80.
+  std::string safe = std::string(90, 'a') + std::string(8, ' ') + "bc";
+  EXPECT_NE(Plain(safe).find('\t'), std::string::npos);
+  // The margin counts: this line is narrow enough at margin 0 only.
+  std::string edge = std::string(64, 'a') + std::string(8, ' ') + "z";
+  EXPECT_NE(Plain(edge).find('\t'), std::string::npos);
+  EXPECT_EQ(Plain(edge, 10).find('\t'), std::string::npos);
+}
+
+TEST(Tabs, NotInsideAProgramTag) {
+  std::string tag = "[X:cmd" + std::string(8, ' ') + "arg]" + std::string(8, ' ') + "x";
+  EXPECT_EQ(Plain(tag), "[X:cmd" + std::string(8, ' ') + "arg]\tx\r");
+}
+
+TEST(Prefixes, StayPlainBytesThatThePhrasesCannotTake) {
+  std::vector<std::string> entries = {"-C-scr", "[X:ls", "ls]", "een"};
+  PhraseMatcher m(entries);
+  LineCoding how{0, 0x1E, &m};
+  EXPECT_EQ(EncodeOrdinaryLine("-C-screen", how), "-C-scr\x82\r");
+  EXPECT_EQ(EncodeOrdinaryLine("[X:ls]ls]", how), "[X:ls]\x81\r");
+}
+
+TEST(Literal, HighBytesMakeALiteralLineWhenPhrasesAreOn) {
+  std::vector<std::string> entries = {"ab"};
+  PhraseMatcher m(entries);
+  EXPECT_EQ(EncodeOrdinaryLine("ab\x82", {0, 0x1E, &m}), "\x01" "ab\x82\r");
+  EXPECT_EQ(EncodeOrdinaryLine("abab", {0, 0x1E, &m}), "\x7F\x7F\r");
+  EXPECT_EQ(EncodeOrdinaryLine("ab\x82", {0, 0x1E, nullptr}), "ab\x82\r");
+}
+
+TEST(Literal, ALeadingMarkByteIsKeptBehindTheMark) {
+  std::vector<std::string> entries = {"ab"};
+  PhraseMatcher m(entries);
+  EXPECT_EQ(EncodeOrdinaryLine("\x01" "ab", {0, 0x1E, &m}), "\x01\x01" "ab\r");
+  EXPECT_EQ(EncodeOrdinaryLine("\x01" "ab", {0, 0x1E, nullptr}), "\x01" "ab\r");
+}
+
+TEST(Runs, EscapeTheValuesThatNeedIt) {
+  std::vector<Cell> cells = {{0x0D, 0x09}, {0x1B, 0x0A}, {0x1B, 0x0A}, {0x00, 0x1A}, {0x41, 'x'}};
+  EXPECT_EQ(EncodeRunLine(cells),
+            "\x1B" "\x00\x00\x33" "\x00\x00\x31" "\x01"
+            "\x00\x00\x35" "\x00\x00\x32" "\x02"
+            "\x00\x00\x30" "\x00\x00\x34" "\x01"
+            "\x41x\x01\r"s);
+}
+
+TEST(Runs, DecodeToTheirCellsAndSplitAtTwoHundredFiftyFive) {
+  std::vector<Cell> cells(300, Cell{0x07, '='});
+  cells.push_back({0x0D, 0x0D});
+  for (int i = 0; i < 13; ++i) cells.push_back({0x1F, 0x00});
+  std::string coded = EncodeRunLine(cells);
+  coded.pop_back();
+  test::HandDoc d = test::MakeDoc({coded});
+  Document doc = d.doc();
+  DecodeState s;
+  std::vector<Cell> back;
+  std::size_t p = 1;
+  ClassifyLine(doc, s, 0);
+  while (ByteAt(doc, p) != kLineEnd) {
+    ReadRun(doc, s, p, 0);
+    back.insert(back.end(), s.RunCount, Cell{s.RunAttr, s.RunChar});
+  }
+  EXPECT_EQ(back, cells);
+}
+
+TEST(Layout, StoresEachLineOnceAndTailsAsPointers) {
+  std::vector<std::string> lines = {"abc\r", "bc\r", "abc\r", "\r", "xbc\r", "\x1B" "c\r"};
+  TextLayout t = ShareTails(lines);
+  EXPECT_EQ(t.text.size(), 11u);  // abc, xbc and 1Bh c, each with its line end
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(t.text.substr(t.start[i], lines[i].size()), lines[i]) << i;
+  EXPECT_EQ(t.start[0], t.start[2]);
+}
+
+// Coding whole manuals: every line decodes to what the source says.
+std::vector<std::string> Decoded(const BuildResult& r) {
+  Document d{r.blocks.header.get(), reinterpret_cast<const Byte*>(r.blocks.text.data()),
+             r.blocks.text.size(), &r.blocks.phrases};
+  std::vector<std::string> lines;
+  DecodeState s;
+  std::string text;
+  for (Word l = 1; l <= r.blocks.header->LineCount.get(); ++l) {
+    GetLine(d, s, l, text, true);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+TEST(Manual, EveryLineDecodesAsWritten) {
+  std::string source = "@margin 3\n", again;
+  std::vector<std::string> want;
+  for (int i = 0; i < 300; ++i) {
+    std::string line = std::string(i % 23, ' ') + "line " + std::to_string(i * 7919 % 1000) +
+                       " of the manual" + std::string(i % 11, ' ') + "end";
+    if (i % 17 == 0) line = "é " + line;
+    if (i % 29 == 0) line = "-C-" + line;
+    source += line + "\n";
+    want.push_back(line == "" ? "" : line);
+  }
+  BuildResult r = BuildManual(source);
+  ASSERT_TRUE(r.errors.empty());
+  std::vector<std::string> got = Decoded(r);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    std::string w = want[i];
+    for (std::size_t p; (p = w.find("é")) != std::string::npos;) w.replace(p, 2, "\x82");
+    EXPECT_EQ(got[i], w) << "line " << i + 1;
+  }
+}
+
+TEST(Manual, PhraseTableIsFullSortedAndClean) {
+  BuildResult r = BuildManual("@pagebreak 1F\nab{pb}ab{pb}ab{pb}\nab{pb}ab{pb}\n");
+  ASSERT_TRUE(r.errors.empty());
+  for (std::size_t k = 0; k < kPhraseCount; ++k) {
+    std::string_view e = r.blocks.phrases.entries[k].view();
+    EXPECT_GE(e.size(), 2u);
+    EXPECT_LE(e.size(), 6u);
+    if (k > 0) {
+      EXPECT_LE(e.size(), r.blocks.phrases.entries[k - 1].view().size());
+    }
+    EXPECT_EQ(e.find('\x1F'), std::string_view::npos) << e;  // the page-break character
+  }
+}
+
+TEST(Manual, NoPhrasesWhenTheyWouldNotPay) {
+  std::string source;
+  for (int i = 0; i < 50; ++i) source += "é" + std::to_string(i) + "\n";
+  BuildResult r = BuildManual(source);
+  EXPECT_EQ(r.blocks.header->PhraseCoded, 0);
+  EXPECT_EQ(r.blocks.text.find('\x01'), std::string::npos);
+  BuildResult words = BuildManual("the words of the words of the text\nthe words again\n");
+  EXPECT_EQ(words.blocks.header->PhraseCoded, 1);
+}
+
+TEST(Manual, CheckFiguresCountWhatDecodes) {
+  BuildResult r = BuildManual("@section A\nab{b}c\n\tx\n@paint 1F abc\n@menuscreen\nm\n@end\n");
+  ASSERT_TRUE(r.errors.empty());
+  std::string f = FormatFigures(r.figures);
+  EXPECT_NE(f.find("lines: 3\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("menu_screen_lines: 1\n"), std::string::npos);
+  EXPECT_NE(f.find("text_bytes: 21\n"), std::string::npos) << f;  // 4+1, 9+1, 3+1, 1+1
+  EXPECT_NE(f.find("coded_bytes: " + std::to_string(r.blocks.text.size()) + "\n"),
+            std::string::npos);
+  EXPECT_NE(f.find("lines_left: 16796\n"), std::string::npos);
+  EXPECT_NE(f.find("titled_sections_left: 55\n"), std::string::npos);
+}
+
+TEST(Manual, MenuScreenLinesFollowTheDocument) {
+  BuildResult r = BuildManual("one\ntwo\n@menuscreen\nscreen\n@paint 1F p\n@end\n");
+  ASSERT_TRUE(r.errors.empty());
+  const DocHeader& h = *r.blocks.header;
+  EXPECT_EQ(h.LineCount.get(), 2);
+  EXPECT_EQ(h.MenuScreen, 1);
+  EXPECT_EQ(h.MenuScreenLines, 2);
+  std::string_view text(r.blocks.text);
+  EXPECT_EQ(text[LineStartAt(h, 4)], '\x1B');
+}
+
+TEST(Manual, TooMuchCodedTextIsRefusedAtTheLineThatPassesTheLimit) {
+  std::string source;
+  for (int i = 0; i < 9000; ++i) source += "é" + std::to_string(i * 104729) + "\n";
+  BuildResult r = BuildManual(source);
+  ASSERT_FALSE(r.errors.empty());
+  const Diagnostic& d = r.errors.back();
+  EXPECT_NE(d.message.find("passes 65535 bytes"), std::string::npos);
+  EXPECT_GT(d.line, 1000);
+  EXPECT_GT(r.figures.codedBytes, kMaxTextBytes);
+}
+
+}  // namespace
+}  // namespace tome

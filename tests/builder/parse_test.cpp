@@ -1,0 +1,155 @@
+// Reading sources: directives, markup, painted lines, the menu screen and
+// every refusal with the line (and column) it names.
+#include <gtest/gtest.h>
+
+#include "builder/build.h"
+#include "builder/parse.h"
+
+namespace tome {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Errors(const ParseResult& r) {
+  std::string s;
+  for (const Diagnostic& d : r.errors) s += FormatDiagnostic("m.txt", d) + "\n";
+  return s;
+}
+
+TEST(Parse, TextLinesKeepTheirMarkupAsBytes) {
+  ParseResult r = ParseManual("a{b}b{/b}{i}i{/i}{u}u{/u}{ff}{pb}{x41}{{}\tz\r\n@@at\n");
+  ASSERT_EQ(r.errors.size(), 0u) << Errors(r);
+  ASSERT_EQ(r.manual.lines.size(), 2u);
+  EXPECT_EQ(r.manual.lines[0].bytes, "a\x06" "b\x05\x10i\x11\x03u\x04\x0C\x1E" "A{}        z");
+  EXPECT_EQ(r.manual.lines[1].bytes, "@at");
+}
+
+TEST(Parse, CharactersGoToCodePage437) {
+  ParseResult r = ParseManual("é─┐ß ☺ §\n");
+  ASSERT_EQ(r.errors.size(), 0u) << Errors(r);
+  EXPECT_EQ(r.manual.lines[0].bytes, "\x82\xC4\xBF\xE1 \x01 \x15");
+}
+
+TEST(Parse, DirectivesFillTheSettings) {
+  ParseResult r = ParseManual(
+      "@title  The Title\n@margin 4\n@scheme 18\n@colours normal=1e bar=4F\n"
+      "@menucolours highlight=07\n@menustyle 7\n@heading One\n@heading\n@info I\n"
+      "@output block 25\n@pagebreak 1F\n@# a comment\nx{pb}\n");
+  ASSERT_EQ(r.errors.size(), 0u) << Errors(r);
+  const Manual& m = r.manual;
+  EXPECT_EQ(m.title, " The Title");
+  EXPECT_EQ(m.margin, 4);
+  EXPECT_EQ(m.scheme, 18);
+  EXPECT_EQ(m.colours[0], 0x4F);
+  EXPECT_EQ(m.colours[1], 0x1E);
+  EXPECT_EQ(m.colours[2], kDefaultColours[2]);
+  EXPECT_EQ(m.menuColours[0], 0x1F);
+  EXPECT_EQ(m.menuColours[1], 0x07);
+  EXPECT_EQ(m.menuStyle, 7);
+  EXPECT_EQ(m.headings, (std::vector<std::string>{"One", ""}));
+  EXPECT_EQ(m.infos, (std::vector<std::string>{"I"}));
+  EXPECT_EQ(m.output, 3);
+  EXPECT_EQ(m.maxBlockLines, 25);
+  EXPECT_EQ(m.pageBreak, 0x1F);
+  EXPECT_EQ(m.lines[0].bytes, "x\x1F");
+}
+
+TEST(Parse, SectionsStartAtTheirNextLine) {
+  ParseResult r = ParseManual("intro\n@section One\n@# c\none\n@section\nrest\n");
+  ASSERT_EQ(r.errors.size(), 0u) << Errors(r);
+  ASSERT_EQ(r.manual.sections.size(), 2u);
+  EXPECT_EQ(r.manual.sections[0].firstLine, 1u);
+  EXPECT_TRUE(r.manual.sections[0].titled);
+  EXPECT_EQ(r.manual.sections[0].title, "One");
+  EXPECT_EQ(r.manual.sections[1].firstLine, 2u);
+  EXPECT_FALSE(r.manual.sections[1].titled);
+}
+
+TEST(Parse, PaintedLinesBecomeCells) {
+  ParseResult r = ParseManual("@paint 1f a{a4E}b{{{x0D}\tc\n@paint 07\n");
+  ASSERT_EQ(r.errors.size(), 0u) << Errors(r);
+  std::vector<Cell> want = {{0x1F, 'a'}, {0x4E, 'b'}, {0x4E, '{'}, {0x4E, 0x0D}};
+  want.insert(want.end(), 8, Cell{0x4E, ' '});
+  want.push_back({0x4E, 'c'});
+  EXPECT_TRUE(r.manual.lines[0].painted);
+  EXPECT_EQ(r.manual.lines[0].cells, want);
+  EXPECT_TRUE(r.manual.lines[1].cells.empty());
+}
+
+TEST(Parse, MenuScreenLinesStandApart) {
+  ParseResult r = ParseManual("doc\n@menuscreen\nscreen\n@paint 1F x\n@end\nmore\n");
+  ASSERT_EQ(r.errors.size(), 0u) << Errors(r);
+  EXPECT_TRUE(r.manual.hasMenuScreen);
+  EXPECT_EQ(r.manual.lines.size(), 2u);
+  EXPECT_EQ(r.manual.menuLines.size(), 2u);
+}
+
+struct Refusal {
+  std::string source;
+  std::string message;  // "LINE[:COL]: text" as printed after "m.txt:"
+};
+
+class Refused : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, NamesTheLine) {
+  ParseResult r = ParseManual(GetParam().source);
+  EXPECT_NE(Errors(r).find("m.txt:" + GetParam().message), std::string::npos) << Errors(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Source, Refused,
+    testing::Values(
+        Refusal{"x\n@frobnicate\n", "2:1: unknown directive @frobnicate"},
+        Refusal{"ok {q} z\n", "1:4: unknown markup {q}"},
+        Refusal{"ok {b\n", "1:4: unterminated markup"},
+        Refusal{"a ☃\n", "1:3: character U+2603 has no code page 437 equivalent"},
+        Refusal{"a \xFF\n", "1:3: invalid UTF-8"},
+        Refusal{"a ♥\n", "1:3: character U+2665"},
+        Refusal{"a{x0D}\n", "1:2: byte 0Dh cannot be stored"},
+        Refusal{"{x1B}x\n", "1:1: a text line cannot begin with byte 00h or 1Bh"},
+        Refusal{"@pagebreak 7E\nuses ~\n", "2:6: byte 7Eh is the page-break character"},
+        Refusal{"@pagebreak 09\nx\n", "1:12: byte 09h has a meaning"},
+        Refusal{"@title x\n@title y\nz\n", "2: @title given twice (first on line 1)"},
+        Refusal{"@title " + std::string(31, 't') + "\nx\n", "1: the title is 31 characters"},
+        Refusal{"@heading a\n@heading b\n@heading c\n@heading d\nx\n", "4: more than 3 @heading"},
+        Refusal{"@heading " + std::string(41, 'h') + "\nx\n", "1: the heading is 41"},
+        Refusal{"@info " + std::string(59, 'i') + "\nx\n", "1: the info line is 59"},
+        Refusal{"@margin 41\nx\n", "1:9: bad number '41' (expected 0 to 40)"},
+        Refusal{"@scheme -1\nx\n", "1:9: bad number '-1'"},
+        Refusal{"@menustyle 0\nx\n", "1:12: bad number '0' (expected 1 to 255)"},
+        Refusal{"@colours bar=7\nx\n", "1:14: bad value '7'"},
+        Refusal{"@colours fg=70\nx\n", "1:10: unknown colour 'fg=70'"},
+        Refusal{"@output sometimes\nx\n", "1:9: expected @output none"},
+        Refusal{"@output block 0\nx\n", "1:15: bad number '0'"},
+        Refusal{"x\n@section A\n", "2: @section with no line after it"},
+        Refusal{"@section A\n@section B\nx\n", "1: @section with no line after it"},
+        Refusal{"@section\nx\n@section T\ny\n", "3: a titled @section cannot follow"},
+        Refusal{"@section " + std::string(41, 's') + "\nx\n", "1: the section title is 41"},
+        Refusal{"x\n@menuscreen\ny\n", "2: @menuscreen without @end"},
+        Refusal{"x\n@end\n", "2: @end without @menuscreen"},
+        Refusal{"@menuscreen\n@title t\n@end\nx\n", "2: @title is not allowed inside"},
+        Refusal{"@menuscreen now\n@end\nx\n", "1:13: @menuscreen takes no value"},
+        Refusal{"@paint 1 x\n", "1:8: expected @paint AA TEXT"},
+        Refusal{"@paint 1F {b}x\n", "1:11: unknown markup {b} in a painted line"},
+        Refusal{std::string(256, 'w') + "\n", "1: line is 256 characters long"},
+        Refusal{std::string(32, '\t') + "\n", "1: line is 256 characters long"},
+        Refusal{"@title only\n", "1: the manual has no text lines"}));
+
+TEST(Parse, SectionAndLineLimits) {
+  std::string titled, sections, lines;
+  for (int i = 0; i < 57; ++i) titled += "@section T" + std::to_string(i) + "\nx\n";
+  for (int i = 0; i < 141; ++i) sections += "@section\nx\n";
+  for (int i = 0; i < 16801; ++i) lines += "l\n";
+  EXPECT_NE(Errors(ParseManual(titled)).find("m.txt:113: more than 56 titled"), std::string::npos);
+  EXPECT_NE(Errors(ParseManual(sections)).find("m.txt:281: more than 140 sections"),
+            std::string::npos);
+  EXPECT_NE(Errors(ParseManual(lines)).find("m.txt:16801: more than 16800 lines"),
+            std::string::npos);
+  std::string menu = "x\n@menuscreen\n";
+  for (int i = 0; i < 16800; ++i) menu += "m\n";
+  EXPECT_NE(Errors(ParseManual(menu + "@end\n")).find("more than 255 menu-screen lines"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tome

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# However the program ends, the terminal is given back sane: cooked mode,
+# echo, the normal screen, the cursor shown. The signals that ask a program
+# to stop end it as Ctrl-Break does ("^C", exit code 255); a fatal signal, an
+# exit() without Shutdown and an uncaught exception end it their own way.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+# start_probe HOW [ENV...]: the probe, ending on Ctrl-] in the way HOW names; sets PID.
+start_probe() {
+  rm -f "$WORK/log"
+  e2e_start 25 "echo 'the shell before the probe'; env TERM=xterm-256color ${*:2} '$BUILD/keyprobe' '$WORK/log' $1"
+  e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
+  e2e_wait_text "tome key probe"
+  PID=$(awk '{ print $2; exit }' "$WORK/log")
+}
+
+check_given_back() {
+  local what=$1 status=$2
+  e2e_wait e2e_shows "[exited" || e2e_fatal "$what: the probe did not end:$(printf '\n')$(e2e_capture)"
+  e2e_expect "$(e2e_capture | grep -o '\[exited [0-9]*\]')" "[exited $status]" "$what: exit status"
+  e2e_expect_true "$what: the normal screen is back" e2e_shows "the shell before the probe"
+  e2e_expect_true "$what: modes, screen and cursor restored" e2e_terminal_sane
+}
+
+cooked() { ! grep -qw -- -icanon "$1" && ! grep -qw -- -echo "$1"; }
+
+for signal in TERM HUP INT; do
+  start_probe return
+  kill -"$signal" "$PID"
+  check_given_back "SIG$signal" 255
+  e2e_expect_true "SIG$signal: ^C is written" e2e_shows "^C"
+done
+
+# (A sanitizer build would report the signal itself and exit 1.)
+start_probe return ASAN_OPTIONS=handle_segv=0
+kill -SEGV "$PID"
+check_given_back SIGSEGV 139
+
+start_probe exit
+e2e_keys C-]
+check_given_back "exit()" 3
+
+start_probe throw
+e2e_keys C-]
+check_given_back "uncaught exception" 134
+e2e_expect_true "uncaught exception: its message stands on the normal screen" \
+  e2e_shows "terminate called after throwing"
+
+# A child program gets the terminal cooked and on the normal screen; the
+# probe gets it back raw, repainted.
+start_probe return "KEYPROBE_CHILD='stty -a > $WORK/child.stty; echo the child ran; sleep 0.5'"
+e2e_keys C-x
+e2e_wait_text "the child ran"
+e2e_expect_true "child: the normal screen while it runs" e2e_shows "the shell before the probe"
+e2e_wait_text "tome key probe"
+e2e_expect_true "child: cooked and echoing" cooked "$WORK/child.stty"
+e2e_keys Up C-c C-]
+check_given_back "child" 0
+e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child: keys raw again"
+
+e2e_finish
