@@ -61,7 +61,7 @@ std::string Unescape(const std::string& s) {
 
 // Reads until the program has written nothing for quietMs (or has ended);
 // returns the bytes read and the time from `since` to the last byte.
-std::pair<size_t, double> Drain(int fd, int quietMs, double since, bool& ended) {
+std::pair<size_t, double> Drain(int fd, int quietMs, double since, bool& ended, FILE* dump) {
   size_t bytes = 0;
   double last = since;
   char buf[65536];
@@ -76,6 +76,7 @@ std::pair<size_t, double> Drain(int fd, int quietMs, double since, bool& ended) 
     }
     bytes += static_cast<size_t>(n);
     last = NowMs();
+    if (dump) std::fwrite(buf, 1, static_cast<size_t>(n), dump);
   }
   return {bytes, last - since};
 }
@@ -132,12 +133,15 @@ int main(int argc, char** argv) {
   }
   bool ended = false;
   long hwm = -1;
+  // PTYRUN_DUMP names a file that receives everything the program wrote.
+  FILE* dump = std::getenv("PTYRUN_DUMP") ? std::fopen(std::getenv("PTYRUN_DUMP"), "wb") : nullptr;
   for (size_t i = 0; i < steps.size(); ++i) {
     const auto& [name, keys] = steps[i];
     if (i + 1 == steps.size()) hwm = VmHwmKb(pid);  // before the last step ends the program
     double start = i == 0 ? t0 : NowMs();
     if (!keys.empty() && write(master, keys.data(), keys.size()) < 0) break;
-    auto [bytes, ms] = Drain(master, o.quietMs, start, ended);
+    if (dump) std::fprintf(dump, "\n=== %s\n", name.c_str());
+    auto [bytes, ms] = Drain(master, o.quietMs, start, ended, dump);
     std::printf("%s bytes=%zu ms=%.1f\n", name.c_str(), bytes, ms);
     if (ended) break;
   }
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
+  if (dump) std::fclose(dump);
   std::printf("vmhwm_kb=%ld\nexit=%d\n", hwm, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return 0;
 }

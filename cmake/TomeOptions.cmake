@@ -13,6 +13,7 @@ endif()
 # shared-library list (it halves its resident memory).
 function(tome_static_runtime target)
   if(NOT TOME_SANITIZE)
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    # --as-needed drops libm, which the C++ driver always adds.
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
   endif()
 endfunction()

@@ -1,7 +1,6 @@
 // The two bars, the position indicator and the section title.
 #include "viewer/bars.h"
 
-#include <cmath>
 
 namespace tome {
 
@@ -67,7 +66,10 @@ void UpdatePosition(Reader& r) {
   const ViewState& v = r.view;
   const int last = std::min<int>(v.TopOffset + v.ScreenRows - 2, v.LineCount);
   const double share = static_cast<double>(last) / v.LineCount;
-  const auto percent = static_cast<unsigned>(std::lround(share * 100));
+  // Rounded half up without libm, which the reader does not link; x - whole is exact.
+  const double x = share * 100;
+  const auto whole = static_cast<unsigned>(x);
+  const unsigned percent = whole + (x - whole >= 0.5 ? 1 : 0);
   WriteAt(r.console, kIndicatorCol, v.ScreenRows, r.colours.BarAttr,
           NumberText(last, 5) + NumberText(percent, 4) + "%");
   const int n = Header(r).SectionTitleCount;
