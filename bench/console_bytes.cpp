@@ -26,7 +26,8 @@ const char* const kWords[] = {"the",    "reader", "shows",  "one",     "manual",
 // A line of manual-like text, different for every n.
 std::string TextLine(int n) {
   std::string line = "  ";
-  for (unsigned k = static_cast<unsigned>(n) * 7919u; line.size() < 78; k = k * 1103515245u + 12345u) {
+  for (unsigned k = static_cast<unsigned>(n) * 7919u; line.size() < 78;
+       k = k * 1103515245u + 12345u) {
     line += kWords[(k >> 8) % std::size(kWords)];
     line += ' ';
   }
@@ -131,4 +132,6 @@ int Run() {
 }  // namespace
 }  // namespace tome
 
-int main() { return tome::Run(); }
+int main() {
+  return tome::Run();
+}

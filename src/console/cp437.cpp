@@ -60,7 +60,9 @@ constexpr auto kReverse = [] {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t ch) { return kGlyphs[ch]; }
+char32_t Cp437ToUnicode(std::uint8_t ch) {
+  return kGlyphs[ch];
+}
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t u) {
   if (u < 0x80) return static_cast<std::uint8_t>(u);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "console/cp437.h"
 
@@ -13,9 +14,45 @@ namespace {
 constexpr char kEsc = '\x1b';
 constexpr std::size_t kMaxHeld = 32;  // longer is junk, not a key
 
-constexpr BiosKey X(Byte scan) { return {0, scan}; }
-constexpr BiosKey A(Byte ch) { return {ch, 0}; }
-constexpr bool IsNone(BiosKey k) { return k.ch == 0 && k.scan == 0; }
+constexpr BiosKey X(Byte scan) {
+  return {0, scan};
+}
+constexpr BiosKey A(Byte ch) {
+  return {ch, 0};
+}
+constexpr bool IsNone(BiosKey k) {
+  return k.ch == 0 && k.scan == 0;
+}
+
+constexpr KeyPress Press(Key key, Byte mods = 0) {
+  return {key, 0, mods};
+}
+constexpr KeyPress CharKey(Byte ch, Byte mods = 0) {
+  return {Key::Char, ch, mods};
+}
+constexpr KeyPress kShiftTab = Press(Key::Tab, kModShift);
+
+std::optional<KeyPress> WithMods(std::optional<KeyPress> p, Byte mods) {
+  if (p) p->mods |= mods;
+  return p;
+}
+
+// One row of a lookup table: a number (a code, a character, a parameter)
+// and the press it stands for.
+struct Mapping {
+  int from;
+  KeyPress to;
+};
+
+template <std::size_t N>
+std::optional<KeyPress> Find(const std::array<Mapping, N>& table, int from) {
+  for (const Mapping& m : table) {
+    if (m.from == from) return m.to;
+  }
+  return std::nullopt;
+}
+
+// ---- Presses to BIOS codes ----
 
 struct KeyCodes {
   BiosKey normal, shift, ctrl, alt;
@@ -27,9 +64,9 @@ constexpr KeyCodes FKey(int i) {
 }
 
 // The BIOS codes of each key, in the order of enum Key. {} is "no code".
+// clang-format off
 constexpr std::array<KeyCodes, 29> kKeyCodes = {{
-    {},                                      // None
-    {},                                      // Char: see CharToBios
+    {}, {},                                  // None, Char (see CharToBios)
     {X(0x48), X(0x48), X(0x8D), X(0x98)},    // Up
     {X(0x50), X(0x50), X(0x91), X(0xA0)},    // Down
     {X(0x4B), X(0x4B), X(0x73), X(0x9B)},    // Left
@@ -49,6 +86,7 @@ constexpr std::array<KeyCodes, 29> kKeyCodes = {{
     {A(8), A(8), A(127), X(0x0E)},           // Backspace
     {A(27), A(27), A(27), X(0x01)},          // Esc
 }};
+// clang-format on
 static_assert(kKeyCodes.size() == static_cast<std::size_t>(Key::Esc) + 1);
 
 // Alt + a character: the scan code of its key on a US keyboard, 0 for none.
@@ -59,7 +97,9 @@ constexpr auto kAltScan = [] {
     for (char c : keys) t[static_cast<Byte>(c)] = first++;
   };
   auto same = [&](std::string_view keys, std::string_view as) {
-    for (std::size_t i = 0; i < keys.size(); ++i) t[static_cast<Byte>(keys[i])] = t[static_cast<Byte>(as[i])];
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      t[static_cast<Byte>(keys[i])] = t[static_cast<Byte>(as[i])];
+    }
   };
   row("qwertyuiop[]", 0x10);
   row("asdfghjkl;'`", 0x1E);
@@ -74,26 +114,20 @@ constexpr auto kAltScan = [] {
   return t;
 }();
 
-KeyPress Press(Key key, Byte mods = 0) { return {key, 0, mods}; }
-KeyPress CharKey(Byte ch, Byte mods = 0) { return {Key::Char, ch, mods}; }
+// Ctrl + a character that is not a letter, for terminals that report it (CSI-u).
+// clang-format off
+constexpr std::array<std::pair<char, BiosKey>, 9> kCtrlChars = {{
+    {'2', X(0x03)}, {'@', X(0x03)}, {'[', A(27)}, {'\\', A(28)}, {']', A(29)},
+    {'6', A(30)}, {'^', A(30)}, {'-', A(31)}, {'_', A(31)},
+}};
+// clang-format on
 
-std::optional<KeyPress> WithMods(std::optional<KeyPress> p, Byte mods) {
-  if (p) p->mods |= mods;
-  return p;
-}
-
-// Ctrl + a character, for terminals that report it (CSI-u).
 std::optional<BiosKey> CtrlOf(Byte ch) {
   if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return A(ch & 0x1F);
-  switch (ch) {
-    case '2': case '@': return X(0x03);
-    case '[': return A(27);
-    case '\\': return A(28);
-    case ']': return A(29);
-    case '6': case '^': return A(30);
-    case '-': case '_': return A(31);
-    default: return std::nullopt;
+  for (auto [c, key] : kCtrlChars) {
+    if (c == ch) return key;
   }
+  return std::nullopt;
 }
 
 BiosKey CharToBios(Byte ch, Byte mods) {
@@ -106,6 +140,70 @@ BiosKey CharToBios(Byte ch, Byte mods) {
 }
 
 // ---- Sequences ----
+
+// Control characters that are keys of their own.
+// clang-format off
+constexpr std::array<Mapping, 7> kControlKeys = {{
+    {0, CharKey('2', kModCtrl)}, {8, Press(Key::Backspace)}, {9, Press(Key::Tab)},
+    {10, Press(Key::Enter, kModCtrl)}, {13, Press(Key::Enter)}, {27, Press(Key::Esc)},
+    {127, Press(Key::Backspace)},
+}};
+// clang-format on
+
+// CSI n ~ : vt220 numbering, with the Linux console's Shift-F3..F10.
+// clang-format off
+constexpr std::array<Mapping, 28> kTildeKeys = {{
+    {1, Press(Key::Home)},  {2, Press(Key::Ins)},   {3, Press(Key::Del)},   {4, Press(Key::End)},
+    {5, Press(Key::PgUp)},  {6, Press(Key::PgDn)},  {7, Press(Key::Home)},  {8, Press(Key::End)},
+    {11, Press(Key::F1)},   {12, Press(Key::F2)},   {13, Press(Key::F3)},   {14, Press(Key::F4)},
+    {15, Press(Key::F5)},   {17, Press(Key::F6)},   {18, Press(Key::F7)},   {19, Press(Key::F8)},
+    {20, Press(Key::F9)},   {21, Press(Key::F10)},  {23, Press(Key::F11)},  {24, Press(Key::F12)},
+    {25, Press(Key::F3, kModShift)}, {26, Press(Key::F4, kModShift)},
+    {28, Press(Key::F5, kModShift)}, {29, Press(Key::F6, kModShift)},
+    {31, Press(Key::F7, kModShift)}, {32, Press(Key::F8, kModShift)},
+    {33, Press(Key::F9, kModShift)}, {34, Press(Key::F10, kModShift)},
+}};
+// clang-format on
+
+// Final bytes that mean the same after CSI and SS3.
+// clang-format off
+constexpr std::array<Mapping, 11> kFinalKeys = {{
+    {'A', Press(Key::Up)},   {'B', Press(Key::Down)}, {'C', Press(Key::Right)},
+    {'D', Press(Key::Left)}, {'H', Press(Key::Home)}, {'F', Press(Key::End)},
+    {'E', Press(Key::Center)}, {'P', Press(Key::F1)}, {'Q', Press(Key::F2)},
+    {'R', Press(Key::F3)},   {'S', Press(Key::F4)},
+}};
+// clang-format on
+
+// After CSI only: the Linux console's keypad 5, Shift-Tab, rxvt's Shift-arrows.
+// clang-format off
+constexpr std::array<Mapping, 6> kCsiFinalKeys = {{
+    {'G', Press(Key::Center)}, {'Z', kShiftTab},
+    {'a', Press(Key::Up, kModShift)}, {'b', Press(Key::Down, kModShift)},
+    {'c', Press(Key::Right, kModShift)}, {'d', Press(Key::Left, kModShift)},
+}};
+// clang-format on
+
+// After SS3 only: rxvt's Ctrl-arrows and the application keypad, read as
+// with NumLock on.
+// clang-format off
+constexpr std::array<Mapping, 22> kSs3FinalKeys = {{
+    {'a', Press(Key::Up, kModCtrl)}, {'b', Press(Key::Down, kModCtrl)},
+    {'c', Press(Key::Right, kModCtrl)}, {'d', Press(Key::Left, kModCtrl)},
+    {'M', Press(Key::Enter)}, {'X', CharKey('=')},
+    {'j', CharKey('*')}, {'k', CharKey('+')}, {'l', CharKey(',')}, {'m', CharKey('-')},
+    {'n', CharKey('.')}, {'o', CharKey('/')}, {'p', CharKey('0')}, {'q', CharKey('1')},
+    {'r', CharKey('2')}, {'s', CharKey('3')}, {'t', CharKey('4')}, {'u', CharKey('5')},
+    {'v', CharKey('6')}, {'w', CharKey('7')}, {'x', CharKey('8')}, {'y', CharKey('9')},
+}};
+// clang-format on
+
+// rxvt's modified keys: CSI n followed by one of these instead of "~".
+// clang-format off
+constexpr std::array<std::pair<char, Byte>, 3> kRxvtFinals = {{
+    {'$', kModShift}, {'^', kModCtrl}, {'@', kModCtrl | kModShift},
+}};
+// clang-format on
 
 // xterm's modifier parameter (2 Shift, 3 Alt, 5 Ctrl, ...; Meta as Alt).
 Byte ModsOf(int param) {
@@ -143,74 +241,17 @@ Params ParseParams(std::string_view s) {
   return p;
 }
 
-struct TildeEntry {
-  int n;
-  Key key;
-  Byte mods;
-};
-
-// CSI n ~ : vt220 numbering, with the Linux console's Shift-F3..F10.
-constexpr std::array<TildeEntry, 28> kTilde = {{
-    {1, Key::Home, 0},  {2, Key::Ins, 0},   {3, Key::Del, 0},   {4, Key::End, 0},
-    {5, Key::PgUp, 0},  {6, Key::PgDn, 0},  {7, Key::Home, 0},  {8, Key::End, 0},
-    {11, Key::F1, 0},   {12, Key::F2, 0},   {13, Key::F3, 0},   {14, Key::F4, 0},
-    {15, Key::F5, 0},   {17, Key::F6, 0},   {18, Key::F7, 0},   {19, Key::F8, 0},
-    {20, Key::F9, 0},   {21, Key::F10, 0},  {23, Key::F11, 0},  {24, Key::F12, 0},
-    {25, Key::F3, kModShift}, {26, Key::F4, kModShift}, {28, Key::F5, kModShift},
-    {29, Key::F6, kModShift}, {31, Key::F7, kModShift}, {32, Key::F8, kModShift},
-    {33, Key::F9, kModShift}, {34, Key::F10, kModShift},
-}};
-
-std::optional<KeyPress> TildeKey(int n) {
-  for (const TildeEntry& e : kTilde) {
-    if (e.n == n) return Press(e.key, e.mods);
-  }
-  return std::nullopt;
-}
-
-// The final letter of CSI or SS3 keys. rxvt's lower-case arrows are Shift
-// after CSI and Ctrl after SS3.
-std::optional<KeyPress> LetterKey(char final, bool ss3) {
-  constexpr std::string_view kArrows = "ABCD";
-  constexpr Key kArrowKeys[] = {Key::Up, Key::Down, Key::Right, Key::Left};
-  switch (final) {
-    case 'A': case 'B': case 'C': case 'D': return Press(kArrowKeys[kArrows.find(final)]);
-    case 'a': case 'b': case 'c': case 'd':
-      return Press(kArrowKeys[final - 'a'], ss3 ? kModCtrl : kModShift);
-    case 'H': return Press(Key::Home);
-    case 'F': return Press(Key::End);
-    case 'E': return Press(Key::Center);
-    case 'P': return Press(Key::F1);
-    case 'Q': return Press(Key::F2);
-    case 'R': return Press(Key::F3);
-    case 'S': return Press(Key::F4);
-    default: break;
-  }
-  if (!ss3) {
-    if (final == 'G') return Press(Key::Center);
-    if (final == 'Z') return Press(Key::Tab, kModShift);
-    return std::nullopt;
-  }
-  // The application keypad, read as with NumLock on.
-  constexpr std::string_view kPad = "jklmnopqrstuvwxyX";
-  constexpr std::string_view kPadChars = "*+,-./0123456789=";
-  if (final == 'M') return Press(Key::Enter);
-  auto at = kPad.find(final);
-  if (at == std::string_view::npos) return std::nullopt;
-  return CharKey(static_cast<Byte>(kPadChars[at]));
-}
-
 // A character code reported with modifiers (CSI-u, modifyOtherKeys).
 std::optional<KeyPress> CodePress(int code, Byte mods) {
-  switch (code) {
-    case 8: case 127: return Press(Key::Backspace, mods);
-    case 9: return Press(Key::Tab, mods);
-    case 13: return Press(Key::Enter, mods);
-    case 27: return Press(Key::Esc, mods);
-    default: break;
-  }
   if (code <= 0 || code > 0x10FFFF) return std::nullopt;
   return WithMods(CharPress(static_cast<char32_t>(code)), mods);
+}
+
+std::optional<KeyPress> RxvtKey(int n, char final) {
+  for (auto [c, mods] : kRxvtFinals) {
+    if (c == final) return WithMods(Find(kTildeKeys, n), mods);
+  }
+  return std::nullopt;
 }
 
 std::optional<KeyPress> DecodeCsi(std::string_view body) {
@@ -222,23 +263,20 @@ std::optional<KeyPress> DecodeCsi(std::string_view body) {
   Params p = ParseParams(body.substr(0, body.size() - 1));
   if (!p.ok) return std::nullopt;
   Byte mods = p.n >= 2 ? ModsOf(p.v[1]) : 0;
-  switch (final) {
-    case '~':
-      if (p.v[0] == 27 && p.n >= 3) return CodePress(p.v[2], mods);
-      return WithMods(TildeKey(p.v[0]), mods);
-    case 'u': return CodePress(p.v[0], mods);
-    case '$': return WithMods(TildeKey(p.v[0]), kModShift);
-    case '^': return WithMods(TildeKey(p.v[0]), kModCtrl);
-    case '@': return WithMods(TildeKey(p.v[0]), kModCtrl | kModShift);
-    default: return WithMods(LetterKey(final, false), mods);
-  }
+  if (final == '~' && p.v[0] == 27 && p.n >= 3) return CodePress(p.v[2], mods);
+  if (final == '~') return WithMods(Find(kTildeKeys, p.v[0]), mods);
+  if (final == 'u') return CodePress(p.v[0], mods);
+  if (auto rxvt = RxvtKey(p.v[0], final)) return rxvt;
+  if (auto key = Find(kFinalKeys, final)) return WithMods(key, mods);
+  return WithMods(Find(kCsiFinalKeys, final), mods);
 }
 
 std::optional<KeyPress> DecodeSs3(std::string_view body) {
   Params p = ParseParams(body.substr(0, body.size() - 1));
   if (!p.ok) return std::nullopt;
   Byte mods = p.n >= 1 ? ModsOf(p.v[p.n - 1]) : 0;
-  return WithMods(LetterKey(body.back(), true), mods);
+  if (auto key = Find(kFinalKeys, body.back())) return WithMods(key, mods);
+  return WithMods(Find(kSs3FinalKeys, body.back()), mods);
 }
 
 // ---- Capability names ----
@@ -248,24 +286,27 @@ struct NamedKey {
   KeyPress press;
 };
 
-constexpr KeyPress kShiftTab{Key::Tab, 0, kModShift};
-
 // Capabilities whose name says which key they are.
-constexpr std::array<NamedKey, 17> kNamed = {{
-    {"kcuu1", {Key::Up}},    {"kcud1", {Key::Down}},  {"kcub1", {Key::Left}},
-    {"kcuf1", {Key::Right}}, {"khome", {Key::Home}},  {"kend", {Key::End}},
-    {"kpp", {Key::PgUp}},    {"knp", {Key::PgDn}},    {"kich1", {Key::Ins}},
-    {"kdch1", {Key::Del}},   {"kcbt", kShiftTab},     {"kcbt2", kShiftTab},
-    {"kbs", {Key::Backspace}}, {"kent", {Key::Enter}}, {"kspd", {Key::Char, 26, 0}},
-    {"kri", {Key::Up, 0, kModShift}}, {"kind", {Key::Down, 0, kModShift}},
+// clang-format off
+constexpr std::array<NamedKey, 17> kNamedKeys = {{
+    {"kcuu1", Press(Key::Up)},    {"kcud1", Press(Key::Down)},  {"kcub1", Press(Key::Left)},
+    {"kcuf1", Press(Key::Right)}, {"khome", Press(Key::Home)},  {"kend", Press(Key::End)},
+    {"kpp", Press(Key::PgUp)},    {"knp", Press(Key::PgDn)},    {"kich1", Press(Key::Ins)},
+    {"kdch1", Press(Key::Del)},   {"kcbt", kShiftTab},          {"kcbt2", kShiftTab},
+    {"kbs", Press(Key::Backspace)}, {"kent", Press(Key::Enter)}, {"kspd", CharKey(26)},
+    {"kri", Press(Key::Up, kModShift)}, {"kind", Press(Key::Down, kModShift)},
 }};
+// clang-format on
 
-// The shift-key names and the extended ones with an xterm modifier suffix.
-constexpr std::array<NamedKey, 10> kModified = {{
-    {"kUP", {Key::Up}},    {"kDN", {Key::Down}},  {"kLFT", {Key::Left}}, {"kRIT", {Key::Right}},
-    {"kHOM", {Key::Home}}, {"kEND", {Key::End}},  {"kNXT", {Key::PgDn}}, {"kPRV", {Key::PgUp}},
-    {"kIC", {Key::Ins}},   {"kDC", {Key::Del}},
+// The shift-key names, and the extended ones with an xterm modifier suffix.
+// clang-format off
+constexpr std::array<NamedKey, 10> kModifiedKeys = {{
+    {"kUP", Press(Key::Up)},     {"kDN", Press(Key::Down)},   {"kLFT", Press(Key::Left)},
+    {"kRIT", Press(Key::Right)}, {"kHOM", Press(Key::Home)},  {"kEND", Press(Key::End)},
+    {"kNXT", Press(Key::PgDn)},  {"kPRV", Press(Key::PgUp)},  {"kIC", Press(Key::Ins)},
+    {"kDC", Press(Key::Del)},
 }};
+// clang-format on
 
 std::optional<KeyPress> FunctionKeyName(std::string_view name) {
   if (name.size() < 3 || name.substr(0, 2) != "kf") return std::nullopt;
@@ -275,7 +316,7 @@ std::optional<KeyPress> FunctionKeyName(std::string_view name) {
 }
 
 std::optional<KeyPress> ModifiedName(std::string_view name) {
-  for (const NamedKey& k : kModified) {
+  for (const NamedKey& k : kModifiedKeys) {
     if (name.substr(0, k.name.size()) != k.name) continue;
     std::string_view suffix = name.substr(k.name.size());
     if (suffix.empty()) return WithMods(k.press, kModShift);
@@ -287,35 +328,81 @@ std::optional<KeyPress> ModifiedName(std::string_view name) {
 }
 
 std::optional<KeyPress> NameMeaning(std::string_view name) {
-  for (const NamedKey& k : kNamed) {
+  for (const NamedKey& k : kNamedKeys) {
     if (k.name == name) return k.press;
   }
   if (auto f = FunctionKeyName(name)) return f;
   return ModifiedName(name);
 }
 
-struct CodeEntry {
-  int code;
-  KeyPress press;
-};
-
 // ncurses' own key codes, fixed by its header, for keys the map lacks.
-constexpr std::array<CodeEntry, 36> kFixedCodes = {{
-    {KEY_UP, {Key::Up}},       {KEY_DOWN, {Key::Down}},   {KEY_LEFT, {Key::Left}},
-    {KEY_RIGHT, {Key::Right}}, {KEY_HOME, {Key::Home}},   {KEY_END, {Key::End}},
-    {KEY_PPAGE, {Key::PgUp}},  {KEY_NPAGE, {Key::PgDn}},  {KEY_IC, {Key::Ins}},
-    {KEY_DC, {Key::Del}},      {KEY_BTAB, kShiftTab},     {KEY_BACKSPACE, {Key::Backspace}},
-    {KEY_ENTER, {Key::Enter}}, {KEY_B2, {Key::Center}},   {KEY_BEG, {Key::Center}},
-    {KEY_SUSPEND, {Key::Char, 26, 0}},
-    {KEY_SR, {Key::Up, 0, kModShift}},       {KEY_SF, {Key::Down, 0, kModShift}},
-    {KEY_SLEFT, {Key::Left, 0, kModShift}},  {KEY_SRIGHT, {Key::Right, 0, kModShift}},
-    {KEY_SHOME, {Key::Home, 0, kModShift}},  {KEY_SEND, {Key::End, 0, kModShift}},
-    {KEY_SPREVIOUS, {Key::PgUp, 0, kModShift}}, {KEY_SNEXT, {Key::PgDn, 0, kModShift}},
-    {KEY_F(1), {Key::F1}},  {KEY_F(2), {Key::F2}},   {KEY_F(3), {Key::F3}},
-    {KEY_F(4), {Key::F4}},  {KEY_F(5), {Key::F5}},   {KEY_F(6), {Key::F6}},
-    {KEY_F(7), {Key::F7}},  {KEY_F(8), {Key::F8}},   {KEY_F(9), {Key::F9}},
-    {KEY_F(10), {Key::F10}}, {KEY_F(11), {Key::F11}}, {KEY_F(12), {Key::F12}},
+// clang-format off
+constexpr std::array<Mapping, 36> kFixedCodes = {{
+    {KEY_UP, Press(Key::Up)},       {KEY_DOWN, Press(Key::Down)},   {KEY_LEFT, Press(Key::Left)},
+    {KEY_RIGHT, Press(Key::Right)}, {KEY_HOME, Press(Key::Home)},   {KEY_END, Press(Key::End)},
+    {KEY_PPAGE, Press(Key::PgUp)},  {KEY_NPAGE, Press(Key::PgDn)},  {KEY_IC, Press(Key::Ins)},
+    {KEY_DC, Press(Key::Del)},      {KEY_BTAB, kShiftTab},  {KEY_BACKSPACE, Press(Key::Backspace)},
+    {KEY_ENTER, Press(Key::Enter)}, {KEY_B2, Press(Key::Center)},  {KEY_BEG, Press(Key::Center)},
+    {KEY_SUSPEND, CharKey(26)},
+    {KEY_SR, Press(Key::Up, kModShift)},         {KEY_SF, Press(Key::Down, kModShift)},
+    {KEY_SLEFT, Press(Key::Left, kModShift)},    {KEY_SRIGHT, Press(Key::Right, kModShift)},
+    {KEY_SHOME, Press(Key::Home, kModShift)},    {KEY_SEND, Press(Key::End, kModShift)},
+    {KEY_SPREVIOUS, Press(Key::PgUp, kModShift)}, {KEY_SNEXT, Press(Key::PgDn, kModShift)},
+    {KEY_F(1), Press(Key::F1)},   {KEY_F(2), Press(Key::F2)},   {KEY_F(3), Press(Key::F3)},
+    {KEY_F(4), Press(Key::F4)},   {KEY_F(5), Press(Key::F5)},   {KEY_F(6), Press(Key::F6)},
+    {KEY_F(7), Press(Key::F7)},   {KEY_F(8), Press(Key::F8)},   {KEY_F(9), Press(Key::F9)},
+    {KEY_F(10), Press(Key::F10)}, {KEY_F(11), Press(Key::F11)}, {KEY_F(12), Press(Key::F12)},
 }};
+// clang-format on
+
+// ---- Learning the terminal's keys ----
+
+// The terminfo key capabilities worth asking for, standard and extended.
+std::vector<std::string> KeyCapabilityNames() {
+  std::vector<std::string> names = {
+      "kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend",  "kpp",   "knp",  "kich1",
+      "kdch1", "kcbt",  "kcbt2", "kbs",   "kent",  "kspd",  "kri",   "kind", "kb2",
+      "kbeg",  "ka1",   "ka3",   "kc1",   "kc3",   "ka2",   "kb1",   "kb3",  "kc2",
+      "kpADD", "kpSUB", "kpMUL", "kpDIV", "kpDOT", "kpCMA", "kpZRO",
+  };
+  for (int n = 1; n <= 63; ++n) names.push_back("kf" + std::to_string(n));
+  for (const NamedKey& k : kModifiedKeys) {
+    names.emplace_back(k.name);
+    for (char m = '2'; m <= '8'; ++m) names.push_back(std::string(k.name) + m);
+  }
+  return names;
+}
+
+// Names say what most keys are; the strings of the rest are decoded.
+void AddCapability(KeyMap& map, std::string_view name, int code, std::string_view seq) {
+  auto press = NameMeaning(name);
+  if (!press) press = DecodeSequence(seq);
+  if (press) map.codes[code] = *press;
+}
+
+void AddSequence(KeyMap& map, int code, std::string_view seq) {
+  if (auto press = DecodeSequence(seq)) map.codes[code] = *press;
+}
+
+// Sequences that terminals send and many entries lack.
+std::vector<std::string> FallbackSequences() {
+  const std::string csi = "\x1b[", ss3 = "\x1bO";
+  std::vector<std::string> s;
+  for (char f : std::string_view("ABCDHFEPQRS")) {
+    for (int m = 2; m <= 8; ++m) s.push_back(csi + "1;" + std::to_string(m) + f);
+  }
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24}) {
+    std::string num = csi + std::to_string(n);
+    s.push_back(num + "~");
+    for (int m = 2; m <= 8; ++m) s.push_back(num + ";" + std::to_string(m) + "~");
+    for (auto [rxvt, mods] : kRxvtFinals) s.push_back(num + rxvt);
+  }
+  for (int n : {25, 26, 28, 29, 31, 32, 33, 34}) s.push_back(csi + std::to_string(n) + "~");
+  for (char f : std::string_view("ABCDHFEGZabcd")) s.push_back(csi + f);
+  for (char f : std::string_view("ABCDE")) s.push_back(csi + "[" + f);
+  for (char f : std::string_view("ABCDHFEPQRSabcdjklmnopqrstuvwxyMX")) s.push_back(ss3 + f);
+  return s;
+}
 
 // ---- The ESC prefix ----
 
@@ -353,6 +440,13 @@ void Abandon(KeyDecoder& d, std::vector<BiosKey>& out) {
   d.overlong = false;
 }
 
+void Complete(KeyDecoder& d, char32_t final, std::vector<BiosKey>& out) {
+  d.seq += static_cast<char>(final);
+  if (!d.overlong) Emit(DecodeSequence(d.seq), out);
+  d.seq.clear();
+  d.overlong = false;
+}
+
 void FeedChar(KeyDecoder& d, char32_t c, Millis now, std::vector<BiosKey>& out) {
   if (d.seq.empty()) {
     if (c == 0x1B) return Hold(d, c, now);
@@ -366,11 +460,7 @@ void FeedChar(KeyDecoder& d, char32_t c, Millis now, std::vector<BiosKey>& out) 
       return Emit(WithMods(CharPress(c), kModAlt), out);
     }
   } else if (EndsSequence(body, c)) {
-    d.seq += static_cast<char>(c);
-    if (!d.overlong) Emit(DecodeSequence(d.seq), out);
-    d.seq.clear();
-    d.overlong = false;
-    return;
+    return Complete(d, c, out);
   } else if (ContinuesSequence(body, c)) {
     if (d.seq.size() < kMaxHeld) return Hold(d, c, now);
     d.overlong = true;  // swallowed up to its final byte, then dropped
@@ -381,67 +471,10 @@ void FeedChar(KeyDecoder& d, char32_t c, Millis now, std::vector<BiosKey>& out) 
   FeedChar(d, c, now, out);
 }
 
-// ---- Learning the terminal's keys ----
-
-// The terminfo key capabilities worth asking for, standard and extended.
-std::vector<std::string> KeyCapabilityNames() {
-  std::vector<std::string> names = {
-      "kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend",  "kpp",   "knp",   "kich1",
-      "kdch1", "kcbt",  "kcbt2", "kbs",   "kent",  "kspd",  "kri",   "kind",  "kb2",
-      "kbeg",  "ka1",   "ka3",   "kc1",   "kc3",   "ka2",   "kb1",   "kb3",   "kc2",
-      "kpADD", "kpSUB", "kpMUL", "kpDIV", "kpDOT", "kpCMA", "kpZRO",
-  };
-  for (int n = 1; n <= 63; ++n) names.push_back("kf" + std::to_string(n));
-  for (const NamedKey& k : kModified) {
-    names.emplace_back(k.name);
-    for (char m = '2'; m <= '8'; ++m) names.push_back(std::string(k.name) + m);
-  }
-  return names;
-}
-
-// Names say what most keys are; the strings of the rest are decoded.
-void AddCapability(KeyMap& map, std::string_view name, int code, std::string_view seq) {
-  auto press = NameMeaning(name);
-  if (!press) press = DecodeSequence(seq);
-  if (press) map.codes[code] = *press;
-}
-
-void AddSequence(KeyMap& map, int code, std::string_view seq) {
-  if (auto press = DecodeSequence(seq)) map.codes[code] = *press;
-}
-
-// Sequences that terminals send and many entries lack.
-std::vector<std::string> FallbackSequences() {
-  const std::string csi = "\x1b[", ss3 = "\x1bO";
-  std::vector<std::string> s;
-  for (char f : std::string_view("ABCDHFEPQRS")) {
-    for (int m = 2; m <= 8; ++m) s.push_back(csi + "1;" + std::to_string(m) + f);
-  }
-  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24}) {
-    std::string num = csi + std::to_string(n);
-    s.push_back(num + "~");
-    for (int m = 2; m <= 8; ++m) s.push_back(num + ";" + std::to_string(m) + "~");
-    for (char rxvt : std::string_view("$^@")) s.push_back(num + rxvt);
-  }
-  for (int n : {25, 26, 28, 29, 31, 32, 33, 34}) s.push_back(csi + std::to_string(n) + "~");
-  for (char f : std::string_view("ABCDHFEGZabcd")) s.push_back(csi + f);
-  for (char f : std::string_view("ABCDE")) s.push_back(csi + "[" + f);
-  for (char f : std::string_view("ABCDHFEPQRSabcdjklmnopqrstuvwxyMX")) s.push_back(ss3 + f);
-  return s;
-}
-
 }  // namespace
 
 std::optional<KeyPress> CharPress(char32_t c) {
-  switch (c) {
-    case 0: return CharKey('2', kModCtrl);
-    case 8: case 127: return Press(Key::Backspace);
-    case 9: return Press(Key::Tab);
-    case 10: return Press(Key::Enter, kModCtrl);
-    case 13: return Press(Key::Enter);
-    case 27: return Press(Key::Esc);
-    default: break;
-  }
+  if (auto key = Find(kControlKeys, static_cast<int>(c))) return key;
   auto ch = UnicodeToCp437(c);
   if (!ch) return std::nullopt;
   return CharKey(*ch);
@@ -471,10 +504,6 @@ BiosKey ToBios(KeyPress press) {
   return k.normal;
 }
 
-
-
-
-
 KeyMap LearnKeys(const KeySource& source, int firstPrivate) {
   KeyMap map;
   for (const std::string& name : KeyCapabilityNames()) {
@@ -497,14 +526,10 @@ KeyMap LearnKeys(const KeySource& source, int firstPrivate) {
 
 std::optional<KeyPress> LookupCode(const KeyMap& map, int code) {
   if (auto it = map.codes.find(code); it != map.codes.end()) return it->second;
-  for (const CodeEntry& e : kFixedCodes) {
-    if (e.code == code) return e.press;
-  }
-  return std::nullopt;
+  return Find(kFixedCodes, code);
 }
 
-void FeedKey(KeyDecoder& d, const KeyMap& map, KeyInput in, Millis now,
-             std::vector<BiosKey>& out) {
+void FeedKey(KeyDecoder& d, const KeyMap& map, KeyInput in, Millis now, std::vector<BiosKey>& out) {
   if (!in.isCode) return FeedChar(d, static_cast<char32_t>(in.value), now, out);
   if (d.seq.size() == 1) {
     d.seq.clear();

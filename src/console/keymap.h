@@ -21,11 +21,13 @@ enum : Byte { kModShift = 1, kModAlt = 2, kModCtrl = 4 };
 
 // The keys of a PC keyboard that decoding tells apart. `Char` is any key
 // that types a character; the others have BIOS codes of their own.
+// clang-format off
 enum class Key : Byte {
   None, Char, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Center,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Tab, Enter, Backspace, Esc,
 };
+// clang-format on
 
 // One key press: the key, its code page 437 character (Key::Char only) and
 // the modifiers held.
@@ -92,15 +94,14 @@ struct KeyInput {
 // ESC starts Esc itself, Alt plus a key, or a sequence ncurses did not know.
 // The decoder holds such a start until it can tell which.
 struct KeyDecoder {
-  std::string seq;  // ESC-prefixed bytes held, empty when none
-  Millis last = 0;  // when the last of them came
-  Millis gap = 25;  // how long the rest of a CSI or SS3 sequence may take
+  std::string seq;        // ESC-prefixed bytes held, empty when none
+  Millis last = 0;        // when the last of them came
+  Millis gap = 25;        // how long the rest of a CSI or SS3 sequence may take
   bool overlong = false;  // longer than any key: to be dropped at its end
 };
 
 // Takes one item read at time `now`; appends the keys it completes.
-void FeedKey(KeyDecoder& d, const KeyMap& map, KeyInput in, Millis now,
-             std::vector<BiosKey>& out);
+void FeedKey(KeyDecoder& d, const KeyMap& map, KeyInput in, Millis now, std::vector<BiosKey>& out);
 
 // To be called when nothing more is waiting: decides what is held once its
 // deadline has passed (a lone ESC is Esc, "ESC [" is Alt-[, a cut-off

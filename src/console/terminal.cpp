@@ -94,7 +94,9 @@ bool NoColorSet() {
 constexpr std::array<short, 8> kAnsi = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                         COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-short AnsiOf(int pc) { return static_cast<short>(kAnsi[pc & 7] + (pc & 8)); }
+short AnsiOf(int pc) {
+  return static_cast<short>(kAnsi[pc & 7] + (pc & 8));
+}
 
 void InitPairs(int fgs, int bgs) {
   for (int bg = 0; bg < bgs; ++bg) {
@@ -117,7 +119,9 @@ ColourMode InitColours() {
   return ColourMode::Mono;
 }
 
-attr_t BlinkOf(Byte a, bool blinkOff) { return (a & 0x80) && !blinkOff ? A_BLINK : A_NORMAL; }
+attr_t BlinkOf(Byte a, bool blinkOff) {
+  return (a & 0x80) && !blinkOff ? A_BLINK : A_NORMAL;
+}
 
 // A monochrome adapter: bright is bold, 01h underlined, 70h reversed,
 // 00h and 08h invisible.
@@ -140,7 +144,8 @@ Look LookOf(Byte a, ColourMode mode, bool blinkOff) {
       attr_t attrs = BlinkOf(a, blinkOff) | ((a & 8) ? A_BOLD : A_NORMAL);
       return {attrs, static_cast<short>(1 + (a & 7) + 8 * ((a >> 4) & 7)), false};
     }
-    case ColourMode::Mono: break;
+    case ColourMode::Mono:
+      break;
   }
   return MonoLook(a, blinkOff);
 }
@@ -223,7 +228,9 @@ void ApplyScroll(Term& t, const ScrollHint& hint, int rows) {
   ShiftShown(t, top, bottom, hint.lines);
 }
 
-bool Unchanged(const Shown& shown, Cell cell) { return shown.known && shown.cell == cell; }
+bool Unchanged(const Shown& shown, Cell cell) {
+  return shown.known && shown.cell == cell;
+}
 
 // Sends the cells of one row that differ from what the terminal shows.
 void WriteRow(Term& t, int row) {
@@ -313,7 +320,9 @@ void Repaint(Term& t) {
 
 // ---- Keys and other input ----
 
-int ClampedRows() { return std::clamp(LINES, kMinScreenRows, kMaxScreenRows); }
+int ClampedRows() {
+  return std::clamp(LINES, kMinScreenRows, kMaxScreenRows);
+}
 
 std::optional<std::string> Capability(const std::string& name) {
   const char* s = tigetstr(name.c_str());
@@ -367,11 +376,12 @@ void ReadAvailable(Term& t) {
 }
 
 std::optional<InputEvent> Poll(Term& t) {
-  if (!t.active || t.suspended) return std::nullopt;
+  if (!t.active) return std::nullopt;
   if (TakeStopRequest()) {
     t.events.clear();
     return InputEvent{InputEvent::Kind::Break, {}, 0};
   }
+  if (t.suspended) return std::nullopt;
   if (TakeWindowChange()) TakeWindowSize(t);
   if (t.events.empty()) ReadAvailable(t);
   if (t.events.empty()) return std::nullopt;

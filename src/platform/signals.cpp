@@ -15,7 +15,7 @@ namespace tome {
 namespace {
 
 constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
                                       SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
 
 // Everything below is touched by signal handlers, hence plain globals.
@@ -121,7 +121,9 @@ void InstallSignalHandlers() {
   std::atexit(RestoreTerminal);
 }
 
-int SignalWakeFd() { return wakePipe[0]; }
+int SignalWakeFd() {
+  return wakePipe[0];
+}
 
 void DrainSignalWake() {
   std::array<char, 64> buffer;
@@ -150,7 +152,9 @@ void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset) {
   restore.armed = 1;
 }
 
-void DisarmTerminalRestore() { restore.armed = 0; }
+void DisarmTerminalRestore() {
+  restore.armed = 0;
+}
 
 void RestoreTerminal() {
   if (!restore.armed) return;

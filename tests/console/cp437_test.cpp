@@ -20,8 +20,8 @@ TEST(Cp437Test, EveryByteComesBackFromItsGlyph) {
 
 TEST(Cp437Test, ControlAndHighBytesHaveThePcGlyphs) {
   const std::pair<int, char32_t> cases[] = {
-      {0x00, U' '}, {0x01, U'☺'}, {0x07, U'•'}, {0x0F, U'☼'}, {0x1A, U'→'}, {0x1F, U'▼'},
-      {0x7F, U'⌂'}, {0x82, U'é'}, {0x9E, U'₧'}, {0xB3, U'│'}, {0xC9, U'╔'}, {0xDB, U'█'},
+      {0x00, U' '}, {0x01, U'☺'}, {0x07, U'•'}, {0x0F, U'☼'},      {0x1A, U'→'}, {0x1F, U'▼'},
+      {0x7F, U'⌂'}, {0x82, U'é'}, {0x9E, U'₧'}, {0xB3, U'│'},      {0xC9, U'╔'}, {0xDB, U'█'},
       {0xE1, U'ß'}, {0xE6, U'µ'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
   for (auto [b, u] : cases) EXPECT_EQ(Cp437ToUnicode(static_cast<std::uint8_t>(b)), u) << b;
@@ -35,9 +35,9 @@ TEST(Cp437Test, CharactersOutsideTheCodePageHaveNoByte) {
 
 TEST(Cp437Test, LineDrawingFallsBackToAcsAndDoubleLinesToSingle) {
   const std::pair<int, char> cases[] = {
-      {0xDA, 'l'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xD9, 'j'}, {0xC4, 'q'}, {0xB3, 'x'},
-      {0xC5, 'n'}, {0xC9, 'l'}, {0xCD, 'q'}, {0xBA, 'x'}, {0xBC, 'j'}, {0xB1, 'a'},
-      {0xDB, '0'}, {0xF8, 'f'}, {0x9C, '}'},
+      {0xDA, 'l'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xD9, 'j'}, {0xC4, 'q'},
+      {0xB3, 'x'}, {0xC5, 'n'}, {0xC9, 'l'}, {0xCD, 'q'}, {0xBA, 'x'},
+      {0xBC, 'j'}, {0xB1, 'a'}, {0xDB, '0'}, {0xF8, 'f'}, {0x9C, '}'},
   };
   for (auto [b, acs] : cases) EXPECT_EQ(FallbackFor(static_cast<std::uint8_t>(b)).acs, acs) << b;
 }

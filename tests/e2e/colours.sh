@@ -32,6 +32,15 @@ end_probe() {
 
 repeat() { printf "%${2}s" "" | sed "s/ /$1/g"; }
 
+# The length in characters of the longest line read.
+widest() {
+  local line width=0
+  while IFS= read -r line; do
+    [ "${#line}" -le "$width" ] || width=${#line}
+  done
+  echo "$width"
+}
+
 # Columns FROM..TO of pane row ROW (characters, not bytes).
 cols() {
   local text
@@ -53,13 +62,13 @@ check_glyphs() {
 
 # Row 3 + bg, column 45 + 2 fg holds the hex digits of fg and bg in MakeAttr(fg, bg).
 check_colour_grid() {
-  local term=$1 bg fg cells want
+  local term=$1 bg fg screen want
+  screen=$(e2e_sgr_screen)
   for ((bg = 0; bg < 16; bg++)); do
-    cells=$(e2e_sgr_cells $((3 + bg)))
     for ((fg = 0; fg < 16; fg++)); do
       want="${HEX:fg:1} fg=$(((fg & 8 ? 90 : 30) + ANSI[fg & 7])) bg=$(((bg & 8 ? 100 : 40) + ANSI[bg & 7]))"
-      e2e_expect "$(awk -F'\t' -v c=$((45 + 2 * fg)) '$1 == c { print $2, $3 }' <<<"$cells")" \
-        "$want" "$term: colour $fg on $bg"
+      e2e_expect "$(awk -F'\t' -v r=$((3 + bg)) -v c=$((45 + 2 * fg)) \
+        '$1 == r && $2 == c { print $3, $4 }' <<<"$screen")" "$want" "$term: colour $fg on $bg"
     done
   done
 }
@@ -111,6 +120,12 @@ e2e_wait_text "Please make the window at least 80 x 24"
 e2e_resize 80 25
 e2e_wait_text "tome key probe"
 check_glyphs "after the resize"
+# A larger window: the 80 x 25 screen at the top left, the rest blank.
+e2e_resize 100 30
+e2e_wait e2e_shows "Ctrl-] ends the probe"
+check_glyphs "in a larger window"
+e2e_expect_true "larger window: nothing right of column 80" [ "$(e2e_capture | widest)" -le 80 ]
+e2e_expect "$(e2e_capture | sed -n '26,$p' | grep -c .)" 0 "larger window: nothing below row 25"
 end_probe
 
 e2e_finish

@@ -21,11 +21,13 @@ export LC_ALL=C.UTF-8
 unset TMUX
 
 E2E_FAILURES=0
-E2E_SESSION=main
+E2E_SESSION=""
+E2E_SESSIONS=0
 
 e2e_init() {
+  # shellcheck disable=SC2034  # BUILD is for the scripts
   BUILD=$(cd "${1:?usage: script BUILD_DIR}" && pwd)
-  WORK=$(mktemp -d "${TMPDIR:-/tmp}/tome-e2e.XXXXXX")
+  WORK=$(mktemp -d -t tome-e2e.XXXXXX)
   E2E_SOCKET="tome-e2e-$$"
   trap e2e_cleanup EXIT
 }
@@ -37,13 +39,17 @@ e2e_cleanup() {
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
-# e2e_start ROWS COMMAND: a fresh session of 80 x ROWS running COMMAND.
+# e2e_start ROWS COMMAND: a fresh session of 80 x ROWS running COMMAND. The
+# previous session ends only once the new one stands, so that the server
+# (which leaves when it has no session) stays up.
 e2e_start() {
-  local rows=$1 command=$2
-  e2e_tmux kill-session -t "$E2E_SESSION" 2>/dev/null || true
+  local rows=$1 command=$2 previous=$E2E_SESSION
+  E2E_SESSIONS=$((E2E_SESSIONS + 1))
+  E2E_SESSION="s$E2E_SESSIONS"
   rm -f "$WORK/stty.after"
   local wrapped="$command; s=\$?; stty -a > '$WORK/stty.after'; echo \"[exited \$s]\"; exec sleep 3600"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y "$rows" sh -c "$wrapped"
+  [ -z "$previous" ] || e2e_tmux kill-session -t "$previous" 2>/dev/null || true
 }
 
 e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
@@ -59,41 +65,43 @@ e2e_chars() {
 e2e_capture() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 e2e_capture_sgr() { e2e_tmux capture-pane -e -p -t "$E2E_SESSION"; }
 
-# e2e_sgr_cells ROW: each cell of pane row ROW as "COL<tab>CHAR<tab>ATTRS",
+# e2e_sgr_screen: every cell of the pane as "ROW<tab>COL<tab>CHAR<tab>ATTRS",
 # ATTRS being the SGR state capture-pane -e gives it: "fg=N bg=N" (39 and 49
 # the defaults, 30-37/90-97 and 40-47/100-107 the 16 colours, 38;5;N and
-# 48;5;N the others) and any of " bold underline blink reverse acs".
-e2e_sgr_cells() {
-  local line i=0 col=0 ch rest params
-  line=$(e2e_capture_sgr | sed -n "${1}p")
+# 48;5;N the others) and any of " bold underline blink reverse acs". The
+# state carries over from row to row, so the pane is read from the top.
+e2e_sgr_screen() {
+  local line i col ch rest params row=0
   E2E_SGR=(39 49 "" "" "" "" "")
-  while [ "$i" -lt "${#line}" ]; do
-    ch=${line:i:1}
-    if [ "$ch" = $'\016' ] || [ "$ch" = $'\017' ]; then  # shift out / in: the line set
-      if [ "$ch" = $'\016' ]; then E2E_SGR[6]=" acs"; else E2E_SGR[6]=""; fi
-      i=$((i + 1))
-      continue
-    fi
-    if [ "$ch" = $'\e' ]; then
-      case ${line:i+1:1} in
-        "[")
-          rest=${line:i+2}
-          params=${rest%%[!0-9;]*}
-          [ "${rest:${#params}:1}" = m ] && e2e_sgr_apply "$params"
-          i=$((i + 3 + ${#params}))
+  while IFS= read -r line; do
+    row=$((row + 1)) col=0 i=0
+    while [ "$i" -lt "${#line}" ]; do
+      ch=${line:i:1}
+      case $ch in
+        $'\016') E2E_SGR[6]=" acs" && i=$((i + 1)) && continue ;;  # shift out: the line set
+        $'\017') E2E_SGR[6]="" && i=$((i + 1)) && continue ;;      # shift in
+        $'\e')
+          if [ "${line:i+1:1}" = "[" ]; then
+            rest=${line:i+2}
+            params=${rest%%[!0-9;]*}
+            [ "${rest:${#params}:1}" = m ] && e2e_sgr_apply "$params"
+            i=$((i + 3 + ${#params}))
+          else
+            i=$((i + 2))
+          fi
+          continue
           ;;
-        "(")
-          if [ "${line:i+2:1}" = 0 ]; then E2E_SGR[6]=" acs"; else E2E_SGR[6]=""; fi
-          i=$((i + 3))
-          ;;
-        *) i=$((i + 2)) ;;
       esac
-      continue
-    fi
-    col=$((col + 1))
-    printf '%d\t%s\tfg=%s bg=%s%s%s%s%s%s\n' "$col" "$ch" "${E2E_SGR[@]}"
-    i=$((i + 1))
-  done
+      col=$((col + 1))
+      printf '%d\t%d\t%s\tfg=%s bg=%s%s%s%s%s%s\n' "$row" "$col" "$ch" "${E2E_SGR[@]}"
+      i=$((i + 1))
+    done
+  done < <(e2e_capture_sgr)
+}
+
+# e2e_sgr_cells ROW: the cells of one row as "COL<tab>CHAR<tab>ATTRS".
+e2e_sgr_cells() {
+  e2e_sgr_screen | awk -F'\t' -v r="$1" -v OFS='\t' '$1 == r { print $2, $3, $4 }'
 }
 
 e2e_sgr_apply() {

@@ -59,4 +59,14 @@ e2e_keys Up C-c C-]
 check_given_back "child" 0
 e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child: keys raw again"
 
+# No terminal to take: a message and no screen at all.
+status=0
+message=$("$BUILD/keyprobe" "$WORK/log" </dev/null 2>&1 >/dev/null) || status=$?
+e2e_expect "$status:$message" \
+  "2:This reader needs a terminal: its input and output must not be redirected." "no terminal"
+# (ncurses keeps a little memory when newterm fails; a sanitizer build would say so.)
+e2e_start 25 "env TERM=no-such-terminal ASAN_OPTIONS=detect_leaks=0 '$BUILD/keyprobe' '$WORK/log'"
+e2e_wait_text "[exited 2]"
+e2e_expect_true "unknown TERM: named in the message" e2e_shows 'Unknown terminal type "no-such-terminal"'
+
 e2e_finish
