@@ -2,6 +2,11 @@
 add_library(tome_options INTERFACE)
 target_compile_options(tome_options INTERFACE -Wall -Wextra -Werror -Wshadow -Wnon-virtual-dtor)
 target_include_directories(tome_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# GCC 12 warns wrongly about std::string concatenation at -O3 (a known false
+# positive of -Wrestrict); with -Werror it would break Release builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tome_options INTERFACE -Wno-restrict)
+endif()
 
 if(TOME_SANITIZE)
   set(TOME_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -28,7 +28,9 @@ Figures Count(const Manual& m, const DocBlocks& b, const TextLayout& layout) {
   return f;
 }
 
-long Room(std::size_t limit, std::size_t used) { return long(limit) - long(used); }
+long Room(std::size_t limit, std::size_t used) {
+  return long(limit) - long(used);
+}
 
 }  // namespace
 
@@ -66,18 +68,22 @@ std::string FormatFigures(const Figures& f) {
   char ratio[32];
   std::snprintf(ratio, sizeof ratio, "%.3f",
                 f.textBytes == 0 ? 0.0 : double(f.codedBytes) / double(f.textBytes));
-  std::string titledLeft = std::to_string(Room(kMaxTitledSections, f.titledSections));
-  return "lines: " + std::to_string(f.lines) + "\n" +
-         "menu_screen_lines: " + std::to_string(f.menuLines) + "\n" +
-         "sections: " + std::to_string(f.sections) + "\n" +
-         "titled_sections: " + std::to_string(f.titledSections) + "\n" +
-         "text_bytes: " + std::to_string(f.textBytes) + "\n" +
-         "coded_bytes: " + std::to_string(f.codedBytes) + "\n" + "ratio: " + ratio + "\n" +
-         "phrase_coded: " + (f.phraseCoded ? "yes" : "no") + "\n" +
-         "lines_left: " + std::to_string(Room(kMaxLines, f.lines + f.menuLines)) + "\n" +
-         "sections_left: " + std::to_string(Room(kMaxSections, f.sections)) + "\n" +
-         "titled_sections_left: " + titledLeft + "\n" +
-         "coded_bytes_left: " + std::to_string(Room(kMaxTextBytes, f.codedBytes)) + "\n";
+  const std::pair<const char*, std::string> rows[] = {
+      {"lines", std::to_string(f.lines)},
+      {"menu_screen_lines", std::to_string(f.menuLines)},
+      {"sections", std::to_string(f.sections)},
+      {"titled_sections", std::to_string(f.titledSections)},
+      {"text_bytes", std::to_string(f.textBytes)},
+      {"coded_bytes", std::to_string(f.codedBytes)},
+      {"ratio", ratio},
+      {"phrase_coded", f.phraseCoded ? "yes" : "no"},
+      {"lines_left", std::to_string(Room(kMaxLines, f.lines + f.menuLines))},
+      {"sections_left", std::to_string(Room(kMaxSections, f.sections))},
+      {"titled_sections_left", std::to_string(Room(kMaxTitledSections, f.titledSections))},
+      {"coded_bytes_left", std::to_string(Room(kMaxTextBytes, f.codedBytes))}};
+  std::string out;
+  for (const auto& [name, value] : rows) out += std::string(name) + ": " + value + "\n";
+  return out;
 }
 
 }  // namespace tome

@@ -22,5 +22,6 @@ char32_t UnicodeFromCp437(std::uint8_t b);
 // there are not valid UTF-8 (i then moves one byte on).
 std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i);
 void AppendUtf8(std::string& out, char32_t c);
+std::string Utf8Of(std::u32string_view s);
 
 }  // namespace tome

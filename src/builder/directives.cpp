@@ -10,12 +10,6 @@ namespace tome {
 
 namespace {
 
-std::string Utf8Of(std::u32string_view s) {
-  std::string out;
-  for (char32_t ch : s) AppendUtf8(out, ch);
-  return out;
-}
-
 // The directive's value: the characters after its name and one blank.
 struct Value {
   std::u32string_view text;
@@ -51,8 +45,9 @@ bool Number(ParseContext& c, const Value& raw, unsigned lo, unsigned hi, unsigne
     n = n * 10 + (ch - U'0');
   }
   if (ok && n >= lo && n <= hi) return out = n, true;
-  Refuse(c, v.Column(), "bad number '" + Utf8Of(v.text) + "' (expected " + std::to_string(lo) +
-                            " to " + std::to_string(hi) + ")");
+  Refuse(c, v.Column(),
+         "bad number '" + Utf8Of(v.text) + "' (expected " + std::to_string(lo) + " to " +
+             std::to_string(hi) + ")");
   return false;
 }
 
@@ -63,16 +58,16 @@ bool Hex(ParseContext& c, const Value& v, Byte& out) {
 }
 
 // Plain text of at most limit characters.
-bool Text(ParseContext& c, const Value& v, std::size_t limit, const char* what,
-          std::string& out) {
+bool Text(ParseContext& c, const Value& v, std::size_t limit, const char* what, std::string& out) {
   Diagnostic err;
   if (!ConvertPlainText({c.chars, v.from}, out, err)) {
     Refuse(c, err.column, err.message);
     return false;
   }
   if (out.size() <= limit) return true;
-  Refuse(c, 0, std::string(what) + " is " + std::to_string(out.size()) +
-                   " characters long; at most " + std::to_string(limit));
+  Refuse(c, 0,
+         std::string(what) + " is " + std::to_string(out.size()) + " characters long; at most " +
+             std::to_string(limit));
   return false;
 }
 
@@ -82,7 +77,9 @@ bool NoValue(ParseContext& c, const Value& v, const char* name) {
   return false;
 }
 
-void Title(ParseContext& c, const Value& v) { Text(c, v, 30, "the title", c.manual.title); }
+void Title(ParseContext& c, const Value& v) {
+  Text(c, v, 30, "the title", c.manual.title);
+}
 
 void Margin(ParseContext& c, const Value& v) {
   unsigned n;
@@ -211,14 +208,20 @@ struct Directive {
   void (*handle)(ParseContext&, const Value&);
 };
 
-constexpr Directive kDirectives[] = {
-    {U"title", true, false, Title},          {U"margin", true, false, Margin},
-    {U"scheme", true, false, Scheme},        {U"colours", true, false, Colours},
-    {U"menucolours", true, false, MenuColours}, {U"menustyle", true, false, MenuStyle},
-    {U"heading", false, false, Heading},     {U"info", false, false, Info},
-    {U"output", true, false, Output},        {U"pagebreak", true, false, PageBreak},
-    {U"section", false, false, Section},     {U"menuscreen", true, false, MenuScreen},
-    {U"end", false, true, End},              {U"paint", false, true, Paint}};
+constexpr Directive kDirectives[] = {{U"title", true, false, Title},
+                                     {U"margin", true, false, Margin},
+                                     {U"scheme", true, false, Scheme},
+                                     {U"colours", true, false, Colours},
+                                     {U"menucolours", true, false, MenuColours},
+                                     {U"menustyle", true, false, MenuStyle},
+                                     {U"heading", false, false, Heading},
+                                     {U"info", false, false, Info},
+                                     {U"output", true, false, Output},
+                                     {U"pagebreak", true, false, PageBreak},
+                                     {U"section", false, false, Section},
+                                     {U"menuscreen", true, false, MenuScreen},
+                                     {U"end", false, true, End},
+                                     {U"paint", false, true, Paint}};
 
 bool FirstUse(ParseContext& c, const Directive& d) {
   std::string name = Utf8Of(d.name);
@@ -255,8 +258,8 @@ void AddLine(ParseContext& c, ManualLine line) {
   line.sourceLine = c.line;
   std::size_t width = line.painted ? line.cells.size() : line.bytes.size();
   if (width > 255)
-    Refuse(c, 0, "line is " + std::to_string(width) +
-                     " characters long once expanded; at most 255");
+    Refuse(c, 0,
+           "line is " + std::to_string(width) + " characters long once expanded; at most 255");
   Manual& m = c.manual;
   if (m.lines.size() + m.menuLines.size() == kMaxLines && !c.lineLimitReported) {
     Refuse(c, 0, "more than 16800 lines (menu-screen lines included)");

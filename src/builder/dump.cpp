@@ -25,8 +25,8 @@ std::string Plain(std::string_view s) {
 constexpr struct {
   Byte byte;
   const char* tag;
-} kTags[] = {{kBoldOn, "{b}"},      {kBoldOff, "{/b}"},      {kItalicOn, "{i}"},
-             {kItalicOff, "{/i}"},  {kUnderlineOn, "{u}"},   {kUnderlineOff, "{/u}"},
+} kTags[] = {{kBoldOn, "{b}"},     {kBoldOff, "{/b}"},    {kItalicOn, "{i}"},
+             {kItalicOff, "{/i}"}, {kUnderlineOn, "{u}"}, {kUnderlineOff, "{/u}"},
              {kFormFeed, "{ff}"}};
 
 // A byte of a line as source: glyphs for what reads back as itself.
@@ -40,7 +40,8 @@ void PutChar(std::string& out, Byte b) {
 }
 
 std::string TextLine(std::string_view text, Byte pageBreak) {
-  std::string out = !text.empty() && text[0] == '@' ? "@" : "";
+  bool at = !text.empty() && text[0] == '@' && pageBreak != '@';
+  std::string out = at ? "@" : "";
   for (char ch : text) {
     auto b = static_cast<Byte>(ch);
     const char* tag = b == pageBreak ? "{pb}" : nullptr;
@@ -90,8 +91,8 @@ std::string Settings(const DocHeader& h) {
   put(true, "@colours bar=" + Hex(h.DocBarAttr) + " normal=" + Hex(h.DocNormalAttr) +
                 " bold=" + Hex(h.DocBoldAttr) + " italic=" + Hex(h.DocItalicAttr) +
                 " underline=" + Hex(h.DocUnderlineAttr));
-  put(true, "@menucolours normal=" + Hex(h.DocMenuAttr) + " highlight=" +
-                Hex(h.DocMenuHighlightAttr));
+  put(true,
+      "@menucolours normal=" + Hex(h.DocMenuAttr) + " highlight=" + Hex(h.DocMenuHighlightAttr));
   put(h.MenuStyle != 1, "@menustyle " + std::to_string(h.MenuStyle));
   for (std::size_t i = 1; i <= h.MenuHeadingCount; ++i)
     put(true, "@heading " + Plain(HeadingLineAt(h, i)));
@@ -107,8 +108,8 @@ std::string Sections(const DocHeader& h, Word line) {
   std::string out;
   for (std::size_t i = 1; i <= h.SectionCount; ++i) {
     if (SectionStartAt(h, i) != line) continue;
-    out += i <= h.SectionTitleCount ? "@section " + Plain(SectionTitleAt(h, i)) + "\n"
-                                    : "@section\n";
+    out +=
+        i <= h.SectionTitleCount ? "@section " + Plain(SectionTitleAt(h, i)) + "\n" : "@section\n";
   }
   return out;
 }

@@ -2,7 +2,9 @@
 // that is shorter or needed), painted lines as runs with attributes.
 #include "builder/encode.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "builder/line_coder.h"
 #include "builder/phrase_choice.h"
@@ -23,36 +25,38 @@ std::size_t RawPrefix(std::string_view t) {
   return close == std::string_view::npos ? t.size() : close + 1;
 }
 
-// Where eight blanks may become a tab. A tab is not a plain character for
-// the right marker, so unless anywhere is set, only where all eight columns
-// lie within the screen at no horizontal offset.
-std::vector<bool> TabPlaces(std::string_view t, int margin, Byte pageBreak, bool anywhere) {
-  std::vector<bool> at(t.size(), false);
-  int col = margin, blanks = 0;
-  std::vector<int> colAt(t.size());
-  for (std::size_t i = 0; i < t.size(); ++i) {
+// Display columns as the reader counts them: from the margin, after the
+// prefix it does not show.
+std::vector<int> Columns(std::string_view t, std::size_t prefix, int margin, Byte pageBreak) {
+  std::vector<int> at(t.size() + 1, 0);
+  int col = margin;
+  for (std::size_t i = prefix; i < t.size(); ++i) {
+    at[i] = col;
     auto b = static_cast<Byte>(t[i]);
-    colAt[i] = col;
     col += (IsEmphasisCode(b) || b == pageBreak) ? 0 : 1;
   }
-  for (std::size_t i = t.size(); i-- > 0;) {
-    blanks = t[i] == ' ' ? blanks + 1 : 0;
-    at[i] = blanks >= 8 && (anywhere || colAt[i] + 8 <= kScreenColumns);
-  }
+  at[t.size()] = col;
   return at;
 }
 
-bool Wide(std::string_view t, int margin, Byte pageBreak) {
-  int width = margin;
-  for (char ch : t) width += (IsEmphasisCode(Byte(ch)) || Byte(ch) == pageBreak) ? 0 : 1;
-  return width > kScreenColumns;
+// Where eight blanks may become a tab. A tab is not a plain character for
+// the right marker, so unless anywhere is set, only where all eight columns
+// lie within the screen at no horizontal offset.
+std::vector<bool> TabPlaces(std::string_view t, const std::vector<int>& col, bool anywhere) {
+  std::vector<bool> at(t.size(), false);
+  int blanks = 0;
+  for (std::size_t i = t.size(); i-- > 0;) {
+    blanks = t[i] == ' ' ? blanks + 1 : 0;
+    at[i] = blanks >= 8 && (anywhere || col[i] + 8 <= kScreenColumns);
+  }
+  return at;
 }
 
 LineSpec Spec(std::string_view t, const LineCoding& how, bool phrases, bool tabsAnywhere) {
   LineSpec s;
   s.text = t;
   s.rawPrefix = RawPrefix(t);
-  s.tabAt = TabPlaces(t, how.margin, how.pageBreak, tabsAnywhere);
+  s.tabAt = TabPlaces(t, Columns(t, s.rawPrefix, how.margin, how.pageBreak), tabsAnywhere);
   s.highBytesPlain = !phrases;
   return s;
 }
@@ -69,12 +73,20 @@ Coding Best(const LineSpec& s, PhraseUse p) {
   return {BestSteps(s, p, cost), cost[0]};
 }
 
+// Whether a coding shows the right marker as the plain line does; the steps
+// of the prefix, which the reader does not show, are single plain bytes.
+bool MarkerKept(std::string_view t, const Coding& c, const LineCoding& how) {
+  std::size_t prefix = std::min(RawPrefix(t), c.steps.size());
+  std::vector<Step> shown(c.steps.begin() + static_cast<std::ptrdiff_t>(prefix), c.steps.end());
+  return SameRightMarker(t.substr(prefix), shown, how.margin, how.pageBreak);
+}
+
 // Tabs past column 80 are kept only when the marker comes out the same.
 Coding BestSafe(std::string_view t, const LineCoding& how, bool phrases) {
   PhraseUse p{phrases ? how.phrases : nullptr, -1};
-  if (Wide(t, how.margin, how.pageBreak)) {
+  if (Columns(t, RawPrefix(t), how.margin, how.pageBreak).back() > kScreenColumns) {
     Coding c = Best(Spec(t, how, phrases, true), p);
-    if (c.cost < kNoCoding && SameRightMarker(t, c.steps, how.margin, how.pageBreak)) return c;
+    if (c.cost < kNoCoding && MarkerKept(t, c, how)) return c;
   }
   return Best(Spec(t, how, phrases, false), p);
 }
@@ -102,17 +114,26 @@ bool PhraseCandidate(std::string_view t) {
   return true;
 }
 
+// The phrase search reads each distinct line once, in document order, up to
+// a bound well above what 65 535 coded bytes can hold, so that a source far
+// too long for the format is still measured quickly.
+constexpr std::size_t kSearchChars = 400000;
+
 std::vector<std::string> ChooseTable(const Manual& m) {
-  std::map<std::string_view, bool> unique;
+  std::set<std::string_view> seen;
+  std::vector<LineSpec> corpus;
+  std::size_t chars = 0;
+  LineCoding how{m.margin, m.pageBreak, nullptr};
   auto collect = [&](const std::vector<ManualLine>& lines) {
-    for (const ManualLine& l : lines)
-      if (!l.painted && PhraseCandidate(l.bytes)) unique.emplace(l.bytes, true);
+    for (const ManualLine& l : lines) {
+      if (l.painted || !PhraseCandidate(l.bytes) || chars > kSearchChars) continue;
+      if (!seen.insert(l.bytes).second) continue;
+      corpus.push_back(Spec(l.bytes, how, false, false));
+      chars += l.bytes.size();
+    }
   };
   collect(m.lines);
   collect(m.menuLines);
-  std::vector<LineSpec> corpus;
-  LineCoding how{m.margin, m.pageBreak, nullptr};
-  for (const auto& [text, unused] : unique) corpus.push_back(Spec(text, how, false, false));
   return ChoosePhrases(corpus, m.pageBreak);
 }
 
@@ -141,19 +162,15 @@ std::size_t TotalSize(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string EncodeOrdinaryLine(const std::string& text, const LineCoding& how) {
-  std::string out;
-  if (how.phrases == nullptr) {
-    Coding c = BestSafe(text, how, false);
-    out = StepBytes(Spec(text, how, false, false), c.steps);
-  } else {
-    Coding coded = PhraseCandidate(text) ? BestSafe(text, how, true) : Coding{};
-    if (coded.cost >= kNoCoding && Byte(text[0]) != kLiteralMark) coded = BestSafe(text, how, true);
-    Coding literal = BestSafe(text, how, false);
-    bool asLiteral = coded.cost >= kNoCoding || literal.cost + 1 < coded.cost;
-    if (asLiteral) out += static_cast<char>(kLiteralMark);
-    out += StepBytes(Spec(text, how, false, false), asLiteral ? literal.steps : coded.steps);
-  }
-  return out + static_cast<char>(kLineEnd);
+  const std::string end(1, static_cast<char>(kLineEnd));
+  Coding plain = BestSafe(text, how, false);
+  if (how.phrases == nullptr) return StepBytes(text, plain.steps) + end;
+  // A leading 01h would read as the literal mark; high bytes outside the
+  // phrases leave no coding but the literal one.
+  bool leadingMark = !text.empty() && Byte(text[0]) == kLiteralMark;
+  Coding coded = leadingMark ? Coding{} : BestSafe(text, how, true);
+  if (plain.cost + 1 < coded.cost) return char(kLiteralMark) + StepBytes(text, plain.steps) + end;
+  return StepBytes(text, coded.steps) + end;
 }
 
 std::string EncodeRunLine(const std::vector<Cell>& cells) {

@@ -13,7 +13,7 @@ namespace tome {
 struct CodedManual {
   std::vector<std::string> phrases;  // 128 entries, longest first
   bool phraseCoded = true;
-  std::vector<std::string> lines;    // document lines, then menu-screen lines; each ends in 0Dh
+  std::vector<std::string> lines;  // document lines, then menu-screen lines; each ends in 0Dh
 };
 
 CodedManual EncodeManual(const Manual& m);

@@ -74,8 +74,9 @@ bool FindRuntime(std::string& path, std::string& error) {
     path = here + rel;
     if (!here.empty() && IsFile(path)) return true;
   }
-  error = "cannot find the reader runtime tome-runtime (beside tome-build, in ../lib/tome, "
-          "or named by TOME_RUNTIME)";
+  error =
+      "cannot find the reader runtime tome-runtime (beside tome-build, in ../lib/tome, "
+      "or named by TOME_RUNTIME)";
   return false;
 }
 

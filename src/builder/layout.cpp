@@ -14,8 +14,7 @@ bool ReversedLess(const std::string& a, const std::string& b) {
 }
 
 bool EndsWith(const std::string& whole, const std::string& tail) {
-  return whole.size() >= tail.size() &&
-         std::equal(tail.rbegin(), tail.rend(), whole.rbegin());
+  return whole.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), whole.rbegin());
 }
 
 }  // namespace

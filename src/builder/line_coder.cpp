@@ -41,9 +41,8 @@ void SuffixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost) {
   cost.assign(n + 1, kNoCoding);
   cost[n] = 0;
   for (std::size_t i = n; i-- > 0;) {
-    ForEachStep(s, p, i, [&](const Step& st) {
-      cost[i] = std::min(cost[i], 1 + cost[i + st.length]);
-    });
+    ForEachStep(s, p, i,
+                [&](const Step& st) { cost[i] = std::min(cost[i], 1 + cost[i + st.length]); });
   }
 }
 
@@ -74,7 +73,7 @@ std::vector<Step> BestSteps(const LineSpec& s, PhraseUse p, const std::vector<in
   return steps;
 }
 
-std::string StepBytes(const LineSpec& s, const std::vector<Step>& steps) {
+std::string StepBytes(std::string_view text, const std::vector<Step>& steps) {
   std::string out;
   std::size_t i = 0;
   for (const Step& st : steps) {
@@ -83,7 +82,7 @@ std::string StepBytes(const LineSpec& s, const std::vector<Step>& steps) {
     else if (st.entry >= 0)
       out += static_cast<char>(0x7F + st.entry);
     else
-      out += s.text[i];
+      out += text[i];
     i += st.length;
   }
   return out;

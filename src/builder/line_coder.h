@@ -14,10 +14,10 @@ namespace tome {
 
 // What a line allows at each position.
 struct LineSpec {
-  std::string_view text;             // the decoded line (emphasis codes kept)
-  std::size_t rawPrefix = 0;         // leading bytes that must stay plain bytes
-  std::vector<bool> tabAt;           // tabAt[i]: the 8 blanks at i may be one tab
-  bool highBytesPlain = true;        // bytes 7Fh..FEh may stand as themselves
+  std::string_view text;       // the decoded line (emphasis codes kept)
+  std::size_t rawPrefix = 0;   // leading bytes that must stay plain bytes
+  std::vector<bool> tabAt;     // tabAt[i]: the 8 blanks at i may be one tab
+  bool highBytesPlain = true;  // bytes 7Fh..FEh may stand as themselves
 };
 
 // The phrases a coding may use (null: none) and one entry to leave out (-1:
@@ -46,6 +46,6 @@ struct Step {
 std::vector<Step> BestSteps(const LineSpec& s, PhraseUse p, const std::vector<int>& suffixCost);
 
 // The coded bytes of those steps.
-std::string StepBytes(const LineSpec& s, const std::vector<Step>& steps);
+std::string StepBytes(std::string_view text, const std::vector<Step>& steps);
 
 }  // namespace tome

@@ -3,4 +3,6 @@
 
 #include "builder/cli.h"
 
-int main(int argc, char** argv) { return tome::RunBuilder(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  return tome::RunBuilder(argc, argv, std::cout, std::cerr);
+}

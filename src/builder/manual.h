@@ -27,7 +27,7 @@ struct ManualLine {
 };
 
 struct ManualSection {
-  std::size_t firstLine = 0;  // 0-based index into ManualSettings::lines
+  std::size_t firstLine = 0;  // 0-based index into Manual::lines
   bool titled = false;
   std::string title;
   int sourceLine = 0;
@@ -41,8 +41,8 @@ struct Manual {
   std::string title;
   Byte margin = 0;
   Byte scheme = 0;
-  Byte colours[5] = {kDefaultColours[0], kDefaultColours[1], kDefaultColours[2],
-                     kDefaultColours[3], kDefaultColours[4]};
+  Byte colours[5] = {kDefaultColours[0], kDefaultColours[1], kDefaultColours[2], kDefaultColours[3],
+                     kDefaultColours[4]};
   Byte menuColours[2] = {kDefaultMenuColours[0], kDefaultMenuColours[1]};
   Byte menuStyle = 1;
   std::vector<std::string> headings;

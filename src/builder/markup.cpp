@@ -15,9 +15,11 @@ struct Tag {
   Byte byte;
 };
 
-constexpr Tag kEmphasisTags[] = {{U"b", kBoldOn},      {U"/b", kBoldOff}, {U"i", kItalicOn},
-                                 {U"/i", kItalicOff},  {U"u", kUnderlineOn},
-                                 {U"/u", kUnderlineOff}, {U"ff", kFormFeed}};
+// The tags that stand for one byte each (besides {pb}, whose byte the
+// manual chooses).
+constexpr Tag kByteTags[] = {{U"b", kBoldOn},     {U"/b", kBoldOff},    {U"i", kItalicOn},
+                             {U"/i", kItalicOff}, {U"u", kUnderlineOn}, {U"/u", kUnderlineOff},
+                             {U"ff", kFormFeed}};
 
 // Glyphs a painted line may use for the bytes that are codes in text lines.
 struct Glyph {
@@ -27,12 +29,6 @@ struct Glyph {
 constexpr Glyph kCodeGlyphs[] = {{0x2665, 0x03}, {0x2666, 0x04}, {0x2663, 0x05},
                                  {0x2660, 0x06}, {0x25CB, 0x09}, {0x2640, 0x0C},
                                  {0x266A, 0x0D}, {0x25BA, 0x10}, {0x25C4, 0x11}};
-
-std::string Utf8Of(std::u32string_view s) {
-  std::string out;
-  for (char32_t c : s) AppendUtf8(out, c);
-  return out;
-}
 
 std::string HexByte(Byte b) {
   char buf[4];
@@ -78,6 +74,12 @@ bool PutTextByte(Byte b, std::size_t i, Byte pageBreak, std::string& bytes, Diag
   return true;
 }
 
+const Tag* FindByteTag(std::u32string_view name) {
+  for (const Tag& t : kByteTags)
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
 bool TextTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Diagnostic& err) {
   if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
     bytes += '{';
@@ -88,13 +90,10 @@ bool TextTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Diagnostic
   std::size_t end;
   if (!ReadTag(s.chars, i, name, end, err)) return false;
   Byte b = 0;
-  bool known = false;
-  for (const Tag& t : kEmphasisTags)
-    if (t.name == name) b = t.byte, known = true;
   if (name == U"pb") {
     bytes += static_cast<char>(s.pageBreak);
-  } else if (known) {
-    bytes += static_cast<char>(b);
+  } else if (const Tag* t = FindByteTag(name)) {
+    bytes += static_cast<char>(t->byte);
   } else if (name.size() == 3 && name[0] == U'x' && ParseHexByte(name.substr(1), b)) {
     if (!PutTextByte(b, i, s.pageBreak, bytes, err)) return false;
   } else {
@@ -165,8 +164,7 @@ bool ConvertTextLine(const MarkupSpan& s, std::string& bytes, Diagnostic& err) {
   return true;
 }
 
-bool ConvertPaintedText(const MarkupSpan& s, Byte attr, std::vector<Cell>& cells,
-                        Diagnostic& err) {
+bool ConvertPaintedText(const MarkupSpan& s, Byte attr, std::vector<Cell>& cells, Diagnostic& err) {
   cells.clear();
   for (std::size_t i = s.from; i < s.chars.size();) {
     char32_t c = s.chars[i];

@@ -14,12 +14,12 @@ namespace tome {
 struct ParseContext {
   Manual& manual;
   Diagnostics& errors;
-  int line = 0;                // current source line, 1-based
-  SourceChars chars = {};      // its characters
-  std::map<std::string, int> seen = {};   // single-valued directives and their line
+  int line = 0;                               // current source line, 1-based
+  SourceChars chars = {};                     // its characters
+  std::map<std::string, int> seen = {};       // single-valued directives and their line
   std::optional<ManualSection> pending = {};  // a @section waiting for its first line
   bool untitledSeen = false;
-  int menuScreenLine = 0;      // line of an open @menuscreen, 0 when none
+  int menuScreenLine = 0;  // line of an open @menuscreen, 0 when none
   bool lineLimitReported = false;
 };
 

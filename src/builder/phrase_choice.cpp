@@ -97,15 +97,15 @@ std::vector<Candidate> FindCandidates(const std::vector<LineSpec>& lines, std::u
 }
 
 void Reparse(Search& s, std::size_t l) {
-  const LineSpec& spec = s.lines[l];
+  const LineSpec& line = s.lines[l];
   LineState& st = s.state[l];
   PhraseUse use{&s.matcher, -1};
   s.total -= st.suffix.empty() ? 0 : st.suffix[0];
-  SuffixCosts(spec, use, st.suffix);
-  PrefixCosts(spec, use, st.prefix);
+  SuffixCosts(line, use, st.suffix);
+  PrefixCosts(line, use, st.prefix);
   s.total += st.suffix[0];
   st.used.clear();
-  for (const Step& step : BestSteps(spec, use, st.suffix))
+  for (const Step& step : BestSteps(line, use, st.suffix))
     if (step.entry >= 0) st.used.push_back(step.entry);
   std::sort(st.used.begin(), st.used.end());
   st.used.erase(std::unique(st.used.begin(), st.used.end()), st.used.end());
@@ -277,7 +277,9 @@ void Complete(std::vector<std::string>& entries, std::uint8_t pageBreak) {
 }  // namespace
 
 std::vector<std::string> ChoosePhrases(const std::vector<LineSpec>& lines, std::uint8_t pageBreak) {
-  Search s{lines, FindCandidates(lines, pageBreak), {}, PhraseMatcher(std::vector<std::string>()), {}, 0};
+  Search s{lines, FindCandidates(lines, pageBreak),
+           {},    PhraseMatcher(std::vector<std::string>()),
+           {},    0};
   s.state.resize(lines.size());
   for (std::size_t l = 0; l < lines.size(); ++l) Reparse(s, l);
   Fill(s);

@@ -5,6 +5,7 @@
 #include <elf.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "viewer/docslot.h"
 
@@ -51,10 +52,15 @@ bool FindSlot(const std::string& image, Section& slot, std::string& error) {
     error = "not a reader executable: no document slot";
     return false;
   }
-  if (std::memcmp(image.data() + slot.offset, kSlotMagic, sizeof kSlotMagic) != 0) {
+  // The slot is the section's only object; a sanitizer may pad around it.
+  std::string_view section(image.data() + slot.offset,
+                           slot.size - sizeof(DocSlot) + sizeof kSlotMagic);
+  std::size_t at = section.find(std::string_view(kSlotMagic, sizeof kSlotMagic));
+  if (at == std::string_view::npos) {
     error = "the document slot has no valid marker";
     return false;
   }
+  slot.offset += at;
   return true;
 }
 

@@ -8,15 +8,15 @@ namespace tome {
 
 // The one copy of the document the program carries; the header is changed in
 // place at run time, never written back.
-__attribute__((section(".tome_doc"), used)) DocSlot gTomeDocSlot = {
-    {{'T', 'O', 'M', 'E', '-', 'D', 'O', 'C', '-', 'S', 'L', 'O', 'T', 0x1A},
-     {{kSlotVersion & 0xFF}},
-     {},
-     {},
-     {}},
-    {},
-    {},
-    {}};
+__attribute__((section(".tome_doc"), used))
+DocSlot gTomeDocSlot = {{{'T', 'O', 'M', 'E', '-', 'D', 'O', 'C', '-', 'S', 'L', 'O', 'T', 0x1A},
+                         {{kSlotVersion & 0xFF}},
+                         {},
+                         {},
+                         {}},
+                        {},
+                        {},
+                        {}};
 
 bool LocateDocument(Document& doc) {
   DocSlot* slot = &gTomeDocSlot;

@@ -7,7 +7,9 @@ namespace tome {
 namespace {
 
 // Index i of a 1-based table of n entries, or n when i is outside it.
-constexpr std::size_t Slot(std::size_t i, std::size_t n) { return (i >= 1 && i <= n) ? i - 1 : n; }
+constexpr std::size_t Slot(std::size_t i, std::size_t n) {
+  return (i >= 1 && i <= n) ? i - 1 : n;
+}
 
 }  // namespace
 

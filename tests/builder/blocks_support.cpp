@@ -40,7 +40,9 @@ ScratchDir::ScratchDir() {
   path = pattern;
 }
 
-ScratchDir::~ScratchDir() { std::filesystem::remove_all(path); }
+ScratchDir::~ScratchDir() {
+  std::filesystem::remove_all(path);
+}
 
 std::vector<std::string> ScratchDir::Names() const {
   std::vector<std::string> names;
@@ -62,8 +64,9 @@ std::string Quote(const std::string& s) {
 RunResult RunTomeBuild(const std::vector<std::string>& args, const std::string& env) {
   ScratchDir capture;
   std::string cmd = env + " " + Quote(std::string(TOME_BINARY_DIR) + "/tome-build");
-  for (const std::string& a : args) cmd += " " + Quote(a);
-  cmd += " >" + Quote(capture.File("out")) + " 2>" + Quote(capture.File("err"));
+  for (const std::string& a : args) cmd.append(" ").append(Quote(a));
+  cmd.append(" >").append(Quote(capture.File("out")));
+  cmd.append(" 2>").append(Quote(capture.File("err")));
   RunResult r;
   int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -89,8 +92,8 @@ std::string FixturePath(const std::string& name) {
 
 std::vector<std::string> FixtureNames() {
   std::vector<std::string> names;
-  for (const auto& e :
-       std::filesystem::directory_iterator(std::string(TOME_SOURCE_DIR) + "/tests/builder/fixtures"))
+  for (const auto& e : std::filesystem::directory_iterator(std::string(TOME_SOURCE_DIR) +
+                                                           "/tests/builder/fixtures"))
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;

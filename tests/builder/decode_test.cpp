@@ -28,21 +28,20 @@ TEST_P(OrdinaryLine, DecodesAsTheReaderShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OrdinaryLine,
-    testing::Values(
-        LineCase{"PhraseByte", "1\x7F" "2\x80", true, "1abc2xy"},
-        LineCase{"LiteralLine", "\x01\x7F\x80", true, "\x7F\x80"},
-        LineCase{"NotPhraseCoded", "\x7F\x80", false, "\x7F\x80"},
-        LineCase{"MarkWithoutPhrases", "\x01" "a", false, "\x01" "a"},
-        LineCase{"FFIsPlain", "\xFF", true, "\xFF"},
-        LineCase{"TabIsEightBlanks", "a\tb\t", true, "a        b        "},
-        LineCase{"ScreenOnlyInLiteral", "\x01-C-\x7F", true, "-C-\x7F"},
-        LineCase{"PrefixesAndControlsKept", "[X:x]\x1E\x0C\x06" "b", true,
-                 "[X:x]\x1E\x0C\x06" "b"}),
+    testing::Values(LineCase{"PhraseByte", "1\1772\x80", true, "1abc2xy"},
+                    LineCase{"LiteralLine", "\x01\x7F\x80", true, "\x7F\x80"},
+                    LineCase{"NotPhraseCoded", "\x7F\x80", false, "\x7F\x80"},
+                    LineCase{"MarkWithoutPhrases", "\001a", false, "\001a"},
+                    LineCase{"FFIsPlain", "\xFF", true, "\xFF"},
+                    LineCase{"TabIsEightBlanks", "a\tb\t", true, "a        b        "},
+                    LineCase{"ScreenOnlyInLiteral", "\x01-C-\x7F", true, "-C-\x7F"},
+                    LineCase{"PrefixesAndControlsKept", "[X:x]\x1E\x0C\006b", true,
+                             "[X:x]\x1E\x0C\006b"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(GetLine, DropsEmphasisCodesOnlyWhenAsked) {
-  HandDoc d = MakeDoc({"\x03u\x04\x06" "b\x05\x10i\x11"});
-  EXPECT_EQ(LineText(d, 1, true), "\x03u\x04\x06" "b\x05\x10i\x11");
+  HandDoc d = MakeDoc({"\x03u\x04\006b\x05\x10i\x11"});
+  EXPECT_EQ(LineText(d, 1, true), "\x03u\x04\006b\x05\x10i\x11");
   EXPECT_EQ(LineText(d, 1, false), "ubi");
 }
 
@@ -84,7 +83,7 @@ TEST(RunLine, WithAttributesGivesItsCharacters) {
 }
 
 TEST(RunLine, ReadRunReportsEachRun) {
-  HandDoc d = MakeDoc({"\x1B\x41*\x05" "\x00\x00\x33" "\x00\x00\x35" "\x00\x00\x31"s});
+  HandDoc d = MakeDoc({"\x1B\x41*\005\x00\x00\063\x00\x00\065\x00\x00\x31"s});
   Document doc = d.doc();
   DecodeState s;
   std::size_t p = 0;
@@ -104,7 +103,7 @@ TEST(RunLine, ReadRunReportsEachRun) {
 
 TEST(RunLine, WithoutAttributesTakesTheNormalAttribute) {
   // A lone 00h before a nonzero byte is the value 00h.
-  HandDoc d = MakeDoc({"\x00\x00\x03" "a\x02"s});
+  HandDoc d = MakeDoc({"\x00\x00\003a\x02"s});
   Document doc = d.doc();
   DecodeState s;
   std::size_t p = 0;

@@ -18,7 +18,7 @@ std::string Plain(const std::string& text, Byte margin = 0) {
 }
 
 TEST(Tabs, EightBlanksBecomeOneTabOnANarrowLine) {
-  EXPECT_EQ(Plain("a" + std::string(8, ' ') + "b"), "a\tb\r");
+  EXPECT_EQ(Plain("a        b"), "a\tb\r");
   EXPECT_EQ(Plain(std::string(17, ' ') + "x"), "\t\t x\r");
   EXPECT_EQ(Plain(std::string(7, ' ') + "x"), std::string(7, ' ') + "x\r");
 }
@@ -38,6 +38,12 @@ TEST(Tabs, PastColumnEightyOnlyWhereTheMarkerStaysTheSame) {
   EXPECT_EQ(Plain(edge, 10).find('\t'), std::string::npos);
 }
 
+TEST(Tabs, ColumnsCountFromWhereTheScreenStarts) {
+  // The reader does not show "-C-", so these blanks end in column 78.
+  std::string line = "-C-" + std::string(70, 'a') + std::string(8, ' ') + "b";
+  EXPECT_EQ(Plain(line), "-C-" + std::string(70, 'a') + "\tb\r");
+}
+
 TEST(Tabs, NotInsideAProgramTag) {
   std::string tag = "[X:cmd" + std::string(8, ' ') + "arg]" + std::string(8, ' ') + "x";
   EXPECT_EQ(Plain(tag), "[X:cmd" + std::string(8, ' ') + "arg]\tx\r");
@@ -54,7 +60,7 @@ TEST(Prefixes, StayPlainBytesThatThePhrasesCannotTake) {
 TEST(Literal, HighBytesMakeALiteralLineWhenPhrasesAreOn) {
   std::vector<std::string> entries = {"ab"};
   PhraseMatcher m(entries);
-  EXPECT_EQ(EncodeOrdinaryLine("ab\x82", {0, 0x1E, &m}), "\x01" "ab\x82\r");
+  EXPECT_EQ(EncodeOrdinaryLine("ab\x82", {0, 0x1E, &m}), "\001ab\x82\r");
   EXPECT_EQ(EncodeOrdinaryLine("abab", {0, 0x1E, &m}), "\x7F\x7F\r");
   EXPECT_EQ(EncodeOrdinaryLine("ab\x82", {0, 0x1E, nullptr}), "ab\x82\r");
 }
@@ -62,17 +68,15 @@ TEST(Literal, HighBytesMakeALiteralLineWhenPhrasesAreOn) {
 TEST(Literal, ALeadingMarkByteIsKeptBehindTheMark) {
   std::vector<std::string> entries = {"ab"};
   PhraseMatcher m(entries);
-  EXPECT_EQ(EncodeOrdinaryLine("\x01" "ab", {0, 0x1E, &m}), "\x01\x01" "ab\r");
-  EXPECT_EQ(EncodeOrdinaryLine("\x01" "ab", {0, 0x1E, nullptr}), "\x01" "ab\r");
+  EXPECT_EQ(EncodeOrdinaryLine("\001ab", {0, 0x1E, &m}), "\x01\001ab\r");
+  EXPECT_EQ(EncodeOrdinaryLine("\001ab", {0, 0x1E, nullptr}), "\001ab\r");
 }
 
 TEST(Runs, EscapeTheValuesThatNeedIt) {
   std::vector<Cell> cells = {{0x0D, 0x09}, {0x1B, 0x0A}, {0x1B, 0x0A}, {0x00, 0x1A}, {0x41, 'x'}};
-  EXPECT_EQ(EncodeRunLine(cells),
-            "\x1B" "\x00\x00\x33" "\x00\x00\x31" "\x01"
-            "\x00\x00\x35" "\x00\x00\x32" "\x02"
-            "\x00\x00\x30" "\x00\x00\x34" "\x01"
-            "\x41x\x01\r"s);
+  EXPECT_EQ(
+      EncodeRunLine(cells),
+      "\033\x00\x00\063\x00\x00\061\001\x00\x00\065\x00\x00\062\002\x00\x00\060\x00\x00\064\001\x41x\x01\r"s);
 }
 
 TEST(Runs, DecodeToTheirCellsAndSplitAtTwoHundredFiftyFive) {
@@ -95,7 +99,7 @@ TEST(Runs, DecodeToTheirCellsAndSplitAtTwoHundredFiftyFive) {
 }
 
 TEST(Layout, StoresEachLineOnceAndTailsAsPointers) {
-  std::vector<std::string> lines = {"abc\r", "bc\r", "abc\r", "\r", "xbc\r", "\x1B" "c\r"};
+  std::vector<std::string> lines = {"abc\r", "bc\r", "abc\r", "\r", "xbc\r", "\033c\r"};
   TextLayout t = ShareTails(lines);
   EXPECT_EQ(t.text.size(), 11u);  // abc, xbc and 1Bh c, each with its line end
   for (std::size_t i = 0; i < lines.size(); ++i)
@@ -118,25 +122,20 @@ std::vector<std::string> Decoded(const BuildResult& r) {
 }
 
 TEST(Manual, EveryLineDecodesAsWritten) {
-  std::string source = "@margin 3\n", again;
+  std::string source = "@margin 3\n";
   std::vector<std::string> want;
   for (int i = 0; i < 300; ++i) {
-    std::string line = std::string(i % 23, ' ') + "line " + std::to_string(i * 7919 % 1000) +
-                       " of the manual" + std::string(i % 11, ' ') + "end";
-    if (i % 17 == 0) line = "é " + line;
-    if (i % 29 == 0) line = "-C-" + line;
-    source += line + "\n";
-    want.push_back(line == "" ? "" : line);
+    std::string line(i % 23, ' ');
+    line += "line " + std::to_string(i * 7919 % 1000) + " of the manual";
+    line.append(i % 11, ' ').append("end");
+    if (i % 29 == 0) line.insert(0, "-C-");
+    bool accent = i % 17 == 0;  // makes a literal line
+    source.append(accent ? "é" : "").append(line).append("\n");
+    want.push_back(std::string(accent ? "\x82" : "").append(line));
   }
   BuildResult r = BuildManual(source);
   ASSERT_TRUE(r.errors.empty());
-  std::vector<std::string> got = Decoded(r);
-  ASSERT_EQ(got.size(), want.size());
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    std::string w = want[i];
-    for (std::size_t p; (p = w.find("é")) != std::string::npos;) w.replace(p, 2, "\x82");
-    EXPECT_EQ(got[i], w) << "line " << i + 1;
-  }
+  EXPECT_EQ(Decoded(r), want);
 }
 
 TEST(Manual, PhraseTableIsFullSortedAndClean) {

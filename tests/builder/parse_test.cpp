@@ -20,7 +20,7 @@ TEST(Parse, TextLinesKeepTheirMarkupAsBytes) {
   ParseResult r = ParseManual("a{b}b{/b}{i}i{/i}{u}u{/u}{ff}{pb}{x41}{{}\tz\r\n@@at\n");
   ASSERT_EQ(r.errors.size(), 0u) << Errors(r);
   ASSERT_EQ(r.manual.lines.size(), 2u);
-  EXPECT_EQ(r.manual.lines[0].bytes, "a\x06" "b\x05\x10i\x11\x03u\x04\x0C\x1E" "A{}        z");
+  EXPECT_EQ(r.manual.lines[0].bytes, "a\006b\x05\x10i\x11\x03u\x04\x0C\036A{}        z");
   EXPECT_EQ(r.manual.lines[1].bytes, "@at");
 }
 
@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ok {q} z\n", "1:4: unknown markup {q}"},
         Refusal{"ok {b\n", "1:4: unterminated markup"},
         Refusal{"a ☃\n", "1:3: character U+2603 has no code page 437 equivalent"},
-        Refusal{"a \xFF\n", "1:3: invalid UTF-8"},
-        Refusal{"a ♥\n", "1:3: character U+2665"},
+        Refusal{"a \xFF\n", "1:3: invalid UTF-8"}, Refusal{"a ♥\n", "1:3: character U+2665"},
         Refusal{"a{x0D}\n", "1:2: byte 0Dh cannot be stored"},
         Refusal{"{x1B}x\n", "1:1: a text line cannot begin with byte 00h or 1Bh"},
         Refusal{"@pagebreak 7E\nuses ~\n", "2:6: byte 7Eh is the page-break character"},

@@ -1,0 +1,145 @@
+// The tome-build program: builds, round trips through --dump, refusals that
+// leave no output, --check figures and the runtime it copies.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "blocks_support.h"
+#include "builder/slot_file.h"
+
+namespace tome::test {
+namespace {
+
+std::string SlotBlocks(const std::string& executable) {
+  DocBlocks b;
+  std::string error;
+  EXPECT_TRUE(ReadSlot(ReadFile(executable), b, error)) << executable << ": " << error;
+  std::string bytes(reinterpret_cast<const char*>(b.header.get()), sizeof(DocHeader));
+  bytes.append(reinterpret_cast<const char*>(&b.phrases), sizeof(PhraseTable));
+  return bytes + b.text;
+}
+
+class Fixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(Fixture, DumpBuildsTheSameBlocks) {
+  ScratchDir dir;
+  std::string first = dir.File("first"), second = dir.File("second");
+  RunResult built = RunTomeBuild({FixturePath(GetParam()), "-o", first});
+  ASSERT_EQ(built.status, 0) << built.err;
+  RunResult dump = RunTomeBuild({"--dump", first});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  WriteFile(dir.File("dumped.txt"), dump.out);
+  RunResult rebuilt = RunTomeBuild({dir.File("dumped.txt"), "-o", second});
+  ASSERT_EQ(rebuilt.status, 0) << rebuilt.err << dump.out;
+  EXPECT_EQ(SlotBlocks(first), SlotBlocks(second)) << dump.out;
+  EXPECT_EQ(RunTomeBuild({"--dump", second}).out, dump.out);
+}
+
+TEST_P(Fixture, SameSourceGivesTheSameFile) {
+  ScratchDir dir;
+  ASSERT_EQ(RunTomeBuild({FixturePath(GetParam()), "-o", dir.File("a")}).status, 0);
+  ASSERT_EQ(RunTomeBuild({"-o", dir.File("b"), FixturePath(GetParam())}).status, 0);
+  EXPECT_TRUE(ReadFile(dir.File("a")) == ReadFile(dir.File("b")));
+  struct stat st;
+  ASSERT_EQ(stat(dir.File("a").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IXUSR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Fixture, testing::ValuesIn(FixtureNames()), [](const auto& p) {
+  std::string n = p.param.substr(0, p.param.find('.'));
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+TEST(Program, DumpShowsTheSourceReadably) {
+  ScratchDir dir;
+  ASSERT_EQ(RunTomeBuild({FixturePath("basic.txt"), "-o", dir.File("m")}).status, 0);
+  std::string dump = RunTomeBuild({"--dump", dir.File("m")}).out;
+  EXPECT_NE(dump.find("@title The Basic Manual\n@margin 2\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("@section Usage\nPress {b}F{/b} to find a text,{pb} and"), std::string::npos);
+  EXPECT_NE(dump.find("\n@@ starts with an at sign, and {{braces}} stay braces.\n"),
+            std::string::npos);
+  EXPECT_NE(dump.find("\n        A tab in the source"), std::string::npos);
+}
+
+struct Refusal {
+  std::string source;
+  std::string where;  // what follows the file name
+};
+
+TEST(Program, RefusalsNameTheLineAndLeaveNoOutput) {
+  const Refusal cases[] = {
+      {"good\n@bogus\n", ":2:1: unknown directive @bogus"},
+      {"a {zz}\n", ":1:3: unknown markup {zz}"},
+      {"@section only\n", ":1: @section with no line after it"},
+      {"x\n@menuscreen\nm\n", ":2: @menuscreen without @end"},
+  };
+  for (const Refusal& c : cases) {
+    ScratchDir dir;
+    WriteFile(dir.File("m.txt"), c.source);
+    RunResult r = RunTomeBuild({dir.File("m.txt"), "-o", dir.File("out")});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(dir.File("m.txt") + c.where), std::string::npos) << r.err;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"m.txt"});
+  }
+}
+
+TEST(Program, AFailedBuildKeepsTheOldOutput) {
+  ScratchDir dir;
+  WriteFile(dir.File("m.txt"), "{nope}\n");
+  WriteFile(dir.File("out"), "old");
+  EXPECT_NE(RunTomeBuild({dir.File("m.txt"), "-o", dir.File("out")}).status, 0);
+  EXPECT_EQ(ReadFile(dir.File("out")), "old");
+}
+
+TEST(Program, CheckPrintsFiguresAlsoOverALimit) {
+  ScratchDir dir;
+  std::string source;
+  for (int i = 0; i < 57; ++i) source += "@section S" + std::to_string(i) + "\nline\n";
+  WriteFile(dir.File("m.txt"), source);
+  RunResult r = RunTomeBuild({"--check", dir.File("m.txt")});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("titled_sections: 57\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("titled_sections_left: -1\n"), std::string::npos);
+  EXPECT_NE(r.err.find("m.txt:113: more than 56 titled sections"), std::string::npos) << r.err;
+  RunResult ok = RunTomeBuild({"--check", FixturePath("basic.txt")});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  for (const char* name : {"lines: ", "sections: 3\n", "titled_sections: 3\n",
+                           "text_bytes: ", "coded_bytes: ", "ratio: 0.", "coded_bytes_left: "})
+    EXPECT_NE(ok.out.find(name), std::string::npos) << name;
+}
+
+TEST(Program, RuntimeComesFromTheEnvironmentFirst) {
+  ScratchDir dir;
+  WriteFile(dir.File("fake"), "not an executable");
+  RunResult r = RunTomeBuild({FixturePath("basic.txt"), "-o", dir.File("out")},
+                             "TOME_RUNTIME=" + dir.File("fake"));
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("no document slot"), std::string::npos) << r.err;
+  RunResult missing = RunTomeBuild({FixturePath("basic.txt"), "-o", dir.File("out")},
+                                   "TOME_RUNTIME=" + dir.File("absent"));
+  EXPECT_NE(missing.err.find("TOME_RUNTIME"), std::string::npos) << missing.err;
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"fake"});
+}
+
+TEST(Program, DumpOfABareRuntimeSaysSo) {
+  RunResult r = RunTomeBuild({"--dump", std::string(TOME_BINARY_DIR) + "/tome-runtime"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("carries no manual"), std::string::npos) << r.err;
+}
+
+TEST(Program, CommandLine) {
+  EXPECT_EQ(RunTomeBuild({"--help"}).status, 0);
+  EXPECT_NE(RunTomeBuild({"--help"}).out.find("tome-build SOURCE -o OUTPUT"), std::string::npos);
+  EXPECT_NE(RunTomeBuild({"--version"}).out.find("tome-build "), std::string::npos);
+  EXPECT_EQ(RunTomeBuild({}).status, 2);
+  EXPECT_EQ(RunTomeBuild({FixturePath("basic.txt")}).status, 2);  // no -o
+  EXPECT_EQ(RunTomeBuild({"--frob", "x"}).status, 2);
+  RunResult unreadable = RunTomeBuild({"--check", FixturePath("absent.txt")});
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_NE(unreadable.err.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tome::test
