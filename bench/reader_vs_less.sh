@@ -34,3 +34,7 @@ row "one PgDn (bytes)" pgdn bytes
 row "leaving (bytes)" leave bytes
 row "first screen (ms)" start ms
 row "peak memory (KB)" vmhwm_kb vmhwm_kb
+# Figures of a run that did not end on "q" are not comparable.
+for out in tome less; do
+  [ "$(figure "$work/$out.out" exit exit)" = 0 ] || { echo "$out did not quit cleanly"; exit 1; }
+done
