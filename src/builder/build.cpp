@@ -4,12 +4,14 @@
 
 #include <cstdio>
 
+#include "builder/columns.h"
+
 namespace tome {
 
 namespace {
 
 std::size_t LineBytes(const ManualLine& l) {
-  return (l.painted ? l.cells.size() : l.bytes.size()) + 1;
+  return (l.painted ? l.cells.size() : ExpandedSize(l.bytes)) + 1;
 }
 
 const ManualLine& LineAt(const Manual& m, std::size_t i) {

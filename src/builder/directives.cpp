@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "builder/columns.h"
 #include "builder/cp437.h"
 #include "builder/parse_context.h"
 
@@ -256,7 +257,7 @@ void HandleDirective(ParseContext& c, const std::u32string& name, std::size_t va
 
 void AddLine(ParseContext& c, ManualLine line) {
   line.sourceLine = c.line;
-  std::size_t width = line.painted ? line.cells.size() : line.bytes.size();
+  std::size_t width = line.painted ? line.cells.size() : ExpandedSize(line.bytes);
   if (width > 255)
     Refuse(c, 0,
            "line is " + std::to_string(width) + " characters long once expanded; at most 255");

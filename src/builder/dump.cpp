@@ -1,5 +1,6 @@
 // Writing a manual back as source: header settings as directives, lines
-// through the reader's own decoding, markup and {xHH} where a byte needs it.
+// as the reader decodes them (tabs kept), markup and {xHH} where a byte
+// needs it.
 #include "builder/dump.h"
 
 #include <cstdio>
@@ -22,12 +23,13 @@ std::string Plain(std::string_view s) {
   return out;
 }
 
+// The bytes written as markup; a tab stands as itself.
 constexpr struct {
   Byte byte;
   const char* tag;
 } kTags[] = {{kBoldOn, "{b}"},     {kBoldOff, "{/b}"},    {kItalicOn, "{i}"},
              {kItalicOff, "{/i}"}, {kUnderlineOn, "{u}"}, {kUnderlineOff, "{/u}"},
-             {kFormFeed, "{ff}"}};
+             {kFormFeed, "{ff}"},  {kTab, "\t"}};
 
 // A byte of a line as source: glyphs for what reads back as itself.
 void PutChar(std::string& out, Byte b) {
@@ -55,6 +57,23 @@ std::string TextLine(std::string_view text, Byte pageBreak) {
   return out;
 }
 
+// The line as GetLine decodes it, but with each 09h kept, so that a tab
+// that must stay a tab comes back as one.
+std::string OrdinaryText(const Document& d, Word line) {
+  std::size_t p = LineStartAt(*d.header, line);
+  bool coded = d.header->PhraseCoded != 0;
+  bool literal = coded && ByteAt(d, p) == kLiteralMark;
+  std::string text;
+  for (p += literal ? 1 : 0; ByteAt(d, p) != kLineEnd; ++p) {
+    Byte b = ByteAt(d, p);
+    if (coded && !literal && IsPhraseCode(b))
+      text += d.phrases->entries[b - kFirstPhrase].view();
+    else
+      text += static_cast<char>(b);
+  }
+  return text;
+}
+
 std::string PaintedLine(const Document& d, Word line) {
   DecodeState s;
   std::size_t p = LineStartAt(*d.header, line);
@@ -75,9 +94,9 @@ std::string PaintedLine(const Document& d, Word line) {
 
 std::string Line(const Document& d, Word line) {
   DecodeState s;
-  std::string text;
-  GetLine(d, s, line, text, true);
-  return (s.RunLine ? PaintedLine(d, line) : TextLine(text, d.header->PageBreakChar)) + "\n";
+  ClassifyLine(d, s, LineStartAt(*d.header, line));
+  if (s.RunLine) return PaintedLine(d, line) + "\n";
+  return TextLine(OrdinaryText(d, line), d.header->PageBreakChar) + "\n";
 }
 
 std::string Settings(const DocHeader& h) {

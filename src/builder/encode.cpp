@@ -2,61 +2,36 @@
 // that is shorter or needed), painted lines as runs with attributes.
 #include "builder/encode.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 
+#include "builder/columns.h"
 #include "builder/line_coder.h"
 #include "builder/phrase_choice.h"
-#include "builder/right_marker.h"
 
 namespace tome {
 
 namespace {
 
-constexpr int kScreenColumns = 80;
-
-// The leading bytes the reader tests as plain bytes: "-C-", or a program
-// tag "[X" up to and including its first "]".
-std::size_t RawPrefix(std::string_view t) {
-  if (t.substr(0, 3) == "-C-") return 3;
-  if (t.substr(0, 2) != "[X") return 0;
-  std::size_t close = t.find(']', 2);
-  return close == std::string_view::npos ? t.size() : close + 1;
-}
-
-// Display columns as the reader counts them: from the margin, after the
-// prefix it does not show.
-std::vector<int> Columns(std::string_view t, std::size_t prefix, int margin, Byte pageBreak) {
-  std::vector<int> at(t.size() + 1, 0);
-  int col = margin;
-  for (std::size_t i = prefix; i < t.size(); ++i) {
-    at[i] = col;
-    auto b = static_cast<Byte>(t[i]);
-    col += (IsEmphasisCode(b) || b == pageBreak) ? 0 : 1;
-  }
-  at[t.size()] = col;
-  return at;
-}
-
-// Where eight blanks may become a tab. A tab is not a plain character for
-// the right marker, so unless anywhere is set, only where all eight columns
-// lie within the screen at no horizontal offset.
-std::vector<bool> TabPlaces(std::string_view t, const std::vector<int>& col, bool anywhere) {
+// Where eight blanks may become a tab: only where all eight columns lie
+// within the screen at no horizontal offset, since beyond column 80 the
+// reader stops at a blank but passes over a tab, which decides the right
+// marker. A tab that must stay one is a plain byte of the text.
+std::vector<bool> TabPlaces(std::string_view t, const std::vector<int>& col) {
   std::vector<bool> at(t.size(), false);
   int blanks = 0;
   for (std::size_t i = t.size(); i-- > 0;) {
     blanks = t[i] == ' ' ? blanks + 1 : 0;
-    at[i] = blanks >= 8 && (anywhere || col[i] + 8 <= kScreenColumns);
+    at[i] = blanks >= kTabWidth && col[i] + kTabWidth <= kScreenColumns;
   }
   return at;
 }
 
-LineSpec Spec(std::string_view t, const LineCoding& how, bool phrases, bool tabsAnywhere) {
+LineSpec Spec(std::string_view t, const LineCoding& how, bool phrases) {
   LineSpec s;
   s.text = t;
   s.rawPrefix = RawPrefix(t);
-  s.tabAt = TabPlaces(t, Columns(t, s.rawPrefix, how.margin, how.pageBreak), tabsAnywhere);
+  s.tabAt = TabPlaces(t, Columns(t, s.rawPrefix, how.margin, how.pageBreak));
   s.highBytesPlain = !phrases;
   return s;
 }
@@ -66,29 +41,13 @@ struct Coding {
   int cost = kNoCoding;
 };
 
-Coding Best(const LineSpec& s, PhraseUse p) {
+Coding Best(std::string_view t, const LineCoding& how, bool phrases) {
+  LineSpec s = Spec(t, how, phrases);
+  PhraseUse p{phrases ? how.phrases : nullptr, -1};
   std::vector<int> cost;
   SuffixCosts(s, p, cost);
   if (cost[0] >= kNoCoding) return {};
   return {BestSteps(s, p, cost), cost[0]};
-}
-
-// Whether a coding shows the right marker as the plain line does; the steps
-// of the prefix, which the reader does not show, are single plain bytes.
-bool MarkerKept(std::string_view t, const Coding& c, const LineCoding& how) {
-  std::size_t prefix = std::min(RawPrefix(t), c.steps.size());
-  std::vector<Step> shown(c.steps.begin() + static_cast<std::ptrdiff_t>(prefix), c.steps.end());
-  return SameRightMarker(t.substr(prefix), shown, how.margin, how.pageBreak);
-}
-
-// Tabs past column 80 are kept only when the marker comes out the same.
-Coding BestSafe(std::string_view t, const LineCoding& how, bool phrases) {
-  PhraseUse p{phrases ? how.phrases : nullptr, -1};
-  if (Columns(t, RawPrefix(t), how.margin, how.pageBreak).back() > kScreenColumns) {
-    Coding c = Best(Spec(t, how, phrases, true), p);
-    if (c.cost < kNoCoding && MarkerKept(t, c, how)) return c;
-  }
-  return Best(Spec(t, how, phrases, false), p);
 }
 
 // One run item; the values that would read as something else are escaped.
@@ -128,7 +87,7 @@ std::vector<std::string> ChooseTable(const Manual& m) {
     for (const ManualLine& l : lines) {
       if (l.painted || !PhraseCandidate(l.bytes) || chars > kSearchChars) continue;
       if (!seen.insert(l.bytes).second) continue;
-      corpus.push_back(Spec(l.bytes, how, false, false));
+      corpus.push_back(Spec(l.bytes, how, false));
       chars += l.bytes.size();
     }
   };
@@ -163,12 +122,12 @@ std::size_t TotalSize(const std::vector<std::string>& lines) {
 
 std::string EncodeOrdinaryLine(const std::string& text, const LineCoding& how) {
   const std::string end(1, static_cast<char>(kLineEnd));
-  Coding plain = BestSafe(text, how, false);
+  Coding plain = Best(text, how, false);
   if (how.phrases == nullptr) return StepBytes(text, plain.steps) + end;
   // A leading 01h would read as the literal mark; high bytes outside the
   // phrases leave no coding but the literal one.
   bool leadingMark = !text.empty() && Byte(text[0]) == kLiteralMark;
-  Coding coded = leadingMark ? Coding{} : BestSafe(text, how, true);
+  Coding coded = leadingMark ? Coding{} : Best(text, how, true);
   if (plain.cost + 1 < coded.cost) return char(kLiteralMark) + StepBytes(text, plain.steps) + end;
   return StepBytes(text, coded.steps) + end;
 }

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "builder/columns.h"
+
 namespace tome {
 
 namespace {
-
-constexpr int kTabWidth = 8;
 
 bool PlainAllowed(const LineSpec& s, std::size_t i) {
   auto b = static_cast<std::uint8_t>(s.text[i]);

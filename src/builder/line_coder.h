@@ -1,6 +1,6 @@
 // The optimal coding of one ordinary line against a phrase table: a dynamic
-// programme over the line's positions, each step a plain byte, a tab for
-// eight blanks or a phrase code.
+// programme over the line's positions, each step a plain byte (a tab that
+// must stay a tab among them), a tab for eight blanks or a phrase code.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace tome {
 
 // What a line allows at each position.
 struct LineSpec {
-  std::string_view text;       // the decoded line (emphasis codes kept)
+  std::string_view text;       // the line as NormaliseTabs leaves it
   std::size_t rawPrefix = 0;   // leading bytes that must stay plain bytes
   std::vector<bool> tabAt;     // tabAt[i]: the 8 blanks at i may be one tab
   bool highBytesPlain = true;  // bytes 7Fh..FEh may stand as themselves

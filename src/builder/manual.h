@@ -17,8 +17,8 @@ struct Cell {
 };
 
 // One document line. An ordinary line holds the bytes GetLine gives back with
-// emphasis codes kept (a tab is already eight blanks); a painted line holds
-// its cells.
+// emphasis codes kept, save that a tab reaching past column 80 stays one 09h
+// (NormaliseTabs, once the file is read); a painted line holds its cells.
 struct ManualLine {
   bool painted = false;
   std::string bytes;

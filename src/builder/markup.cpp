@@ -62,15 +62,13 @@ bool UnknownTag(Diagnostic& err, std::size_t i, std::u32string_view name, const 
   return Fail(err, i, "unknown markup {" + Utf8Of(name) + "}" + where);
 }
 
-// A byte that goes into a text line as it stands.
+// A byte that goes into a text line as it stands; a tab too, since only the
+// whole file (its margin) tells where it may become blanks.
 bool PutTextByte(Byte b, std::size_t i, Byte pageBreak, std::string& bytes, Diagnostic& err) {
   if (b == kLineEnd) return Fail(err, i, "byte 0Dh cannot be stored in a line");
   if (b == pageBreak)
     return Fail(err, i, "byte " + HexByte(b) + " is the page-break character; use {pb}");
-  if (b == kTab)
-    bytes.append(8, ' ');
-  else
-    bytes += static_cast<char>(b);
+  bytes += static_cast<char>(b);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // comments and text apart and checks what only the whole file can show.
 #include "builder/parse.h"
 
+#include "builder/columns.h"
 #include "builder/cp437.h"
 #include "builder/parse_context.h"
 
@@ -92,6 +93,13 @@ void FinishFile(ParseContext& c, int lastLine) {
   }
 }
 
+// The margin may be set anywhere in the file, so tabs take their form last.
+void SettleTabs(Manual& m) {
+  for (std::vector<ManualLine>* lines : {&m.lines, &m.menuLines})
+    for (ManualLine& l : *lines)
+      if (!l.painted) NormaliseTabs(l.bytes, m.margin, m.pageBreak);
+}
+
 }  // namespace
 
 void Refuse(ParseContext& c, int column, std::string message) {
@@ -108,6 +116,7 @@ ParseResult ParseManual(std::string_view source) {
     if (DecodeUtf8(c, lines[i])) OneLine(c);
   }
   FinishFile(c, static_cast<int>(lines.size()));
+  SettleTabs(r.manual);
   return r;
 }
 

@@ -1,11 +1,13 @@
-// Line codings: tabs where the screen shows the same, literal lines, the
-// prefixes the reader tests as plain bytes, runs and their escapes, tail
-// sharing and the choice between phrase coding and none.
+// Line codings: tabs where the screen shows the same and the source's tabs
+// that must stay tabs, literal lines, the prefixes the reader tests as plain
+// bytes, runs and their escapes, tail sharing and the choice between phrase
+// coding and none.
 #include <gtest/gtest.h>
 
 #include "blocks_support.h"
 #include "builder/blocks.h"
 #include "builder/build.h"
+#include "builder/columns.h"
 #include "builder/encode.h"
 
 namespace tome {
@@ -23,15 +25,15 @@ TEST(Tabs, EightBlanksBecomeOneTabOnANarrowLine) {
   EXPECT_EQ(Plain(std::string(7, ' ') + "x"), std::string(7, ' ') + "x\r");
 }
 
-TEST(Tabs, PastColumnEightyOnlyWhereTheMarkerStaysTheSame) {
+TEST(Tabs, NeverForBlanksPastColumnEighty) {
   // 76 characters, 8 blanks, one more: the blanks reach column 81 and a tab
   // there would hide the right marker, which the blank at 81 brings.
   std::string hides = std::string(76, 'a') + std::string(8, ' ') + "b";
   EXPECT_EQ(Plain(hides).find('\t'), std::string::npos);
-  // With the same line shifted right by the margin the blanks are past 80
-  // for every offset, yet after the first plain character past 80.
-  std::string safe = std::string(90, 'a') + std::string(8, ' ') + "bc";
-  EXPECT_NE(Plain(safe).find('\t'), std::string::npos);
+  // Here a tab would leave the marker as it is, but its dump would rebuild
+  // as a tab that must stay one, which is another line.
+  std::string alike = std::string(90, 'a') + std::string(8, ' ') + "bc";
+  EXPECT_EQ(Plain(alike).find('\t'), std::string::npos);
   // The margin counts: this line is narrow enough at margin 0 only.
   std::string edge = std::string(64, 'a') + std::string(8, ' ') + "z";
   EXPECT_NE(Plain(edge).find('\t'), std::string::npos);
@@ -48,6 +50,53 @@ TEST(Tabs, NotInsideAProgramTag) {
   std::string tag = "[X:cmd" + std::string(8, ' ') + "arg]" + std::string(8, ' ') + "x";
   EXPECT_EQ(Plain(tag), "[X:cmd" + std::string(8, ' ') + "arg]\tx\r");
 }
+
+// Tabs written in the source: blanks where the screen cannot tell, which the
+// coder may turn back into tabs anywhere it likes, and kept where they reach
+// past column 80.
+struct SourceTab {
+  const char* name;
+  Byte margin;
+  std::string text;   // as read from the source, a tab as 09h
+  std::string coded;  // without the line end, no phrases
+};
+
+class SourceTabs : public testing::TestWithParam<SourceTab> {};
+
+TEST_P(SourceTabs, CodeAsTheScreenNeeds) {
+  const SourceTab& c = GetParam();
+  std::string text = c.text;
+  NormaliseTabs(text, c.margin, 0x1E);
+  EXPECT_EQ(Plain(text, c.margin), c.coded + "\r");
+  std::string again = text;
+  NormaliseTabs(again, c.margin, 0x1E);
+  EXPECT_EQ(again, text);
+}
+
+std::string A(int n) {
+  return std::string(n, 'a');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SourceTabs,
+    testing::Values(
+        SourceTab{"NarrowLine", 0, "a\tb", "a\tb"},
+        SourceTab{"NarrowLineTabJoinsItsBlanks", 0, "   \tx", "\t   x"},
+        SourceTab{"WideLineTabNearTheStart", 0, "   \t" + A(90), "\t   " + A(90)},
+        SourceTab{"WideLineTabEndingInColumnEighty", 0, A(69) + "   \tX", A(69) + "\t   X"},
+        SourceTab{"MarginPushesItPastEighty", 1, A(69) + "   \tX", A(69) + "   \tX"},
+        SourceTab{"PastEightyBeforeTheLastByte", 3, A(72) + "\tX", A(72) + "\tX"},
+        SourceTab{"PastEightyAtTheLineEnd", 1, A(72) + "\t", A(72) + "\t"},
+        SourceTab{"PastEightyBlanksStayBlanks", 1, A(72) + "        ", A(72) + "        "},
+        SourceTab{"SeveralPastEighty", 0, A(80) + "\t\tx\t", A(80) + "\t\tx\t"},
+        SourceTab{"AnEarlierTabTakesEightColumns", 0, A(65) + "\t\tx", A(65) + "\t\tx"},
+        SourceTab{"EmphasisTakesNoColumn", 0, "\006" + A(71) + " \tx", "\006" + A(71) + "\t x"},
+        SourceTab{"PageBreakTakesNoColumn", 0, "\x1E" + A(71) + " \tx", "\x1E" + A(71) + "\t x"},
+        SourceTab{"ScreenOnlyPrefixTakesNoColumns", 0, "-C-" + A(71) + " \tx",
+                  "-C-" + A(71) + "\t x"},
+        SourceTab{"InsideAProgramTagBlanks", 0, "[X:a\tb]" + A(90) + "\t",
+                  "[X:a        b]" + A(90) + "\t"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Prefixes, StayPlainBytesThatThePhrasesCannotTake) {
   std::vector<std::string> entries = {"-C-scr", "[X:ls", "ls]", "een"};
@@ -108,9 +157,13 @@ TEST(Layout, StoresEachLineOnceAndTailsAsPointers) {
 }
 
 // Coding whole manuals: every line decodes to what the source says.
+Document DocOf(const BuildResult& r) {
+  return {r.blocks.header.get(), reinterpret_cast<const Byte*>(r.blocks.text.data()),
+          r.blocks.text.size(), &r.blocks.phrases};
+}
+
 std::vector<std::string> Decoded(const BuildResult& r) {
-  Document d{r.blocks.header.get(), reinterpret_cast<const Byte*>(r.blocks.text.data()),
-             r.blocks.text.size(), &r.blocks.phrases};
+  Document d = DocOf(r);
   std::vector<std::string> lines;
   DecodeState s;
   std::string text;
@@ -163,16 +216,43 @@ TEST(Manual, NoPhrasesWhenTheyWouldNotPay) {
 }
 
 TEST(Manual, CheckFiguresCountWhatDecodes) {
-  BuildResult r = BuildManual("@section A\nab{b}c\n\tx\n@paint 1F abc\n@menuscreen\nm\n@end\n");
+  BuildResult r = BuildManual("@section A\nab{b}c\n\tx\n" + std::string(80, 'w') +
+                              "\ty\n@paint 1F abc\n@menuscreen\nm\n@end\n");
   ASSERT_TRUE(r.errors.empty());
   std::string f = FormatFigures(r.figures);
-  EXPECT_NE(f.find("lines: 3\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("lines: 4\n"), std::string::npos) << f;
   EXPECT_NE(f.find("menu_screen_lines: 1\n"), std::string::npos);
-  EXPECT_NE(f.find("text_bytes: 21\n"), std::string::npos) << f;  // 4+1, 9+1, 3+1, 1+1
+  // 4+1, 9+1, 89+1 (the tab kept past column 80 is 8 too), 3+1, 1+1
+  EXPECT_NE(f.find("text_bytes: 111\n"), std::string::npos) << f;
   EXPECT_NE(f.find("coded_bytes: " + std::to_string(r.blocks.text.size()) + "\n"),
             std::string::npos);
-  EXPECT_NE(f.find("lines_left: 16796\n"), std::string::npos);
+  EXPECT_NE(f.find("lines_left: 16795\n"), std::string::npos);
   EXPECT_NE(f.find("titled_sections_left: 55\n"), std::string::npos);
+}
+
+std::string CodedLine(const BuildResult& r, Word line) {
+  std::size_t from = LineStartAt(*r.blocks.header, line);
+  return r.blocks.text.substr(from, r.blocks.text.find('\r', from) + 1 - from);
+}
+
+TEST(Manual, ATabPastColumnEightyReachesTheReaderAsATab) {
+  // The tab covers columns 76 to 83: the page passes over it and stops at
+  // "X" in column 84, the last byte, so no marker. Blanks there would stop
+  // it at column 81 with more to come.
+  const std::string tab = A(72) + "\tX\n", blanks = A(72) + "        X\n";
+  const struct {
+    std::string source;
+    bool marker;
+  } cases[] = {{"@margin 3\n" + tab, false},
+               {tab + "@margin 3\n", false},  // the margin may come last
+               {"@margin 3\n" + blanks, true}};
+  for (const auto& c : cases) {
+    BuildResult r = BuildManual(c.source);
+    ASSERT_TRUE(r.errors.empty()) << c.source;
+    EXPECT_EQ(test::ShowsRightMarker(DocOf(r), 1), c.marker) << c.source;
+    EXPECT_EQ(CodedLine(r, 1).ends_with("\tX\r"), !c.marker) << c.source;
+    EXPECT_EQ(Decoded(r), std::vector<std::string>{A(72) + "        X"});
+  }
 }
 
 TEST(Manual, MenuScreenLinesFollowTheDocument) {

@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"@paint 1F {b}x\n", "1:11: unknown markup {b} in a painted line"},
         Refusal{std::string(256, 'w') + "\n", "1: line is 256 characters long"},
         Refusal{std::string(32, '\t') + "\n", "1: line is 256 characters long"},
+        Refusal{std::string(250, 'w') + "\t\n", "1: line is 258 characters long"},
         Refusal{"@title only\n", "1: the manual has no text lines"}));
 
 TEST(Parse, SectionAndLineLimits) {

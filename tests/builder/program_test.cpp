@@ -60,7 +60,10 @@ TEST(Program, DumpShowsTheSourceReadably) {
   EXPECT_NE(dump.find("@section Usage\nPress {b}F{/b} to find a text,{pb} and"), std::string::npos);
   EXPECT_NE(dump.find("\n@@ starts with an at sign, and {{braces}} stay braces.\n"),
             std::string::npos);
-  EXPECT_NE(dump.find("\n        A tab in the source"), std::string::npos);
+  EXPECT_NE(dump.find("\n\tA tab in the source"), std::string::npos);
+  ASSERT_EQ(RunTomeBuild({FixturePath("tabs.txt"), "-o", dir.File("t")}).status, 0);
+  std::string tabs = RunTomeBuild({"--dump", dir.File("t")}).out;
+  EXPECT_NE(tabs.find("\n" + std::string(72, 'a') + "\tX\n"), std::string::npos) << tabs;
 }
 
 struct Refusal {

@@ -1,0 +1,59 @@
+// Columns of ordinary lines and the canonical form of their tabs.
+#include "builder/columns.h"
+
+#include <algorithm>
+
+namespace tome {
+
+namespace {
+
+int Width(Byte b, Byte pageBreak) {
+  if (b == kTab) return kTabWidth;
+  return IsEmphasisCode(b) || b == pageBreak ? 0 : 1;
+}
+
+}  // namespace
+
+std::size_t RawPrefix(std::string_view t) {
+  if (t.substr(0, 3) == "-C-") return 3;
+  if (t.substr(0, 2) != "[X") return 0;
+  std::size_t close = t.find(']', 2);
+  return close == std::string_view::npos ? t.size() : close + 1;
+}
+
+std::vector<int> Columns(std::string_view t, std::size_t prefix, int margin, Byte pageBreak) {
+  std::vector<int> at(t.size() + 1, 0);
+  int col = margin;
+  for (std::size_t i = prefix; i < t.size(); ++i) {
+    at[i] = col;
+    col += Width(static_cast<Byte>(t[i]), pageBreak);
+  }
+  at[t.size()] = col;
+  return at;
+}
+
+std::size_t ExpandedSize(std::string_view t) {
+  auto tabs = static_cast<std::size_t>(std::count(t.begin(), t.end(), '\t'));
+  return t.size() + tabs * (kTabWidth - 1);
+}
+
+// The reader passes over a tab beyond column 80 where it stops at a blank,
+// which decides the right marker; anywhere else (the unseen prefix, columns
+// 1-80 at no offset, which scrolling only moves left) the two look alike.
+// A tab past column 80 makes the line wider than the screen, so a line that
+// fits keeps no tab.
+void NormaliseTabs(std::string& t, int margin, Byte pageBreak) {
+  std::size_t prefix = RawPrefix(t);
+  std::vector<int> col = Columns(t, prefix, margin, pageBreak);
+  std::string out;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    bool kept = i >= prefix && col[i] + kTabWidth > kScreenColumns;
+    if (t[i] == '\t' && !kept)
+      out.append(kTabWidth, ' ');
+    else
+      out += t[i];
+  }
+  t = std::move(out);
+}
+
+}  // namespace tome
