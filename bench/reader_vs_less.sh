@@ -2,6 +2,8 @@
 # The reader against less on the same man page, in the same 80 x 25 pty with
 # TERM=screen-256color: bytes written for the first page, one Down, one PgDn
 # and leaving; time to the first full screen; peak resident memory (VmHWM).
+# Each program runs RUNS times (5 unless set) and every figure is the median:
+# where libraries land moves resident memory by tens of KB from run to run.
 # Usage: bash bench/reader_vs_less.sh BUILD_DIR [MAN_PAGE]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -16,12 +18,19 @@ sed -e 's/{/{{/g' -e 's/^@/@@/' "$work/page.txt" > "$work/page.src"
 "$build/tome-build" "$work/page.src" -o "$work/reader" >/dev/null
 
 steps=$'start\ndown \\eOB\npgdn \\e[6~\nleave q'
+runs=${RUNS:-5}
 run() { printf '%s\n' "$steps" | "$build/bench-ptyrun" --rows 25 --cols 80 --term screen-256color -- "$@"; }
-run "$work/reader" > "$work/tome.out"
-LESS= LESSOPEN= run less "$work/page.txt" > "$work/less.out"
+for ((i = 0; i < runs; i++)); do
+  run "$work/reader" >> "$work/tome.out"
+  LESS= LESSOPEN= run less "$work/page.txt" >> "$work/less.out"
+done
 
-figure() { grep "^$2" "$1" | sed -n "s/.*$3=\([0-9.]*\).*/\1/p"; }
-printf '%s: %s lines\n' "$page" "$(wc -l < "$work/page.txt")"
+# figure FILE STEP NAME: the median of NAME=... on the lines of STEP.
+figure() {
+  grep "^$2" "$1" | sed -n "s/.*$3=\([0-9.]*\).*/\1/p" | sort -n |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+printf '%s: %s lines, median of %d runs\n' "$page" "$(wc -l < "$work/page.txt")" "$runs"
 printf '%-22s %10s %10s %8s\n' measure tome less ratio
 row() {
   local t l

@@ -14,11 +14,20 @@ if(TOME_SANITIZE)
   target_link_options(tome_options INTERFACE ${TOME_SAN_FLAGS})
 endif()
 
-# The reader is small and starts often: keep the C++ runtime out of its
-# shared-library list (it halves its resident memory).
+# The reader is small and starts often, and what it maps counts: the C++
+# runtime and curses are linked in (only the parts it calls, no mappings of
+# their own: TOME_STATIC_CURSES) while libc stays shared, so that a library
+# can still be opened when needed. Unused sections are dropped, the code
+# that never runs lies apart (runtime-layout.ld; -no-pie keeps its
+# addresses where it put them), and one segment holds code and constants.
 function(tome_static_runtime target)
   if(NOT TOME_SANITIZE)
-    # --as-needed drops libm, which the C++ driver always adds.
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+    set(layout ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/runtime-layout.ld)
+    # --as-needed drops libm, which the C++ driver always adds, and the
+    # shared curses that the archives stand in for.
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed
+      -no-pie -Wl,--gc-sections -Wl,-z,noseparate-code -Wl,-T,${layout})
+    set_target_properties(${target} PROPERTIES TOME_STATIC_CURSES ON)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${layout})
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -357,51 +358,68 @@ constexpr std::array<Mapping, 36> kFixedCodes = {{
 
 // ---- Learning the terminal's keys ----
 
-// The terminfo key capabilities worth asking for, standard and extended.
-std::vector<std::string> KeyCapabilityNames() {
-  std::vector<std::string> names = {
+// The terminfo key capabilities worth asking for, standard and extended,
+// handed to `f` one by one.
+template <typename F>
+void ForEachKeyCapabilityName(F&& f) {
+  constexpr std::array<std::string_view, 34> kNames = {
       "kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend",  "kpp",   "knp",  "kich1",
       "kdch1", "kcbt",  "kcbt2", "kbs",   "kent",  "kspd",  "kri",   "kind", "kb2",
       "kbeg",  "ka1",   "ka3",   "kc1",   "kc3",   "ka2",   "kb1",   "kb3",  "kc2",
       "kpADD", "kpSUB", "kpMUL", "kpDIV", "kpDOT", "kpCMA", "kpZRO",
   };
-  for (int n = 1; n <= 63; ++n) names.push_back("kf" + std::to_string(n));
+  for (std::string_view name : kNames) f(std::string(name));
+  for (int n = 1; n <= 63; ++n) f("kf" + std::to_string(n));
   for (const NamedKey& k : kModifiedKeys) {
-    names.emplace_back(k.name);
-    for (char m = '2'; m <= '8'; ++m) names.push_back(std::string(k.name) + m);
+    f(std::string(k.name));
+    for (char m = '2'; m <= '8'; ++m) f(std::string(k.name) + m);
   }
-  return names;
+}
+
+// While learning, codes are appended; a later entry for a code wins.
+bool Learned(const KeyMap& map, int code) {
+  return std::any_of(map.codes.begin(), map.codes.end(),
+                     [&](const auto& entry) { return entry.first == code; });
+}
+
+// Sorted by code, the last entry learned for each code kept.
+void Settle(KeyMap& map) {
+  std::stable_sort(map.codes.begin(), map.codes.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto last = std::unique(map.codes.rbegin(), map.codes.rend(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; });
+  map.codes.erase(map.codes.begin(), last.base());
+  map.codes.shrink_to_fit();
 }
 
 // Names say what most keys are; the strings of the rest are decoded.
 void AddCapability(KeyMap& map, std::string_view name, int code, std::string_view seq) {
   auto press = NameMeaning(name);
   if (!press) press = DecodeSequence(seq);
-  if (press) map.codes[code] = *press;
+  if (press) map.codes.emplace_back(code, *press);
 }
 
 void AddSequence(KeyMap& map, int code, std::string_view seq) {
-  if (auto press = DecodeSequence(seq)) map.codes[code] = *press;
+  if (auto press = DecodeSequence(seq)) map.codes.emplace_back(code, *press);
 }
 
-// Sequences that terminals send and many entries lack.
-std::vector<std::string> FallbackSequences() {
+// Sequences that terminals send and many entries lack, handed to `f` one by one.
+template <typename F>
+void ForEachFallbackSequence(F&& f) {
   const std::string csi = "\x1b[", ss3 = "\x1bO";
-  std::vector<std::string> s;
-  for (char f : std::string_view("ABCDHFEPQRS")) {
-    for (int m = 2; m <= 8; ++m) s.push_back(csi + "1;" + std::to_string(m) + f);
+  for (char final : std::string_view("ABCDHFEPQRS")) {
+    for (int m = 2; m <= 8; ++m) f(csi + "1;" + std::to_string(m) + final);
   }
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24}) {
     std::string num = csi + std::to_string(n);
-    s.push_back(num + "~");
-    for (int m = 2; m <= 8; ++m) s.push_back(num + ";" + std::to_string(m) + "~");
-    for (auto [rxvt, mods] : kRxvtFinals) s.push_back(num + rxvt);
+    f(num + "~");
+    for (int m = 2; m <= 8; ++m) f(num + ";" + std::to_string(m) + "~");
+    for (auto [rxvt, mods] : kRxvtFinals) f(num + rxvt);
   }
-  for (int n : {25, 26, 28, 29, 31, 32, 33, 34}) s.push_back(csi + std::to_string(n) + "~");
-  for (char f : std::string_view("ABCDHFEGZabcd")) s.push_back(csi + f);
-  for (char f : std::string_view("ABCDE")) s.push_back(csi + "[" + f);
-  for (char f : std::string_view("ABCDHFEPQRSabcdjklmnopqrstuvwxyMX")) s.push_back(ss3 + f);
-  return s;
+  for (int n : {25, 26, 28, 29, 31, 32, 33, 34}) f(csi + std::to_string(n) + "~");
+  for (char final : std::string_view("ABCDHFEGZabcd")) f(csi + final);
+  for (char final : std::string_view("ABCDE")) f(csi + "[" + final);
+  for (char final : std::string_view("ABCDHFEPQRSabcdjklmnopqrstuvwxyMX")) f(ss3 + final);
 }
 
 // ---- The ESC prefix ----
@@ -506,26 +524,29 @@ BiosKey ToBios(KeyPress press) {
 
 KeyMap LearnKeys(const KeySource& source, int firstPrivate) {
   KeyMap map;
-  for (const std::string& name : KeyCapabilityNames()) {
+  ForEachKeyCapabilityName([&](const std::string& name) {
     auto seq = source.capability(name);
-    if (!seq) continue;
+    if (!seq) return;
     int code = source.defined(*seq);
     if (code > 0) AddCapability(map, name, code, *seq);
-  }
+  });
   int next = firstPrivate;
-  for (const std::string& seq : FallbackSequences()) {
+  ForEachFallbackSequence([&](const std::string& seq) {
     int code = source.defined(seq);
     if (code == 0 && source.define(seq, next)) {
       AddSequence(map, next++, seq);
-    } else if (code > 0 && !map.codes.contains(code)) {
+    } else if (code > 0 && !Learned(map, code)) {
       AddSequence(map, code, seq);
     }
-  }
+  });
+  Settle(map);
   return map;
 }
 
 std::optional<KeyPress> LookupCode(const KeyMap& map, int code) {
-  if (auto it = map.codes.find(code); it != map.codes.end()) return it->second;
+  auto it = std::lower_bound(map.codes.begin(), map.codes.end(), code,
+                             [](const auto& entry, int c) { return entry.first < c; });
+  if (it != map.codes.end() && it->first == code) return it->second;
   return Find(kFixedCodes, code);
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -54,9 +54,10 @@ BiosKey ToBios(KeyPress press);
 
 // ---- The terminal's key codes ----
 
-// ncurses key code -> press, built at start-up from the terminal's entry.
+// ncurses key code -> press, built at start-up from the terminal's entry;
+// sorted by code, one entry a code.
 struct KeyMap {
-  std::unordered_map<int, KeyPress> codes;
+  std::vector<std::pair<int, KeyPress>> codes;
 };
 
 // What the terminal's entry and ncurses tell about keys: a capability's

@@ -1,6 +1,7 @@
 #include "console/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -17,10 +18,12 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/keymap.h"
+#include "console/terminal_caps.h"
+#include "console/terminal_paint.h"
 #include "platform/signals.h"
 
 namespace tome {
@@ -30,52 +33,26 @@ constexpr int kEscDelayMs = 25;
 constexpr int kPrivateKeyBase = 0x2000;  // codes for the sequences we define
 constexpr char kTooSmallNotice[] = "Please make the window at least 80 x 24";
 
-enum class ColourMode { Mono, Eight, Sixteen };
-
-// How one attribute byte is shown.
-struct Look {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  bool blank = false;  // shown as a blank whatever the character
-};
-
-// One cell as the terminal shows it; unknown cells are always rewritten.
-struct Shown {
-  Cell cell;
-  bool known = false;
-};
-
-// The screen as last presented, kept to repaint it when the terminal
-// changes under it (a resize, a child program).
-struct Frame {
-  std::vector<Cell> cells;
-  int rows = 0;
-  Byte cursorCol = 1, cursorRow = 1;
-  Byte cursorStart = 0, cursorEnd = 0;
-  bool blinkOff = false;
-};
-
+// ncurses reads the keys; the painter draws. ncurses never draws here.
 struct Term {
   SCREEN* screen = nullptr;
   FILE* in = nullptr;
-  FILE* out = nullptr;
-  bool ownIn = false, ownOut = false;  // opened here, closed at the end
+  FILE* out = nullptr;  // ncurses' own copy of the output descriptor
+  bool ownIn = false;
   int inFd = -1, outFd = -1;
   termios saved{};  // the terminal's modes before we took it over
+  termios taken{};  // ours
   bool utf8 = true;
-  ColourMode colours = ColourMode::Mono;
+  Painter painter;
+  std::string enter, leave;  // the strings that take the screen and give it back
   KeyMap keys;
   KeyDecoder decoder;
   std::vector<BiosKey> decoded;  // keys decoded, not yet queued
   std::deque<InputEvent> events;
-  Frame frame;               // what the console last asked to show
-  std::vector<Shown> shown;  // what the terminal shows, 80 cells a row
-  std::array<Look, 256> looks{};
-  bool looksBlinkOff = false;  // the blink setting `looks` was made for
-  bool tooSmall = false;       // the notice is shown instead of the screen
-  int cursorVisibility = -1;   // as last set with curs_set
-  bool active = false;         // between a good start and Shutdown
-  bool suspended = false;      // given back for a child program
+  Frame frame;             // what the console last asked to show
+  bool tooSmall = false;   // the notice is shown instead of the screen
+  bool active = false;     // between a good start and Shutdown
+  bool suspended = false;  // given back for a child program
 };
 
 Millis Now() {
@@ -83,220 +60,54 @@ Millis Now() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool NoColorSet() {
-  const char* v = std::getenv("NO_COLOR");
-  return v != nullptr && *v != '\0';
-}
+// ---- Output ----
 
-// ---- Colours and attributes ----
-
-// PC colours 0-7 in ANSI numbering (ANSI swaps red/blue and yellow/cyan).
-constexpr std::array<short, 8> kAnsi = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                        COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-short AnsiOf(int pc) {
-  return static_cast<short>(kAnsi[pc & 7] + (pc & 8));
-}
-
-void InitPairs(int fgs, int bgs) {
-  for (int bg = 0; bg < bgs; ++bg) {
-    for (int fg = 0; fg < fgs; ++fg) {
-      init_pair(static_cast<short>(1 + fg + fgs * bg), AnsiOf(fg), AnsiOf(bg));
-    }
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal has gone: nothing more to show it
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
-ColourMode InitColours() {
-  if (!has_colors() || NoColorSet() || start_color() != OK) return ColourMode::Mono;
-  if (COLORS >= 16 && COLOR_PAIRS > 256) {
-    InitPairs(16, 16);
-    return ColourMode::Sixteen;
+void Flush(Term& t) {
+  WriteAll(t.outFd, TakeOutput(t.painter));
+}
+
+int EnvNumber(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? std::atoi(v) : 0;
+}
+
+// The window's size as the terminal tells it, else as the environment or
+// the terminal's entry does.
+std::pair<int, int> TerminalSize(const Term& t) {
+  winsize ws{};
+  if (ioctl(t.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    return {ws.ws_row, ws.ws_col};
   }
-  if (COLORS >= 8 && COLOR_PAIRS > 64) {
-    InitPairs(8, 8);
-    return ColourMode::Eight;
-  }
-  return ColourMode::Mono;
+  int rows = EnvNumber("LINES"), cols = EnvNumber("COLUMNS");
+  if (rows <= 0) rows = std::max(tigetnum("lines"), kMinScreenRows);
+  if (cols <= 0) cols = std::max(tigetnum("cols"), kScreenCols);
+  return {rows, cols};
 }
 
-attr_t BlinkOf(Byte a, bool blinkOff) {
-  return (a & 0x80) && !blinkOff ? A_BLINK : A_NORMAL;
+bool TooSmall(const Painter& p) {
+  return p.cols < kScreenCols || p.rows < kMinScreenRows;
 }
 
-// A monochrome adapter: bright is bold, 01h underlined, 70h reversed,
-// 00h and 08h invisible.
-Look MonoLook(Byte a, bool blinkOff) {
-  int fg = a & 7, bg = (a >> 4) & 7;
-  if (fg == 0 && bg == 0) return {A_NORMAL, 0, true};
-  attr_t attrs = BlinkOf(a, blinkOff) | ((a & 8) ? A_BOLD : A_NORMAL);
-  if (fg == 0 && bg == 7) attrs |= A_REVERSE;
-  if (fg == 1 && bg == 0) attrs |= A_UNDERLINE;
-  return {attrs, 0, false};
-}
-
-Look LookOf(Byte a, ColourMode mode, bool blinkOff) {
-  switch (mode) {
-    case ColourMode::Sixteen: {
-      int bg = blinkOff ? a >> 4 : (a >> 4) & 7;
-      return {BlinkOf(a, blinkOff), static_cast<short>(1 + (a & 15) + 16 * bg), false};
-    }
-    case ColourMode::Eight: {  // bright foregrounds as bold, bright backgrounds dark
-      attr_t attrs = BlinkOf(a, blinkOff) | ((a & 8) ? A_BOLD : A_NORMAL);
-      return {attrs, static_cast<short>(1 + (a & 7) + 8 * ((a >> 4) & 7)), false};
-    }
-    case ColourMode::Mono:
-      break;
-  }
-  return MonoLook(a, blinkOff);
-}
-
-// ---- What the terminal shows ----
-
-void Invalidate(Term& t) {
-  t.shown.assign(static_cast<std::size_t>(kScreenCols * std::min(LINES, kMaxScreenRows)), {});
-  werase(stdscr);
-}
-
-// The terminal's contents are unknown (a resize, a child program): repaint
-// all of it.
-void ForgetTerminal(Term& t) {
-  Invalidate(t);
-  clearok(curscr, TRUE);
-  t.cursorVisibility = -1;
-}
-
-void SetLooks(Term& t, bool blinkOff) {
-  for (int a = 0; a < 256; ++a) t.looks[a] = LookOf(static_cast<Byte>(a), t.colours, blinkOff);
-  t.looksBlinkOff = blinkOff;
-  Invalidate(t);
-}
-
-wchar_t Glyph(const Term& t, Byte ch, attr_t& attrs) {
-  if (t.utf8) return static_cast<wchar_t>(Cp437ToUnicode(ch));
-  if (ch >= 0x20 && ch < 0x7F) return ch;
-  Cp437Fallback fallback = FallbackFor(ch);
-  if (fallback.acs == 0) return static_cast<Byte>(fallback.ascii);
-  attrs |= A_ALTCHARSET;
-  return static_cast<Byte>(fallback.acs);
-}
-
-cchar_t MakeCchar(const Term& t, Cell cell) {
-  const Look& look = t.looks[cell.attr];
-  attr_t attrs = look.attrs;
-  wchar_t text[2] = {look.blank ? L' ' : Glyph(t, cell.ch, attrs), L'\0'};
-  cchar_t cc{};
-  setcchar(&cc, text, attrs, look.pair, nullptr);
-  return cc;
-}
-
-Shown* ShownRow(Term& t, int row) {
-  return t.shown.data() + static_cast<std::ptrdiff_t>(row - 1) * kScreenCols;
-}
-
-void ForgetRows(Term& t, int top, int bottom) {
-  for (int r = top; r <= bottom; ++r) std::fill_n(ShownRow(t, r), kScreenCols, Shown{});
-}
-
-// Rows top..bottom moved by `lines` (positive: down); the rows they leave
-// are blank on the terminal and unknown here.
-void ShiftShown(Term& t, int top, int bottom, int lines) {
-  Shown* first = ShownRow(t, top);
-  Shown* last = ShownRow(t, bottom + 1);
-  std::ptrdiff_t cells = static_cast<std::ptrdiff_t>(std::abs(lines)) * kScreenCols;
-  if (lines > 0) {
-    std::copy_backward(first, last - cells, last);
-    std::fill(first, first + cells, Shown{});
-  } else {
-    std::copy(first + cells, last, first);
-    std::fill(last - cells, last, Shown{});
-  }
-}
-
-void ScrollTerminal(int top, int bottom, int lines) {
-  wsetscrreg(stdscr, top - 1, bottom - 1);
-  scrollok(stdscr, TRUE);
-  wscrl(stdscr, -lines);
-  scrollok(stdscr, FALSE);
-  wsetscrreg(stdscr, 0, LINES - 1);
-}
-
-void ApplyScroll(Term& t, const ScrollHint& hint, int rows) {
-  int top = std::max(hint.top, 1), bottom = std::min(hint.bottom, rows);
-  if (top > bottom || hint.lines == 0) return;
-  if (std::abs(hint.lines) > bottom - top) return ForgetRows(t, top, bottom);
-  ScrollTerminal(top, bottom, hint.lines);
-  ShiftShown(t, top, bottom, hint.lines);
-}
-
-bool Unchanged(const Shown& shown, Cell cell) {
-  return shown.known && shown.cell == cell;
-}
-
-// Sends the cells of one row that differ from what the terminal shows.
-void WriteRow(Term& t, int row) {
-  const Cell* cells = &t.frame.cells[static_cast<std::size_t>(row - 1) * kScreenCols];
-  Shown* shown = ShownRow(t, row);
-  std::array<cchar_t, kScreenCols> run;
-  for (int col = 0; col < kScreenCols;) {
-    if (Unchanged(shown[col], cells[col])) {
-      ++col;
-      continue;
-    }
-    int start = col, n = 0;
-    for (; col < kScreenCols && !Unchanged(shown[col], cells[col]); ++col, ++n) {
-      run[n] = MakeCchar(t, cells[col]);
-      shown[col] = {cells[col], true};
-    }
-    mvwadd_wchnstr(stdscr, row - 1, start, run.data(), n);
-  }
-}
-
-void SetCursorVisibility(Term& t, int visibility) {
-  if (t.cursorVisibility == visibility) return;
-  curs_set(visibility);
-  t.cursorVisibility = visibility;
-}
-
-void PlaceCursor(Term& t, int rows) {
-  const Frame& f = t.frame;
-  bool visible = (f.cursorStart != 0 || f.cursorEnd != 0) && f.cursorRow >= 1 &&
-                 f.cursorRow <= rows && f.cursorCol >= 1 && f.cursorCol <= kScreenCols;
-  // A hidden cursor is left wherever the last write put it.
-  leaveok(stdscr, visible ? FALSE : TRUE);
-  if (visible) wmove(stdscr, f.cursorRow - 1, f.cursorCol - 1);
-  SetCursorVisibility(t, visible ? 1 : 0);
-}
-
-int VisibleRows(const Term& t) {
-  int cellRows = static_cast<int>(t.frame.cells.size()) / kScreenCols;
-  int shownRows = static_cast<int>(t.shown.size()) / kScreenCols;
-  return std::min({t.frame.rows, cellRows, shownRows, LINES});
-}
-
-void ShowTooSmall(Term& t) {
-  t.tooSmall = true;
-  werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, kTooSmallNotice, COLS);
-  SetCursorVisibility(t, 0);
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-// Brings the terminal to the frame: the row moves first, as scrolls, then
-// the cells that still differ, then the cursor.
 void Draw(Term& t, const std::vector<ScrollHint>& scrolls) {
-  if (COLS < kScreenCols || LINES < kMinScreenRows) return ShowTooSmall(t);
-  if (t.tooSmall) {
+  Painter& p = t.painter;
+  if (TooSmall(p)) {
+    if (!t.tooSmall) PaintNotice(p, kTooSmallNotice);
+    t.tooSmall = true;
+  } else {
+    if (t.tooSmall) ClearScreen(p);
     t.tooSmall = false;
-    ForgetTerminal(t);
+    PaintFrame(p, t.frame, scrolls);
   }
-  if (t.frame.blinkOff != t.looksBlinkOff) SetLooks(t, t.frame.blinkOff);
-  int rows = VisibleRows(t);
-  for (const ScrollHint& hint : scrolls) ApplyScroll(t, hint, rows);
-  for (int row = 1; row <= rows; ++row) WriteRow(t, row);
-  PlaceCursor(t, rows);
-  wnoutrefresh(stdscr);
-  doupdate();
+  Flush(t);
 }
 
 void Show(Term& t, const Console& c) {
@@ -306,28 +117,48 @@ void Show(Term& t, const Console& c) {
   f.rows = c.ScreenRows;
   f.cursorCol = c.cursorCol;
   f.cursorRow = c.cursorRow;
-  f.cursorStart = c.cursorStart;
-  f.cursorEnd = c.cursorEnd;
+  f.cursorVisible = c.cursorStart != 0 || c.cursorEnd != 0;
   f.blinkOff = c.blinkOff;
   Draw(t, c.scrolls);
 }
 
-// Shows the last frame again on a terminal whose contents are unknown.
+// Mode 1049's alternate screen starts out blank; others are cleared.
+void StartScreen(Term& t) {
+  ForgetScreen(t.painter);
+  t.tooSmall = false;
+  if (t.enter.find("\x1b[?1049h") != std::string::npos) {
+    AssumeCleared(t.painter);
+  } else if (!TooSmall(t.painter)) {
+    ClearScreen(t.painter);
+  }
+}
+
+// The terminal's contents are unknown (a resize, a stop): show the last
+// frame again.
 void Repaint(Term& t) {
-  ForgetTerminal(t);
+  ForgetScreen(t.painter);
+  t.tooSmall = false;
+  if (!TooSmall(t.painter)) ClearScreen(t.painter);
   Draw(t, {});
+}
+
+void TakeScreen(Term& t) {
+  WriteAll(t.outFd, t.enter);
+  StartScreen(t);
+  Draw(t, {});
+}
+
+void GiveScreen(Term& t) {
+  PaintLeave(t.painter);
+  Flush(t);
+  WriteAll(t.outFd, t.leave);
+  tcsetattr(t.outFd, TCSADRAIN, &t.saved);
 }
 
 // ---- Keys and other input ----
 
-int ClampedRows() {
-  return std::clamp(LINES, kMinScreenRows, kMaxScreenRows);
-}
-
-std::optional<std::string> Capability(const std::string& name) {
-  const char* s = tigetstr(name.c_str());
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return std::nullopt;
-  return s;
+int ClampedRows(const Term& t) {
+  return std::clamp(t.painter.rows, kMinScreenRows, kMaxScreenRows);
 }
 
 KeyMap LearnTerminalKeys() {
@@ -346,17 +177,12 @@ void QueueDecoded(Term& t) {
 
 // The screen is repainted at once (or the notice shown), not at the
 // console's next Present, which may be a while.
-void QueueResize(Term& t) {
+void TakeWindowSize(Term& t) {
+  auto [rows, cols] = TerminalSize(t);
+  if (rows == t.painter.rows && cols == t.painter.cols) return;
+  ResizePainter(t.painter, rows, cols);
   Repaint(t);
-  t.events.push_back({InputEvent::Kind::Resize, {}, ClampedRows()});
-}
-
-// SIGWINCH is ours, not ncurses': tell it the new size (it then reports
-// KEY_RESIZE like its own handler would).
-void TakeWindowSize(const Term& t) {
-  winsize ws{};
-  if (ioctl(t.outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
-  if (is_term_resized(ws.ws_row, ws.ws_col)) resizeterm(ws.ws_row, ws.ws_col);
+  t.events.push_back({InputEvent::Kind::Resize, {}, ClampedRows(t)});
 }
 
 // Reads everything ncurses has, so that nothing waits in its buffer while
@@ -364,10 +190,6 @@ void TakeWindowSize(const Term& t) {
 void ReadAvailable(Term& t) {
   wint_t wch = 0;
   for (int r; (r = wget_wch(stdscr, &wch)) != ERR;) {
-    if (r == KEY_CODE_YES && wch == KEY_RESIZE) {
-      QueueResize(t);
-      continue;
-    }
     FeedKey(t.decoder, t.keys, {r == KEY_CODE_YES, static_cast<int>(wch)}, Now(), t.decoded);
     QueueDecoded(t);
   }
@@ -382,6 +204,7 @@ std::optional<InputEvent> Poll(Term& t) {
     return InputEvent{InputEvent::Kind::Break, {}, 0};
   }
   if (t.suspended) return std::nullopt;
+  if (TakeContinued()) Repaint(t);
   if (TakeWindowChange()) TakeWindowSize(t);
   if (t.events.empty()) ReadAvailable(t);
   if (t.events.empty()) return std::nullopt;
@@ -416,49 +239,49 @@ InputEvent Wait(Term& t) {
 
 // ---- Taking the terminal and giving it back ----
 
-std::string StripPadding(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s.compare(i, 2, "$<") == 0 && s.find('>', i) != std::string_view::npos) {
-      i = s.find('>', i);
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
+// What a dying program writes: attributes and colours off, cursor shown,
+// alternate screen left.
+std::string ResetBytes(const TermCaps& caps) {
+  return caps.sgr0 + caps.op + caps.cnorm + caps.rmcup;
 }
 
-// What a dying program writes: attributes and colours off, cursor shown,
-// keypad and alternate screen left.
-std::string ResetBytes() {
-  std::string reset;
-  for (const char* cap : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
-    if (auto s = Capability(cap)) reset += StripPadding(*s);
-  }
-  return reset;
+// ncurses' start-up strings (alternate screen, keypad transmit mode...)
+// leave its buffer when keypad() flushes it; the painter sends its own, so
+// these go to /dev/null. Keys are read in the terminal's normal mode, whose
+// sequences LearnKeys adds.
+template <typename F>
+void Muted(const Term& t, F&& f) {
+  int fd = fileno(t.out);
+  int keep = dup(fd);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (keep >= 0 && null >= 0) dup2(null, fd);
+  if (null >= 0) close(null);
+  f();
+  if (keep < 0) return;
+  dup2(keep, fd);
+  close(keep);
 }
 
 void SetModes(Term& t) {
   raw();  // Ctrl-C, Ctrl-S, Ctrl-Q arrive as keys
   noecho();
-  nonl();  // Enter is 13
-  keypad(stdscr, TRUE);
+  nonl();  // Enter is 13; a line feed leaves the column alone
   intrflush(stdscr, FALSE);
   nodelay(stdscr, TRUE);
-  idlok(stdscr, TRUE);
+  leaveok(stdscr, TRUE);
+  untouchwin(stdscr);  // nothing for a read to refresh
+  Muted(t, [] { keypad(stdscr, TRUE); });
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
   t.decoder.gap = get_escdelay();
 }
 
 void CloseFiles(Term& t) {
   if (t.ownIn && t.in != nullptr) std::fclose(t.in);
-  if (t.ownOut && t.out != nullptr) std::fclose(t.out);
+  if (t.out != nullptr) std::fclose(t.out);
   t.in = t.out = nullptr;
 }
 
-FILE* OpenFile(int fd, int standardFd, FILE* standard, const char* mode, bool& own) {
-  own = fd != standardFd;
-  if (!own) return standard;
+FILE* OpenCopy(int fd, const char* mode) {
   int copy = dup(fd);
   FILE* f = copy < 0 ? nullptr : fdopen(copy, mode);
   if (f == nullptr && copy >= 0) close(copy);
@@ -466,27 +289,67 @@ FILE* OpenFile(int fd, int standardFd, FILE* standard, const char* mode, bool& o
 }
 
 bool OpenFiles(Term& t) {
-  t.in = OpenFile(t.inFd, STDIN_FILENO, stdin, "r", t.ownIn);
-  t.out = OpenFile(t.outFd, STDOUT_FILENO, stdout, "w", t.ownOut);
+  t.ownIn = t.inFd != STDIN_FILENO;
+  t.in = t.ownIn ? OpenCopy(t.inFd, "r") : stdin;
+  t.out = OpenCopy(t.outFd, "w");
   if (t.in != nullptr && t.out != nullptr) return true;
   CloseFiles(t);
   return false;
 }
 
+// A variable of the environment set for a while, then put back.
+class EnvOverride {
+ public:
+  EnvOverride(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~EnvOverride() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+  EnvOverride(const EnvOverride&) = delete;
+  EnvOverride& operator=(const EnvOverride&) = delete;
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// ncurses sizes its three window buffers by LINES and COLUMNS; it never
+// draws here, so one column is enough. (Its output buffer grows with LINES:
+// left alone, it holds the start-up strings until keypad() flushes them.)
+SCREEN* NewTerm(Term& t, const char* term) {
+  EnvOverride columns("COLUMNS", "1");
+  return newterm(term, t.out, t.in);
+}
+
 bool StartCurses(Term& t, const char* term) {
   use_extended_names(TRUE);
-  t.screen = newterm(term, t.out, t.in);
+  t.screen = NewTerm(t, term);
   if (t.screen == nullptr) {
     std::fprintf(stderr, "Unknown terminal type \"%s\": set TERM to the terminal's type.\n", term);
     return false;
   }
   set_term(t.screen);
   if (Capability("cup")) return true;
-  endwin();
   delscreen(t.screen);
   t.screen = nullptr;
   std::fprintf(stderr, "The terminal type \"%s\" cannot move the cursor.\n", term);
   return false;
+}
+
+void SetUpDrawing(Term& t) {
+  TermCaps caps = ReadTermCaps();
+  t.enter = caps.smcup + (t.utf8 ? "" : caps.enacs);
+  t.leave = caps.rmcup;
+  auto [rows, cols] = TerminalSize(t);
+  SetUpPainter(t.painter, caps, ColourModeFor(caps), t.utf8, rows, cols);
+}
+
+void Arm(const Term& t) {
+  ArmTerminalRetake(t.taken, t.enter);
+  ArmTerminalRestore(t.outFd, t.saved, ResetBytes(t.painter.caps));
 }
 
 bool Open(Term& t, const char* term) {
@@ -499,12 +362,12 @@ bool Open(Term& t, const char* term) {
     return false;
   }
   SetModes(t);
-  t.colours = InitColours();
-  SetLooks(t, false);
+  tcgetattr(t.outFd, &t.taken);
+  SetUpDrawing(t);
   t.keys = LearnTerminalKeys();
-  ArmTerminalRestore(t.outFd, t.saved, ResetBytes());
+  Arm(t);
   t.active = true;
-  ForgetTerminal(t);
+  TakeScreen(t);
   return true;
 }
 
@@ -512,7 +375,7 @@ void Close(Term& t) {
   if (!t.active) return;
   t.active = false;
   DisarmTerminalRestore();
-  if (!t.suspended) endwin();
+  if (!t.suspended) GiveScreen(t);
   delscreen(t.screen);
   t.screen = nullptr;
   CloseFiles(t);
@@ -520,20 +383,17 @@ void Close(Term& t) {
 
 void LendTerminal(Term& t) {
   if (!t.active || t.suspended) return;
-  def_prog_mode();
-  endwin();
-  t.suspended = true;
   DisarmTerminalRestore();
+  GiveScreen(t);
+  t.suspended = true;
 }
 
 void ReclaimTerminal(Term& t) {
   if (!t.active || !t.suspended) return;
   t.suspended = false;
-  reset_prog_mode();
-  raw();
-  nonl();
-  ArmTerminalRestore(t.outFd, t.saved, ResetBytes());
-  Repaint(t);
+  tcsetattr(t.outFd, TCSADRAIN, &t.taken);
+  Arm(t);
+  TakeScreen(t);
 }
 
 class TerminalBackend final : public Backend {
@@ -548,8 +408,8 @@ class TerminalBackend final : public Backend {
 
   bool Start(const char* term) { return Open(t_, term); }
 
-  int Rows() override { return ClampedRows(); }
-  bool Colour() override { return t_.colours != ColourMode::Mono; }
+  int Rows() override { return ClampedRows(t_); }
+  bool Colour() override { return t_.painter.mode != ColourMode::Mono; }
   void Present(const Console& console) override { Show(t_, console); }
   std::optional<InputEvent> PollInput() override { return Poll(t_); }
   InputEvent WaitInput() override { return Wait(t_); }

@@ -1,5 +1,6 @@
-// The terminal back end: shows the console's cells on a real terminal
-// through ncursesw and reads its keys, decoded as a PC BIOS would give them.
+// The terminal back end: shows the console's cells on a real terminal,
+// drawing through the terminal's terminfo strings (see terminal_paint.h),
+// and reads its keys through ncursesw, decoded as a PC BIOS would give them.
 #pragma once
 
 #include <memory>
@@ -16,10 +17,13 @@ struct TerminalOptions {
 
 // Takes the terminal over: raw keys (Ctrl-C, Ctrl-S, Ctrl-Q arrive as keys),
 // the alternate screen, colours unless the terminal has none or NO_COLOR is
-// set, and ESCDELAY 25 ms unless the environment sets it. SIGINT, SIGTERM
-// and SIGHUP arrive as InputEvent::Break, size changes as InputEvent::Resize.
-// However the program ends from then on (Shutdown, exit(), an uncaught
-// exception, a fatal signal) the terminal is given back sane.
+// set (attribute 07h in the terminal's default colours), and ESCDELAY 25 ms
+// unless the environment sets it. Keys are read in the terminal's normal
+// mode, not its keypad transmit mode. SIGINT, SIGTERM and SIGHUP arrive as
+// InputEvent::Break, size changes as InputEvent::Resize; a stop (SIGTSTP)
+// gives the terminal back until the program goes on. However the program
+// ends from then on (Shutdown, exit(), an uncaught exception, a fatal
+// signal) the terminal is given back sane.
 //
 // Returns nullptr, with a message on stderr, when the two descriptors are
 // not both terminals or the terminal type is unknown. One terminal back end

@@ -21,6 +21,7 @@ constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
 // Everything below is touched by signal handlers, hence plain globals.
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t windowChanged = 0;
+volatile std::sig_atomic_t continued = 0;
 int wakePipe[2] = {-1, -1};
 
 struct Restore {
@@ -29,6 +30,9 @@ struct Restore {
   termios saved{};
   std::array<char, 256> reset{};
   std::size_t resetLength = 0;
+  termios taken{};
+  std::array<char, 64> retake{};
+  std::size_t retakeLength = 0;
 };
 Restore restore;
 
@@ -52,6 +56,32 @@ void OnStop(int) {
 void OnWindowChange(int) {
   windowChanged = 1;
   Wake();
+}
+
+void Catch(int sig, void (*handler)(int));
+
+// Stops as SIGTSTP would have, the terminal given back for the while.
+void OnTerminalStop(int sig) {
+  int saved = errno;
+  bool armed = restore.armed;
+  if (armed) {
+    tcsetattr(restore.fd, TCSANOW, &restore.saved);
+    [[maybe_unused]] ssize_t n = write(restore.fd, restore.reset.data(), restore.resetLength);
+  }
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);  // stopped here until continued
+  Catch(sig, OnTerminalStop);
+  if (armed && restore.armed) {
+    tcsetattr(restore.fd, TCSANOW, &restore.taken);
+    [[maybe_unused]] ssize_t n = write(restore.fd, restore.retake.data(), restore.retakeLength);
+    continued = 1;
+    Wake();
+  }
+  errno = saved;
 }
 
 std::size_t FatalIndex(int sig) {
@@ -116,6 +146,11 @@ void InstallSignalHandlers() {
   if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
   for (int sig : kStopSignals) Catch(sig, OnStop);
   Catch(SIGWINCH, OnWindowChange);
+  // A stop a shell without job control made us ignore stays ignored.
+  struct sigaction stop {};
+  if (sigaction(SIGTSTP, nullptr, &stop) == 0 && stop.sa_handler != SIG_IGN) {
+    Catch(SIGTSTP, OnTerminalStop);
+  }
   CatchFatal();
   previousTerminate = std::set_terminate(OnTerminate);
   std::atexit(RestoreTerminal);
@@ -150,6 +185,18 @@ void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset) {
   restore.resetLength = std::min(reset.size(), restore.reset.size() - 1);
   std::memcpy(restore.reset.data(), reset.data(), restore.resetLength);
   restore.armed = 1;
+}
+
+void ArmTerminalRetake(const termios& taken, std::string_view retake) {
+  restore.taken = taken;
+  restore.retakeLength = std::min(retake.size(), restore.retake.size());
+  std::memcpy(restore.retake.data(), retake.data(), restore.retakeLength);
+}
+
+bool TakeContinued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
 }
 
 void DisarmTerminalRestore() {

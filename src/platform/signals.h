@@ -12,9 +12,10 @@ namespace tome {
 
 // Installs the handlers, once per process: SIGINT, SIGTERM and SIGHUP become
 // a stop request and SIGWINCH a window change, each also waking a poll on
-// SignalWakeFd(); fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE and the
-// like), exit() and std::terminate give an armed terminal back first.
-// Installed before curses starts, so that it leaves these signals to us.
+// SignalWakeFd(); SIGTSTP is as ArmTerminalRetake says; fatal signals
+// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE and the like), exit() and std::terminate
+// give an armed terminal back first. Installed before curses starts, so that
+// it leaves these signals to us.
 void InstallSignalHandlers();
 
 // The read end of the self-pipe the handlers write to; DrainSignalWake
@@ -34,5 +35,12 @@ void DisarmTerminalRestore();
 
 // Gives an armed terminal back, at most once per arming. Async-signal-safe.
 void RestoreTerminal();
+
+// SIGTSTP (sent from outside: in raw mode Ctrl-Z is a key) gives an armed
+// terminal back as RestoreTerminal does and stops the process; when it
+// continues, the terminal is taken again with `taken` and `retake` written,
+// and TakeContinued reports it once, for a repaint.
+void ArmTerminalRetake(const termios& taken, std::string_view retake);
+bool TakeContinued();
 
 }  // namespace tome

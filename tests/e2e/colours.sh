@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What the key probe draws reaches the terminal as drawn: the boxes and all
-# 256 code page 437 glyphs, the 16 x 16 PC colours with bright backgrounds,
-# the monochrome look under NO_COLOR, line drawing without UTF-8, the notice
-# in a window that is too small; and when the probe ends the pane is back on
-# its normal screen with its modes and colours as before.
+# 256 code page 437 glyphs, the 16 x 16 PC colours with bright backgrounds
+# (light grey on black in the terminal's default colours), the monochrome
+# look under NO_COLOR, line drawing without UTF-8, the notice in a window that
+# is too small; and when the probe ends the pane is back on its normal screen
+# with its modes and colours as before.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -61,12 +62,14 @@ check_glyphs() {
 }
 
 # Row 3 + bg, column 45 + 2 fg holds the hex digits of fg and bg in MakeAttr(fg, bg).
+# Light grey on black (07h) is the terminal's default colours; all others are explicit.
 check_colour_grid() {
   local term=$1 bg fg screen want
   screen=$(e2e_sgr_screen)
   for ((bg = 0; bg < 16; bg++)); do
     for ((fg = 0; fg < 16; fg++)); do
       want="${HEX:fg:1} fg=$(((fg & 8 ? 90 : 30) + ANSI[fg & 7])) bg=$(((bg & 8 ? 100 : 40) + ANSI[bg & 7]))"
+      [ "$fg$bg" = 70 ] && want="7 fg=39 bg=49"
       e2e_expect "$(awk -F'\t' -v r=$((3 + bg)) -v c=$((45 + 2 * fg)) \
         '$1 == r && $2 == c { print $3, $4 }' <<<"$screen")" "$want" "$term: colour $fg on $bg"
     done

@@ -8,6 +8,7 @@
 #   e2e_wait_text "key probe"
 #   e2e_keys Up C-Left M-c           # tmux key names; e2e_chars for literal text
 #   e2e_capture / e2e_capture_sgr    # the pane's text, without or with SGR escapes
+#   e2e_capture_full                 # the text with every row as wide as the pane
 #   e2e_expect "$actual" "$expected" "what"
 #   e2e_finish                       # exit code 1 when any expectation failed
 #
@@ -65,13 +66,26 @@ e2e_chars() {
 e2e_capture() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 e2e_capture_sgr() { e2e_tmux capture-pane -e -p -t "$E2E_SESSION"; }
 
+# The pane's text with every row as wide as the pane: capture-pane leaves
+# out the cells after a row's last written one, and cells that were erased
+# rather than written are blanks all the same.
+e2e_capture_full() {
+  local width line
+  width=$(e2e_pane '#{pane_width}')
+  while IFS= read -r line; do
+    printf '%s%*s\n' "$line" $((width > ${#line} ? width - ${#line} : 0)) ""
+  done < <(e2e_tmux capture-pane -p -N -t "$E2E_SESSION")
+}
+
 # e2e_sgr_screen: every cell of the pane as "ROW<tab>COL<tab>CHAR<tab>ATTRS",
 # ATTRS being the SGR state capture-pane -e gives it: "fg=N bg=N" (39 and 49
 # the defaults, 30-37/90-97 and 40-47/100-107 the 16 colours, 38;5;N and
 # 48;5;N the others) and any of " bold underline blink reverse acs". The
-# state carries over from row to row, so the pane is read from the top.
+# state carries over from row to row, so the pane is read from the top. The
+# cells after a row's last written one are blanks in the default colours.
 e2e_sgr_screen() {
-  local line i col ch rest params row=0
+  local line i col ch rest params row=0 width
+  width=$(e2e_pane '#{pane_width}')
   E2E_SGR=(39 49 "" "" "" "" "")
   while IFS= read -r line; do
     row=$((row + 1)) col=0 i=0
@@ -96,7 +110,11 @@ e2e_sgr_screen() {
       printf '%d\t%d\t%s\tfg=%s bg=%s%s%s%s%s%s\n' "$row" "$col" "$ch" "${E2E_SGR[@]}"
       i=$((i + 1))
     done
-  done < <(e2e_capture_sgr)
+    while [ "$col" -lt "$width" ]; do
+      col=$((col + 1))
+      printf '%d\t%d\t \tfg=39 bg=49\n' "$row" "$col"
+    done
+  done < <(e2e_tmux capture-pane -e -p -N -t "$E2E_SESSION")
 }
 
 # e2e_sgr_cells ROW: the cells of one row as "COL<tab>CHAR<tab>ATTRS".

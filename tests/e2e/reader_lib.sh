@@ -64,8 +64,17 @@ reader_pid() {
   cat "$WORK/pid"
 }
 
+# Every row of the pane as 80 columns: cells the terminal cleared (rather
+# than wrote blanks into) read as blanks too, as they look.
+pane_rows() {
+  local line
+  while IFS= read -r line; do
+    printf '%s%*s\n' "$line" $((${#line} < 80 ? 80 - ${#line} : 0)) ""
+  done < <(e2e_tmux capture-pane -p -N -t "$E2E_SESSION")
+}
+
 # Row N of the pane with its trailing blanks.
-row_text() { e2e_tmux capture-pane -p -N -t "$E2E_SESSION" | sed -n "${1}p"; }
+row_text() { pane_rows | sed -n "${1}p"; }
 
 row_is() { [ "$(row_text "$1")" = "$2" ]; }
 
@@ -162,13 +171,21 @@ expect_page() {
 }
 
 # Rows 2 to ROWS-1.
-page_text() { e2e_tmux capture-pane -p -N -t "$E2E_SESSION" | sed -n "2,$(($1 - 1))p"; }
+page_text() { pane_rows | sed -n "2,$(($1 - 1))p"; }
 page_is() { [ "$(page_text "$1")" = "$2" ]; }
 
-# The cursor (where it is only when shown) and every cell with its colours.
+# The cursor (where it is only when shown) and every cell with its colours,
+# cleared cells read as the blanks in default colours they look like.
 screen_state() {
+  local rows row col
   e2e_pane '#{?cursor_flag,cursor shown at #{cursor_x} #{cursor_y},cursor hidden}'
-  e2e_tmux capture-pane -e -p -N -t "$E2E_SESSION"
+  pane_rows
+  screen_looks
+  rows=$(e2e_pane '#{pane_height}')
+  for ((row = 1; row <= rows; row++)); do
+    for ((col = 1; col <= 80; col++)); do printf '%s|' "${LOOKS["$row,$col"]:-fg=39 bg=49}"; done
+    printf '\n'
+  done
 }
 
 screen_is() { [ "$(screen_state)" = "$1" ]; }
@@ -199,8 +216,10 @@ ANSI_OF_PC=(0 4 2 6 1 5 3 7)
 
 # pc_look HH: how the terminal shows the PC attribute HH (blinking off, so
 # bit 7 is a bright background), in the form of e2e_sgr_cells: "fg=N bg=N".
+# Light grey on black is the terminal's own default colours.
 pc_look() {
   local a=$((16#$1)) fg bg
+  [ "$a" -eq 7 ] && { printf 'fg=39 bg=49'; return; }
   fg=$(((a & 8 ? 90 : 30) + ANSI_OF_PC[a & 7]))
   bg=$(((a & 128 ? 100 : 40) + ANSI_OF_PC[(a >> 4) & 7]))
   printf 'fg=%d bg=%d' "$fg" "$bg"
@@ -233,13 +252,14 @@ screen_looks() {
 
 # span_look ROW FROM TO: the look of columns FROM..TO of ROW as screen_looks
 # last read it, or "mixed" with each look when they differ.
+# A cell the capture left out was cleared, so it has the default colours.
 span_look() {
-  local col first=${LOOKS["$1,$2"]:-none}
+  local col cleared='fg=39 bg=49' first=${LOOKS["$1,$2"]:-fg=39 bg=49}
   for ((col = $2; col <= $3; col++)); do
-    if [ "${LOOKS["$1,$col"]:-none}" != "$first" ]; then
+    if [ "${LOOKS["$1,$col"]:-$cleared}" != "$first" ]; then
       printf 'mixed:'
       local c
-      for ((c = $2; c <= $3; c++)); do printf ' %d=%s' "$c" "${LOOKS["$1,$c"]:-none}"; done
+      for ((c = $2; c <= $3; c++)); do printf ' %d=%s' "$c" "${LOOKS["$1,$c"]:-$cleared}"; done
       return
     fi
   done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# However the program ends, the terminal is given back sane: cooked mode,
-# echo, the normal screen, the cursor shown. The signals that ask a program
-# to stop end it as Ctrl-Break does ("^C", exit code 255); a fatal signal, an
-# exit() without Shutdown and an uncaught exception end it their own way.
+# However the program ends (or is stopped), the terminal is given back sane:
+# cooked mode, echo, the normal screen, the cursor shown. The signals that
+# ask a program to stop end it as Ctrl-Break does ("^C", exit code 255); a
+# fatal signal, an exit() without Shutdown and an uncaught exception end it
+# their own way.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -46,6 +47,25 @@ e2e_keys C-]
 check_given_back "uncaught exception" 134
 e2e_expect_true "uncaught exception: its message stands on the normal screen" \
   e2e_shows "terminate called after throwing"
+
+# Stopped from outside, the probe gives the terminal back to the shell;
+# brought back (fg), it takes it again, repainted, with keys raw. A shell
+# with job control runs it, as a stop only stops a process that has one.
+rm -f "$WORK/log"
+e2e_start 25 "echo 'the shell before the probe'; bash -c \"set -m; env TERM=xterm-256color \
+'$BUILD/keyprobe' '$WORK/log' & fg; echo 'the probe stopped'; read -r line; fg\""
+e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
+e2e_wait_text "tome key probe"
+kill -TSTP "$(awk '{ print $2; exit }' "$WORK/log")"
+e2e_wait_text "the probe stopped"
+e2e_expect "$(e2e_pane '#{alternate_on} #{cursor_flag}')" "0 1" "stopped: normal screen, cursor shown"
+e2e_expect_true "stopped: its screen is gone" eval '! e2e_shows "tome key probe"'
+e2e_keys Enter
+e2e_wait_text "tome key probe"
+e2e_expect "$(e2e_pane '#{alternate_on}')" 1 "brought back: the probe's screen again"
+e2e_keys C-c C-]
+check_given_back "stopped and brought back" 0
+e2e_expect "$(tail -n 2 "$WORK/log" | tr '\n' ' ')" "A3 A29 " "brought back: keys raw again"
 
 # A child program gets the terminal cooked and on the normal screen; the
 # probe gets it back raw, repainted.

@@ -1,0 +1,54 @@
+// The painter's parts its files share: the tables of how each attribute and
+// character byte is shown, rendition changes, cursor moves and trying one
+// way of drawing against another. Not for use outside the painter.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/terminal_paint.h"
+
+namespace tome {
+
+constexpr int kMaxRepeat = 4;  // single-step strings repeated at most this often
+
+// A capability of the painter's expanded with its parameters; empty when
+// it is absent.
+using CapField = std::string TermCaps::*;
+std::string Expand(const Painter& p, CapField cap, int a, int b = 0);
+std::string Repeat(const std::string& s, int n);
+
+// Fills the attribute tables for the blink setting, and the glyph tables.
+void SetLooks(Painter& p, bool blinkOff);
+void SetGlyphs(Painter& p);
+
+// The cell as the painter compares it: the first attribute and character
+// that are shown the same way.
+Cell Canonical(const Painter& p, Cell cell);
+// A blank in the default rendition: what clears, erases and scrolls leave.
+bool IsBlank(const Painter& p, Cell canonical);
+Cell BlankCell(const Painter& p);
+
+// Switches the terminal to rendition `want`, in or out of the line-drawing
+// set, by the shortest string found.
+void SetPen(Pencil& pc, const Painter& p, Rendition want, bool acs);
+void ResetPen(Pencil& pc, const Painter& p);
+
+// Moves the cursor by the shortest string found.
+void MoveTo(Pencil& pc, const Painter& p, int row, int col);
+// The cursor's position is no longer known.
+void Forget(Pencil& pc);
+
+// A copy of the pencil's state with nothing written yet, to try a way out;
+// Join takes a tried way (its bytes and the state they leave), Keep the
+// shorter of the tried ways.
+Pencil Fork(const Pencil& pc);
+void Join(Pencil& pc, Pencil&& tried);
+void Keep(std::optional<Pencil>& best, Pencil&& tried);
+
+// Scrolls from the console's hints, then any row moves found by comparing
+// the frame with what is shown.
+void ApplyScroll(Painter& p, const ScrollHint& hint, int rows);
+void FindScroll(Painter& p, const std::vector<Cell>& want, int rows);
+
+}  // namespace tome

@@ -1,0 +1,381 @@
+#include "console/terminal_paint.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/vt_support.h"
+
+namespace tome {
+namespace {
+
+constexpr int kRows = 25;
+
+// screen-256color as ncurses 6.4 reads it.
+TermCaps ScreenCaps() {
+  TermCaps c;
+  c.cup = "\x1b[%i%p1%d;%p2%dH", c.home = "\x1b[H", c.hpa = "\x1b[%i%p1%dG";
+  c.vpa = "\x1b[%i%p1%dd", c.cuf = "\x1b[%p1%dC", c.cub = "\x1b[%p1%dD", c.cuf1 = "\x1b[C";
+  c.cub1 = "\b", c.cr = "\r", c.cud1 = "\n";
+  c.csr = "\x1b[%i%p1%d;%p2%dr", c.ind = "\n", c.indn = "\x1b[%p1%dS", c.ri = "\x1bM";
+  c.rin = "\x1b[%p1%dT", c.il = "\x1b[%p1%dL", c.il1 = "\x1b[L", c.dl = "\x1b[%p1%dM";
+  c.dl1 = "\x1b[M", c.clear = "\x1b[H\x1b[J", c.el = "\x1b[K";
+  c.sgr0 = "\x1b[m\x0f", c.op = "\x1b[39;49m";
+  c.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  c.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  c.bold = "\x1b[1m", c.blink = "\x1b[5m", c.smul = "\x1b[4m", c.rev = "\x1b[7m";
+  c.smacs = "\x0e", c.rmacs = "\x0f";
+  c.acsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  c.civis = "\x1b[?25l", c.cnorm = "\x1b[34h\x1b[?25h";
+  c.am = c.xenl = c.msgr = true;
+  c.colours = 256;
+  return c;
+}
+
+// What a minimal terminal has: no scrolling, no column moves, no erase.
+TermCaps PlainCaps() {
+  TermCaps c = ScreenCaps();
+  TermCaps plain;
+  plain.cup = c.cup, plain.clear = c.clear, plain.cr = c.cr, plain.cud1 = c.cud1;
+  plain.sgr0 = c.sgr0, plain.setaf = c.setaf, plain.setab = c.setab, plain.bold = c.bold;
+  plain.rev = c.rev, plain.smul = c.smul, plain.blink = c.blink;
+  plain.civis = c.civis, plain.cnorm = c.cnorm;
+  plain.am = plain.xenl = true;
+  plain.colours = 8;
+  return plain;
+}
+
+// xterm's erase-characters and wrapping switch, on a terminal that wraps at
+// once at the last column and erases in the current background.
+TermCaps WrappingCaps(bool withAutoMargins) {
+  TermCaps c = ScreenCaps();
+  c.ech = "\x1b[%p1%dX";
+  c.xenl = false;
+  if (withAutoMargins) {
+    c.smam = "\x1b[?7h", c.rmam = "\x1b[?7l";
+  } else {
+    c.ich1 = "\x1b[@";
+  }
+  return c;
+}
+
+struct Case {
+  const char* name;
+  TermCaps caps;
+  ColourMode mode;
+  bool utf8;
+};
+
+std::vector<Case> Cases() {
+  return {
+      {"screen, 16 colours", ScreenCaps(), ColourMode::Sixteen, true},
+      {"screen, 8 colours", ScreenCaps(), ColourMode::Eight, true},
+      {"screen, monochrome", ScreenCaps(), ColourMode::Mono, true},
+      {"screen, no UTF-8", ScreenCaps(), ColourMode::Sixteen, false},
+      {"plain terminal", PlainCaps(), ColourMode::Eight, true},
+      {"wraps at once, rmam", WrappingCaps(true), ColourMode::Sixteen, true},
+      {"wraps at once, ich1", WrappingCaps(false), ColourMode::Sixteen, true},
+  };
+}
+
+VtCell Expected(const Case& k, Cell cell, bool blinkOff) {
+  Rendition r = RenditionOf(cell.attr, k.mode, blinkOff);
+  VtCell v;
+  v.fg = r.fg, v.bg = r.bg, v.attrs = r.attrs;
+  bool hidden = k.mode == ColourMode::Mono && (cell.attr & 7) == 0 && ((cell.attr >> 4) & 7) == 0;
+  Byte ch = hidden ? Byte{' '} : cell.ch;
+  if (k.utf8) {
+    char32_t u = Cp437ToUnicode(ch);
+    std::string s;
+    if (u < 0x80) {
+      s += static_cast<char>(u);
+    } else if (u < 0x800) {
+      s += static_cast<char>(0xC0 | (u >> 6)), s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      s += static_cast<char>(0xE0 | (u >> 12)), s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    v.glyph = s;
+  } else if (ch >= 0x20 && ch < 0x7F) {
+    v.glyph = std::string(1, static_cast<char>(ch));
+  } else {
+    Cp437Fallback f = FallbackFor(ch);
+    v.acs = f.acs != 0;
+    v.glyph = std::string(1, v.acs ? f.acs : f.ascii);  // acsc maps every letter to itself
+  }
+  return v;
+}
+
+std::string Describe(const VtCell& c) {
+  return "'" + c.glyph + "' fg " + std::to_string(c.fg) + " bg " + std::to_string(c.bg) +
+         " attrs " + std::to_string(c.attrs) + (c.acs ? " acs" : "");
+}
+
+// The terminal shows the frame, cell for cell, and its cursor.
+::testing::AssertionResult Shows(const Case& k, const VtScreen& vt, const Frame& f) {
+  if (!vt.unknown.empty()) return ::testing::AssertionFailure() << "unknown " << vt.unknown[0];
+  for (int r = 0; r < f.rows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      VtCell want = Expected(k, f.cells[static_cast<std::size_t>(r * kScreenCols + c)], f.blinkOff);
+      VtCell got = vt.At(r, c);
+      if (!want.acs) got.acs = false;  // the shift state matters for line drawing only
+      if (got != want) {
+        return ::testing::AssertionFailure() << "row " << r + 1 << " col " << c + 1 << ": got "
+                                             << Describe(got) << ", want " << Describe(want);
+      }
+    }
+  }
+  if (vt.cursorVisible != f.cursorVisible) return ::testing::AssertionFailure() << "cursor shown";
+  if (f.cursorVisible && (vt.row != f.cursorRow - 1 || vt.col != f.cursorCol - 1)) {
+    return ::testing::AssertionFailure() << "cursor at " << vt.row + 1 << "," << vt.col + 1;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A page as the reader draws one: bars, lines of words with emphasis, blank
+// rows, and now and then a box in other colours.
+class PageMaker {
+ public:
+  explicit PageMaker(unsigned seed) : rng_(seed) {}
+
+  std::vector<Cell> Line(int row, int rows) {
+    std::vector<Cell> cells(kScreenCols, Cell{' ', 0x07});
+    if (row == 0 || row == rows - 1) {
+      std::fill(cells.begin(), cells.end(), Cell{' ', 0x70});
+      for (int c = 1; c < 40; c += 1 + Next(4)) cells[c].ch = static_cast<Byte>('a' + Next(26));
+      return cells;
+    }
+    if (Next(5) == 0) return cells;
+    int col = Next(3) == 0 ? 0 : 7;
+    int end = 20 + Next(60);
+    while (col < end) {
+      Byte attr = Next(6) == 0 ? kEmphasis[Next(4)] : Byte{0x07};
+      for (int n = 1 + Next(9); n > 0 && col < end; --n) cells[col++] = {Letter(), attr};
+      col += 1 + Next(2);
+    }
+    return cells;
+  }
+
+  void Box(Frame& f) {
+    int top = 1 + Next(f.rows - 8), left = Next(60), height = 3 + Next(5), width = 8 + Next(18);
+    Byte attr = Next(2) ? Byte{0x1F} : Byte{0x8E};
+    for (int r = top; r < top + height; ++r) {
+      for (int c = left; c < left + width; ++c) {
+        bool edge = r == top || r == top + height - 1 || c == left || c == left + width - 1;
+        Byte ch = edge ? Byte{0xCD} : Letter();
+        if (edge && (c == left || c == left + width - 1)) ch = 0xBA;
+        f.cells[static_cast<std::size_t>(r * kScreenCols + c)] = {ch, attr};
+      }
+    }
+  }
+
+  int Next(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+ private:
+  static constexpr Byte kEmphasis[] = {0x0F, 0x0E, 0x0A, 0x17};
+
+  Byte Letter() {
+    if (Next(40) == 0) return static_cast<Byte>(0x80 + Next(128));  // accents, lines, symbols
+    return static_cast<Byte>(Next(3) == 0 ? 'A' + Next(26) : 'a' + Next(26));
+  }
+
+  std::mt19937 rng_;
+};
+
+Frame NewFrame(int rows) {
+  Frame f;
+  f.rows = rows;
+  f.cells.assign(static_cast<std::size_t>(rows * kScreenCols), Cell{' ', 0x07});
+  return f;
+}
+
+void SetRow(Frame& f, int row, const std::vector<Cell>& cells) {
+  std::copy(cells.begin(), cells.end(), f.cells.begin() + row * kScreenCols);
+}
+
+// Rows top..bottom (1-based) moved by `lines`, new lines where they leave,
+// as the console's window scroll does it.
+void ScrollText(Frame& f, PageMaker& m, int top, int bottom, int lines) {
+  std::vector<Cell> old = f.cells;
+  for (int r = top; r <= bottom; ++r) {
+    int from = r - lines;
+    if (from >= top && from <= bottom) {
+      std::copy_n(old.begin() + (from - 1) * kScreenCols, kScreenCols,
+                  f.cells.begin() + (r - 1) * kScreenCols);
+    } else {
+      SetRow(f, r - 1, m.Line(r - 1, f.rows));
+    }
+  }
+}
+
+struct Terminal {
+  Painter painter;
+  VtScreen vt;
+  std::size_t sent = 0;
+
+  Terminal(const Case& k, int rows, int cols) : vt(rows, cols, k.caps.am, k.caps.xenl) {
+    vt.bce = !k.caps.ech.empty();
+    SetUpPainter(painter, k.caps, k.mode, k.utf8, rows, cols);
+    ClearScreen(painter);
+    Pass();
+  }
+
+  // Sends what the painter collected; the bytes it took.
+  std::size_t Pass() {
+    std::string out = TakeOutput(painter);
+    Feed(vt, out);
+    sent += out.size();
+    return out.size();
+  }
+
+  std::size_t Paint(const Frame& f, const std::vector<ScrollHint>& hints = {}) {
+    PaintFrame(painter, f, hints);
+    return Pass();
+  }
+};
+
+TEST(TerminalPaintTest, EveryFrameOfAReadingSessionReachesTheTerminalAsDrawn) {
+  for (const Case& k : Cases()) {
+    SCOPED_TRACE(k.name);
+    PageMaker m(7);
+    Terminal t(k, kRows, kScreenCols);
+    Frame f = NewFrame(kRows);
+    for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
+    for (int step = 0; step < 120; ++step) {
+      std::vector<ScrollHint> hints;
+      switch (m.Next(6)) {
+        case 0:
+        case 1: {  // a scroll of the text rows, told or not
+          int lines = (m.Next(2) ? 1 : -1) * (1 + m.Next(m.Next(3) == 0 ? 22 : 3));
+          ScrollText(f, m, 2, kRows - 1, lines);
+          if (m.Next(3) != 0) hints.push_back({2, kRows - 1, lines});
+          break;
+        }
+        case 2:
+          m.Box(f);
+          break;
+        case 3:
+          for (int r = 1; r < kRows - 1; ++r) SetRow(f, r, m.Line(r, kRows));
+          break;
+        case 4:
+          f.blinkOff = !f.blinkOff;
+          break;
+        default:
+          SetRow(f, m.Next(kRows), m.Line(1, kRows));
+      }
+      f.cursorVisible = m.Next(4) == 0;
+      f.cursorCol = static_cast<Byte>(1 + m.Next(kScreenCols));
+      f.cursorRow = static_cast<Byte>(1 + m.Next(kRows));
+      t.Paint(f, hints);
+      ASSERT_TRUE(Shows(k, t.vt, f)) << "after step " << step;
+    }
+  }
+}
+
+TEST(TerminalPaintTest, ATerminalWiderAndTallerThanTheScreenKeepsItsRestBlank) {
+  Case k = Cases()[0];
+  PageMaker m(11);
+  Terminal t(k, 30, 100);
+  Frame f = NewFrame(kRows);
+  for (int step = 0; step < 20; ++step) {
+    for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
+    ScrollText(f, m, 2, kRows - 1, -1);
+    t.Paint(f, {{2, kRows - 1, -1}});
+    ASSERT_TRUE(Shows(k, t.vt, f));
+    for (int r = 0; r < 30; ++r) {
+      for (int c = r < kRows ? kScreenCols : 0; c < 100; ++c) ASSERT_EQ(t.vt.At(r, c), VtCell());
+    }
+  }
+}
+
+// What writing one row costs at most: its cells from the first to the last
+// that is not blank (three bytes for each beyond ASCII), and a colour change
+// for each change of attribute.
+std::size_t RowCost(const Frame& f, int row) {
+  const Cell* cells = f.cells.data() + static_cast<std::ptrdiff_t>(row) * kScreenCols;
+  int first = 0, last = kScreenCols - 1;
+  while (first < kScreenCols && cells[first] == Cell{' ', 0x07}) ++first;
+  while (last >= first && cells[last] == Cell{' ', 0x07}) --last;
+  std::size_t bytes = 0;
+  for (int c = first; c <= last; ++c) {
+    bytes += cells[c].ch < 0x80 ? 1 : 3;
+    if (c > first && cells[c].attr != cells[c - 1].attr) bytes += 12;
+  }
+  return bytes;
+}
+
+// The whole point of the painter: a line scrolled in costs that line, and
+// the scroll a few bytes more.
+TEST(TerminalPaintTest, AOneLineScrollCostsAboutOneLineToldOrFound) {
+  Case k = Cases()[0];
+  for (bool told : {true, false}) {
+    SCOPED_TRACE(told ? "told" : "found");
+    PageMaker m(3);
+    Terminal t(k, kRows, kScreenCols);
+    Frame f = NewFrame(kRows);
+    for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
+    t.Paint(f);
+    for (int step = 0; step < 10; ++step) {
+      int lines = step % 3 == 2 ? 1 : -1;
+      ScrollText(f, m, 2, kRows - 1, lines);
+      std::vector<ScrollHint> hints;
+      if (told) hints.push_back({2, kRows - 1, lines});
+      std::size_t bytes = t.Paint(f, hints);
+      EXPECT_LE(bytes, RowCost(f, lines > 0 ? 1 : kRows - 2) + 40) << "step " << step;
+      ASSERT_TRUE(Shows(k, t.vt, f));
+    }
+  }
+}
+
+TEST(TerminalPaintTest, BlanksInTheDefaultColoursAndUnchangedCellsCostNothing) {
+  Case k = Cases()[0];
+  Terminal t(k, kRows, kScreenCols);
+  Frame f = NewFrame(kRows);
+  EXPECT_EQ(t.Paint(f), std::string("\x1b[?25l").size()) << "a blank screen: the cursor only";
+  for (int r = 1; r < kRows; r += 2)
+    f.cells[static_cast<std::size_t>(r * kScreenCols + 40)].ch = 'x';
+  std::size_t bytes = t.Paint(f);
+  EXPECT_LE(bytes, 12u * 6) << "twelve letters, each with a move";
+  EXPECT_EQ(t.Paint(f), 0u) << "nothing changed";
+  for (int r = 1; r < kRows; r += 2)
+    f.cells[static_cast<std::size_t>(r * kScreenCols + 40)].ch = ' ';
+  EXPECT_LE(t.Paint(f), 12u * 6) << "erased again";
+  EXPECT_TRUE(Shows(k, t.vt, f));
+}
+
+TEST(TerminalPaintTest, LeavingShowsTheCursorInTheDefaultRendition) {
+  Case k = Cases()[0];
+  Terminal t(k, kRows, kScreenCols);
+  Frame f = NewFrame(kRows);
+  f.cells[0] = {'x', 0x4E};
+  t.Paint(f);
+  PaintLeave(t.painter);
+  t.Pass();
+  EXPECT_TRUE(t.vt.cursorVisible);
+  EXPECT_EQ(t.vt.pen, VtCell());
+  PaintLeave(t.painter);
+  EXPECT_EQ(TakeOutput(t.painter), "") << "already given back";
+}
+
+TEST(TerminalPaintTest, TheNoticeStandsAloneOnAClearedScreen) {
+  Case k = Cases()[0];
+  Terminal t(k, 20, 60);
+  Frame f = NewFrame(kRows);
+  PageMaker m(5);
+  for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
+  PaintNotice(t.painter, "Please make the window at least 80 x 24");
+  t.Pass();
+  std::string first;
+  for (int c = 0; c < 60; ++c) first += t.vt.At(0, c).glyph;
+  EXPECT_EQ(first, "Please make the window at least 80 x 24                     ");
+  for (int r = 1; r < 20; ++r) {
+    for (int c = 0; c < 60; ++c) ASSERT_EQ(t.vt.At(r, c), VtCell());
+  }
+  EXPECT_FALSE(t.vt.cursorVisible);
+}
+
+}  // namespace
+}  // namespace tome
