@@ -145,17 +145,42 @@ std::string MergeSgr(std::string_view s) {
 void FirstAlike(const std::array<std::uint32_t, 256>& keys, std::array<Byte, 256>& first) {
   std::array<Byte, 256> order;
   std::iota(order.begin(), order.end(), Byte{0});
-  std::stable_sort(order.begin(), order.end(), [&](Byte a, Byte b) { return keys[a] < keys[b]; });
+  std::sort(order.begin(), order.end(),
+            [&](Byte a, Byte b) { return keys[a] != keys[b] ? keys[a] < keys[b] : a < b; });
   for (std::size_t i = 0; i < order.size(); ++i) {
     bool same = i > 0 && keys[order[i]] == keys[order[i - 1]];
     first[order[i]] = same ? first[order[i - 1]] : order[i];
   }
 }
 
+// The strings most moves use ("ESC [ %i%p1%d ; %p2%d H") hold nothing but
+// text, %i and parameters printed in decimal: expanded here, they cost a
+// fraction of tiparm. None for any other string.
+std::optional<std::string> ExpandPlain(std::string_view cap, int a, int b) {
+  std::string out;
+  int add = 0;
+  for (std::size_t i = 0; i < cap.size(); ++i) {
+    if (cap[i] != '%') {
+      out += cap[i];
+    } else if (cap.substr(i, 2) == "%i") {
+      add = 1, ++i;
+    } else if (cap.substr(i, 2) == "%%") {
+      out += '%', ++i;
+    } else if (cap.substr(i, 5) == "%p1%d" || cap.substr(i, 5) == "%p2%d") {
+      out += std::to_string((cap[i + 2] == '1' ? a : b) + add);
+      i += 4;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Expand(const Painter& p, CapField cap, int a, int b) {
   const std::string& text = p.caps.*cap;
+  if (auto plain = ExpandPlain(text, a, b)) return *plain;
   auto field = reinterpret_cast<const char*>(&text) - reinterpret_cast<const char*>(&p.caps);
   std::size_t slot =
       static_cast<std::size_t>(field / 8 * 13 + a * 31 + b * 7) % p.expansions.size();
