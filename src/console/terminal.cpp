@@ -170,8 +170,11 @@ KeyMap LearnTerminalKeys() {
   return LearnKeys(source, kPrivateKeyBase);
 }
 
+// Keys typed while the too-small notice stands are dropped: the user cannot
+// see what they would do.
 void QueueDecoded(Term& t) {
-  for (BiosKey key : t.decoded) t.events.push_back({InputEvent::Kind::Key, key, 0});
+  if (!TooSmall(t.painter))
+    for (BiosKey key : t.decoded) t.events.push_back({InputEvent::Kind::Key, key, 0});
   t.decoded.clear();
 }
 

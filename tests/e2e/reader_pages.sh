@@ -57,6 +57,13 @@ expect_page 25 70 1500 "resized back to 25 rows"
 reader_expect_row 25 "$(instruction_bar 92 1500 "<P>rint, ")" "back to 25 rows: instruction bar"
 steps 25 1500 "Line %d" NPage 92 Up 91
 
+# Too small a window shows only the notice, and keys typed meanwhile do nothing.
+e2e_resize 80 20
+reader_expect_row 1 "$(padded "Please make the window at least 80 x 24")" "too small: the notice"
+e2e_keys NPage NPage
+e2e_resize 80 25
+expect_page 25 91 1500 "large enough again: keys typed meanwhile were dropped"
+
 # 50 rows, 100 lines, one titled section and a help file: page step 47, a
 # last page that ends in blank rows, and "-" with a single section.
 {
