@@ -48,13 +48,17 @@ std::string Unescape(const std::string& s) {
       continue;
     }
     char c = s[++i];
-    if (c == 'e') out += '\x1b';
-    else if (c == 'r') out += '\r';
-    else if (c == 'n') out += '\n';
+    if (c == 'e')
+      out += '\x1b';
+    else if (c == 'r')
+      out += '\r';
+    else if (c == 'n')
+      out += '\n';
     else if (c == 'x' && i + 2 < s.size()) {
       out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
       i += 2;
-    } else out += c;
+    } else
+      out += c;
   }
   return out;
 }
@@ -94,11 +98,16 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return false;
-    if (a == "--rows") o.rows = std::atoi(argv[++i]);
-    else if (a == "--cols") o.cols = std::atoi(argv[++i]);
-    else if (a == "--term") o.term = argv[++i];
-    else if (a == "--quiet") o.quietMs = std::atoi(argv[++i]);
-    else return false;
+    if (a == "--rows")
+      o.rows = std::atoi(argv[++i]);
+    else if (a == "--cols")
+      o.cols = std::atoi(argv[++i]);
+    else if (a == "--term")
+      o.term = argv[++i];
+    else if (a == "--quiet")
+      o.quietMs = std::atoi(argv[++i]);
+    else
+      return false;
   }
   for (++i; i < argc; ++i) o.argv.push_back(argv[i]);
   o.argv.push_back(nullptr);
@@ -110,13 +119,15 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, o)) {
-    std::cerr << "usage: bench-ptyrun [--rows N] [--cols N] [--term T] [--quiet MS] -- PROGRAM ARGS\n";
+    std::cerr
+        << "usage: bench-ptyrun [--rows N] [--cols N] [--term T] [--quiet MS] -- PROGRAM ARGS\n";
     return 2;
   }
   std::vector<std::pair<std::string, std::string>> steps;
   for (std::string line; std::getline(std::cin, line);) {
     auto sp = line.find(' ');
-    steps.emplace_back(line.substr(0, sp), sp == std::string::npos ? "" : Unescape(line.substr(sp + 1)));
+    steps.emplace_back(line.substr(0, sp),
+                       sp == std::string::npos ? "" : Unescape(line.substr(sp + 1)));
   }
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(o.rows);

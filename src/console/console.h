@@ -93,14 +93,14 @@ struct Console {
   Backend* backend = nullptr;
 
   // Video state.
-  int ScreenRows = 25;          // rows of the cell buffer
-  std::vector<Cell> cells;      // kScreenCols x ScreenRows, row after row
-  Byte videoMode = 3;           // 3 colour text, 7 monochrome
-  Word VideoSegment = 0xB800;   // kept for the adapter rules; not an address here
-  bool RetraceSync = false;     // never needed on a terminal
+  int ScreenRows = 25;         // rows of the cell buffer
+  std::vector<Cell> cells;     // kScreenCols x ScreenRows, row after row
+  Byte videoMode = 3;          // 3 colour text, 7 monochrome
+  Word VideoSegment = 0xB800;  // kept for the adapter rules; not an address here
+  bool RetraceSync = false;    // never needed on a terminal
   bool MonoDisplay = false;
   Byte CursorStartLine = 6;
-  bool blinkOff = false;        // true: attribute bit 7 is a bright background
+  bool blinkOff = false;  // true: attribute bit 7 is a bright background
 
   // Hardware cursor: absolute, 1-based; shape (0,0) is hidden.
   Byte cursorCol = 1, cursorRow = 1;
@@ -159,7 +159,9 @@ bool ColourDisplay(const Console& c);
 void DetectVideo(Console& c);
 void BlinkOff(Console& c, Byte kind);
 void BlinkOn(Console& c, Byte kind);
-constexpr Byte MakeAttr(unsigned fg, unsigned bg) { return static_cast<Byte>((fg | (bg * 16)) & 0xFF); }
+constexpr Byte MakeAttr(unsigned fg, unsigned bg) {
+  return static_cast<Byte>((fg | (bg * 16)) & 0xFF);
+}
 void WriteAt(Console& c, int col, int row, Byte attr, std::string_view text);
 void WriteCharsOnly(Console& c, int col, int row, std::string_view text);
 void WriteAttrsOnly(Console& c, int col, int row, Byte attr, Word count);
@@ -185,15 +187,15 @@ void CursorOff(Console& c);
 
 // ---- The console window and its text output ----
 void Window(Console& c, int left, int top, int right, int bottom);
-void ClrScr(Console& c);    // the window blank in CurrentAttr, cursor to its corner
-void InsLine(Console& c);   // a blank line at the cursor row; the rows below move down
-void DelLine(Console& c);   // the cursor row removed; the rows below move up
+void ClrScr(Console& c);   // the window blank in CurrentAttr, cursor to its corner
+void InsLine(Console& c);  // a blank line at the cursor row; the rows below move down
+void DelLine(Console& c);  // the cursor row removed; the rows below move up
 void ConsoleWrite(Console& c, std::string_view text);  // text output at the cursor
 
 // ---- Keyboard ----
-Byte GetKey(Console& c);         // sets c.ExtendedKey
-bool KeyPressed(Console& c);     // the key-available test
-Byte ConsoleReadKey(Console& c); // the console's key read (0 then the scan code)
+Byte GetKey(Console& c);          // sets c.ExtendedKey
+bool KeyPressed(Console& c);      // the key-available test
+Byte ConsoleReadKey(Console& c);  // the console's key read (0 then the scan code)
 
 // ---- Popup windows, boxes, screen save and restore ----
 void SaveRect(const Console& c, int left, int top, int right, int bottom, Cell* buffer);

@@ -21,11 +21,11 @@ class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(int rows = 25, bool colour = true) : rows_(rows), colour_(colour) {}
 
-  void PushKey(Byte ch);           // a plain key (character byte)
-  void PushExtended(Byte scan);    // a key without a character
+  void PushKey(Byte ch);         // a plain key (character byte)
+  void PushExtended(Byte scan);  // a key without a character
   void PushText(std::string_view text);
-  void PushResize(int rows);       // the terminal now has this many rows
-  void PushBreak();                // SIGINT, SIGTERM or SIGHUP arrived
+  void PushResize(int rows);  // the terminal now has this many rows
+  void PushBreak();           // SIGINT, SIGTERM or SIGHUP arrived
   std::size_t Pending() const { return script_.size(); }
 
   int presents = 0;  // how often Present was called

@@ -1,7 +1,6 @@
 // The two bars, the position indicator and the section title.
 #include "viewer/bars.h"
 
-
 namespace tome {
 
 namespace {

@@ -133,7 +133,9 @@ constexpr Byte kFirstPhrase = 0x7F, kLastPhrase = 0xFE;
 constexpr bool IsEmphasisCode(Byte b) {
   return b == 0x03 || b == 0x04 || b == 0x05 || b == 0x06 || b == 0x10 || b == 0x11;
 }
-constexpr bool IsPhraseCode(Byte b) { return b >= kFirstPhrase && b <= kLastPhrase; }
+constexpr bool IsPhraseCode(Byte b) {
+  return b >= kFirstPhrase && b <= kLastPhrase;
+}
 
 // The byte at a DocText position; past the end of the block it reads as a
 // line end, so that no decoding can run off the block.
@@ -155,7 +157,9 @@ Byte ReadEscapedByte(const Document& d, DecodeState& s, std::size_t& p);
 // Reads one run at p and moves p past it; runs without attributes take
 // normalAttr.
 void ReadRun(const Document& d, DecodeState& s, std::size_t& p, Byte normalAttr);
-constexpr Byte PrintableChar(Byte c) { return c < 0x20 ? ' ' : c; }
+constexpr Byte PrintableChar(Byte c) {
+  return c < 0x20 ? ' ' : c;
+}
 // One document line as text of at most 255 characters.
 void GetLine(const Document& d, DecodeState& s, Word line, std::string& text, bool keepControls);
 
