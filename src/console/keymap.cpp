@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace tome {
 namespace {
