@@ -3,21 +3,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/keycodes.h"
 
 namespace tome {
 namespace {
 
-constexpr Byte kBackspace = 8;
-constexpr Byte kEnter = 13;
-constexpr Byte kEsc = 27;
-constexpr Byte kHome = 0x47;
-constexpr Byte kUp = 0x48;
-constexpr Byte kLeft = 0x4B;
-constexpr Byte kRight = 0x4D;
-constexpr Byte kEnd = 0x4F;
-constexpr Byte kDown = 0x50;
-constexpr Byte kIns = 0x52;
-constexpr Byte kDel = 0x53;
+using namespace key;
 
 // One EditField call: the working text and where the next character goes.
 struct Edit {
@@ -201,9 +192,7 @@ void ConsoleWriteAt(Console& c, int col, int row, std::string_view text) {
 
 std::string UpperString(std::string_view text) {
   std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  }
+  for (char& ch : upper) ch = static_cast<char>(FoldKey(static_cast<Byte>(ch)));
   return upper;
 }
 

@@ -1,5 +1,6 @@
 // The section menu's layout arithmetic; every division drops its remainder.
 #include "menus/menu_layout.h"
+#include "console/keycodes.h"
 
 #include <algorithm>
 
@@ -7,8 +8,7 @@ namespace tome {
 
 namespace {
 
-constexpr Byte kUp = 0x48, kDown = 0x50, kHome = 0x47, kEnd = 0x4F;
-constexpr Byte kLeft = 0x4B, kRight = 0x4D;
+using namespace key;
 
 MenuLayout OneColumn(int n, int w) {
   MenuLayout m;

@@ -1,5 +1,6 @@
 // The section menu: its screen, its keys and its quit question.
 #include "menus/section_menu.h"
+#include "console/keycodes.h"
 
 #include "viewer/bars.h"
 #include "viewer/page.h"
@@ -9,7 +10,8 @@ namespace tome {
 
 namespace {
 
-constexpr Byte kEnter = 0x0D, kEsc = 0x1B;
+using key::kEnter;
+using key::kEsc;
 constexpr Byte kCancelled = 27;
 constexpr int kBandMiddle = 41;
 constexpr const char* kMenuHint =
@@ -24,10 +26,6 @@ int Rows(const Reader& r) {
 
 Byte Normal(const MenuColours& k) {
   return MakeAttr(k.fg, k.bg);
-}
-
-constexpr Byte UpperCase(Byte c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c;
 }
 
 void DrawEntry(Reader& r, const MenuLayout& m, int i, Byte attr) {
@@ -86,7 +84,7 @@ bool ConfirmQuit(Reader& r, const MenuColours& k) {
   WriteAt(r.console, 35, p + 2, Normal(k), "Quit ? (Y/N)");
   Byte key = 0;
   do {
-    key = UpperCase(GetKey(r.console));
+    key = FoldKey(GetKey(r.console));
   } while (!QuitBoxAnswer(key));
   if (key == 'Q' || key == 'Y') return true;
   FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
@@ -124,7 +122,7 @@ bool TakeMenuResize(Reader& r, const MenuColours& k) {
 MenuStep MenuKeys(Reader& r, const MenuColours& k, const MenuLayout& m) {
   const int n = Header(r).SectionTitleCount;
   for (;;) {
-    const Byte key = UpperCase(GetKey(r.console));
+    const Byte key = FoldKey(GetKey(r.console));
     r.LastKey = key;
     DrawEntry(r, m, r.MenuSelection, Normal(k));
     const bool extended = r.console.ExtendedKey;

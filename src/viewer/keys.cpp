@@ -1,6 +1,7 @@
 // The main command loop: one key at a time, dispatched by two tables.
 #include <iterator>
 
+#include "console/keycodes.h"
 #include "menus/help.h"
 #include "menus/launcher.h"
 #include "menus/section_menu.h"
@@ -15,7 +16,8 @@ namespace tome {
 
 namespace {
 
-constexpr Byte kEnter = 0x0D, kEsc = 0x1B;
+using key::kEnter;
+using key::kEsc;
 constexpr Byte kF10 = 0x44;
 constexpr Byte kAltC = 0x2E;
 
@@ -125,10 +127,6 @@ Command Find(const KeyCommand (&table)[N], Byte code) {
   return nullptr;
 }
 
-constexpr Byte UpperCase(Byte c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c;
-}
-
 // Clears the resize hook however the wait for a key ends.
 struct ResizeHook {
   Console& console;
@@ -152,7 +150,7 @@ bool QuitAnswer(Byte key) {
 void FoldCommandKey(Reader& r, Byte key) {
   Console& c = r.console;
   Byte& code = r.start.KeyCode;
-  code = UpperCase(key);
+  code = FoldKey(key);
   if (c.ExtendedKey && code == kF10) {
     c.ExtendedKey = false;
     code = 'M';
@@ -185,7 +183,7 @@ void QuitPrompt(Reader& r) {
   CursorOn(c);
   Byte key = 0;
   do {
-    key = UpperCase(GetKey(c));
+    key = FoldKey(GetKey(c));
   } while (!QuitAnswer(key));
   if (key == kEnter || key == 'Y') return RequestExit(r, 0);
   CursorOff(c);
