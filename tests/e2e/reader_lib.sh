@@ -64,17 +64,8 @@ reader_pid() {
   cat "$WORK/pid"
 }
 
-# Every row of the pane as 80 columns: cells the terminal cleared (rather
-# than wrote blanks into) read as blanks too, as they look.
-pane_rows() {
-  local line
-  while IFS= read -r line; do
-    printf '%s%*s\n' "$line" $((${#line} < 80 ? 80 - ${#line} : 0)) ""
-  done < <(e2e_tmux capture-pane -p -N -t "$E2E_SESSION")
-}
-
 # Row N of the pane with its trailing blanks.
-row_text() { pane_rows | sed -n "${1}p"; }
+row_text() { e2e_capture_full | sed -n "${1}p"; }
 
 row_is() { [ "$(row_text "$1")" = "$2" ]; }
 
@@ -171,7 +162,7 @@ expect_page() {
 }
 
 # Rows 2 to ROWS-1.
-page_text() { pane_rows | sed -n "2,$(($1 - 1))p"; }
+page_text() { e2e_capture_full | sed -n "2,$(($1 - 1))p"; }
 page_is() { [ "$(page_text "$1")" = "$2" ]; }
 
 # The cursor (where it is only when shown) and every cell with its colours,
@@ -179,11 +170,11 @@ page_is() { [ "$(page_text "$1")" = "$2" ]; }
 screen_state() {
   local rows row col
   e2e_pane '#{?cursor_flag,cursor shown at #{cursor_x} #{cursor_y},cursor hidden}'
-  pane_rows
+  e2e_capture_full
   screen_looks
   rows=$(e2e_pane '#{pane_height}')
   for ((row = 1; row <= rows; row++)); do
-    for ((col = 1; col <= 80; col++)); do printf '%s|' "${LOOKS["$row,$col"]:-fg=39 bg=49}"; done
+    for ((col = 1; col <= 80; col++)); do printf '%s|' "${LOOKS["$row,$col"]}"; done
     printf '\n'
   done
 }
@@ -225,41 +216,25 @@ pc_look() {
   printf 'fg=%d bg=%d' "$fg" "$bg"
 }
 
-# screen_looks: every cell's look into LOOKS["ROW,COL"]. capture-pane -e
-# carries the SGR state from one row to the next, so the rows are read in
-# order (e2e_sgr_cells reads one row alone and would miss the carried state).
+# screen_looks: every cell's look into LOOKS["ROW,COL"] (the line-drawing
+# set is not part of a look).
 screen_looks() {
-  local line i row=0 col ch rest params
+  local row col ch attrs
   declare -gA LOOKS=()
-  E2E_SGR=(39 49 "" "" "" "" "")
-  while IFS= read -r line; do
-    row=$((row + 1)) col=0 i=0
-    while [ "$i" -lt "${#line}" ]; do
-      ch=${line:i:1}
-      if [ "$ch" = $'\e' ] && [ "${line:i+1:1}" = "[" ]; then
-        rest=${line:i+2}
-        params=${rest%%[!0-9;]*}
-        [ "${rest:${#params}:1}" = m ] && e2e_sgr_apply "$params"
-        i=$((i + 3 + ${#params}))
-        continue
-      fi
-      col=$((col + 1))
-      LOOKS["$row,$col"]="fg=${E2E_SGR[0]} bg=${E2E_SGR[1]}${E2E_SGR[2]}${E2E_SGR[3]}${E2E_SGR[4]}${E2E_SGR[5]}"
-      i=$((i + 1))
-    done
-  done < <(e2e_tmux capture-pane -e -p -N -t "$E2E_SESSION")
+  while IFS=$'\t' read -r row col ch attrs; do
+    LOOKS["$row,$col"]=${attrs% acs}
+  done < <(e2e_sgr_screen)
 }
 
 # span_look ROW FROM TO: the look of columns FROM..TO of ROW as screen_looks
 # last read it, or "mixed" with each look when they differ.
-# A cell the capture left out was cleared, so it has the default colours.
 span_look() {
-  local col cleared='fg=39 bg=49' first=${LOOKS["$1,$2"]:-fg=39 bg=49}
+  local col first=${LOOKS["$1,$2"]:-none}
   for ((col = $2; col <= $3; col++)); do
-    if [ "${LOOKS["$1,$col"]:-$cleared}" != "$first" ]; then
+    if [ "${LOOKS["$1,$col"]:-none}" != "$first" ]; then
       printf 'mixed:'
       local c
-      for ((c = $2; c <= $3; c++)); do printf ' %d=%s' "$c" "${LOOKS["$1,$c"]:-$cleared}"; done
+      for ((c = $2; c <= $3; c++)); do printf ' %d=%s' "$c" "${LOOKS["$1,$c"]:-none}"; done
       return
     fi
   done
