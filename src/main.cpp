@@ -5,7 +5,7 @@
 
 #include "console/terminal.h"
 #include "viewer/colours.h"
-#include "viewer/docslot.h"
+#include "doc/slot.h"
 #include "viewer/startup.h"
 
 int main(int argc, char** argv) {

@@ -14,13 +14,6 @@ int Width(Byte b, Byte pageBreak) {
 
 }  // namespace
 
-std::size_t RawPrefix(std::string_view t) {
-  if (t.substr(0, 3) == "-C-") return 3;
-  if (t.substr(0, 2) != "[X") return 0;
-  std::size_t close = t.find(']', 2);
-  return close == std::string_view::npos ? t.size() : close + 1;
-}
-
 std::vector<int> Columns(std::string_view t, std::size_t prefix, int margin, Byte pageBreak) {
   std::vector<int> at(t.size() + 1, 0);
   int col = margin;
@@ -43,11 +36,11 @@ std::size_t ExpandedSize(std::string_view t) {
 // A tab past column 80 makes the line wider than the screen, so a line that
 // fits keeps no tab.
 void NormaliseTabs(std::string& t, int margin, Byte pageBreak) {
-  std::size_t prefix = RawPrefix(t);
+  std::size_t prefix = HiddenPrefixLength(t);
   std::vector<int> col = Columns(t, prefix, margin, pageBreak);
   std::string out;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    bool kept = i >= prefix && col[i] + kTabWidth > kScreenColumns;
+    bool kept = i >= prefix && col[i] + kTabWidth > kScreenCols;
     if (t[i] == '\t' && !kept)
       out.append(kTabWidth, ' ');
     else

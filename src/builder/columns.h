@@ -6,16 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "viewer/document.h"
+#include "doc/document.h"
 
 namespace tome {
-
-constexpr int kScreenColumns = 80;
-constexpr int kTabWidth = 8;
-
-// The leading bytes the reader tests as plain bytes and never shows: "-C-",
-// or a program tag "[X" up to and including its first "]".
-std::size_t RawPrefix(std::string_view t);
 
 // at[i]: the column (0-based, margin included) where byte i starts;
 // at[t.size()]: the line's width. The prefix takes no columns.

@@ -22,7 +22,7 @@ std::vector<bool> TabPlaces(std::string_view t, const std::vector<int>& col) {
   int blanks = 0;
   for (std::size_t i = t.size(); i-- > 0;) {
     blanks = t[i] == ' ' ? blanks + 1 : 0;
-    at[i] = blanks >= kTabWidth && col[i] + kTabWidth <= kScreenColumns;
+    at[i] = blanks >= kTabWidth && col[i] + kTabWidth <= kScreenCols;
   }
   return at;
 }
@@ -30,7 +30,7 @@ std::vector<bool> TabPlaces(std::string_view t, const std::vector<int>& col) {
 LineSpec Spec(std::string_view t, const LineCoding& how, bool phrases) {
   LineSpec s;
   s.text = t;
-  s.rawPrefix = RawPrefix(t);
+  s.rawPrefix = HiddenPrefixLength(t);
   s.tabAt = TabPlaces(t, Columns(t, s.rawPrefix, how.margin, how.pageBreak));
   s.highBytesPlain = !phrases;
   return s;
@@ -52,17 +52,10 @@ Coding Best(std::string_view t, const LineCoding& how, bool phrases) {
 
 // One run item; the values that would read as something else are escaped.
 void PutRunItem(std::string& out, Byte v) {
-  constexpr struct {
-    Byte value;
-    char digit;
-  } kEscapes[] = {{0x09, '1'}, {0x0A, '2'}, {0x0D, '3'}, {0x1A, '4'}, {0x1B, '5'}, {0x00, '0'}};
-  for (const auto& e : kEscapes) {
-    if (e.value != v) continue;
-    out += std::string("\0\0", 2);
-    out += e.digit;
-    return;
-  }
-  out += static_cast<char>(v);
+  const Byte digit = EscapeDigit(v);
+  if (digit == 0) return out.push_back(static_cast<char>(v));
+  out += std::string("\0\0", 2);
+  out += static_cast<char>(digit);
 }
 
 // A line may use phrases when nothing in it forces a literal line.

@@ -6,15 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "viewer/document.h"
+#include "doc/document.h"
 
 namespace tome {
-
-// A cell of a painted line: one character in one attribute.
-struct Cell {
-  Byte attr = 0, ch = 0;
-  bool operator==(const Cell&) const = default;
-};
 
 // One document line. An ordinary line holds the bytes GetLine gives back with
 // emphasis codes kept, save that a tab reaching past column 80 stays one 09h

@@ -104,7 +104,7 @@ bool TextTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Diagnostic
 bool PaintTag(const MarkupSpan& s, std::size_t& i, Byte& attr, std::vector<Cell>& cells,
               Diagnostic& err) {
   if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
-    cells.push_back({attr, '{'});
+    cells.push_back({'{', attr});
     i += 2;
     return true;
   }
@@ -116,7 +116,7 @@ bool PaintTag(const MarkupSpan& s, std::size_t& i, Byte& attr, std::vector<Cell>
   if (hex && name[0] == U'a')
     attr = b;
   else if (hex && name[0] == U'x')
-    cells.push_back({attr, b});
+    cells.push_back({b, attr});
   else
     return UnknownTag(err, i, name, " in a painted line");
   i = end + 1;
@@ -171,11 +171,11 @@ bool ConvertPaintedText(const MarkupSpan& s, Byte attr, std::vector<Cell>& cells
       continue;
     }
     if (c == U'\t') {
-      cells.insert(cells.end(), 8, Cell{attr, ' '});
+      cells.insert(cells.end(), kTabWidth, Cell{' ', attr});
     } else {
       std::optional<Byte> b = PaintedByte(c);
       if (!b) return NoEquivalent(err, i, c);
-      cells.push_back({attr, *b});
+      cells.push_back({*b, attr});
     }
     ++i;
   }

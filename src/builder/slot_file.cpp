@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "viewer/docslot.h"
+#include "doc/slot.h"
 
 namespace tome {
 

@@ -14,21 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cell.h"
+
 namespace tome {
 
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
-
-constexpr int kScreenCols = 80;
 constexpr int kMinScreenRows = 24;
 constexpr int kMaxScreenRows = 255;
-
-// One screen cell: a code page 437 character and its PC attribute byte.
-struct Cell {
-  Byte ch = ' ';
-  Byte attr = 0x07;
-  bool operator==(const Cell&) const = default;
-};
 
 // A key as the BIOS keyboard service gives it: a character byte, and for
 // keys without a character a zero character byte and the scan code.

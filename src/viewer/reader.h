@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "viewer/document.h"
+#include "doc/document.h"
 
 namespace tome {
 

@@ -122,16 +122,16 @@ TEST(Literal, ALeadingMarkByteIsKeptBehindTheMark) {
 }
 
 TEST(Runs, EscapeTheValuesThatNeedIt) {
-  std::vector<Cell> cells = {{0x0D, 0x09}, {0x1B, 0x0A}, {0x1B, 0x0A}, {0x00, 0x1A}, {0x41, 'x'}};
+  std::vector<Cell> cells = {{0x09, 0x0D}, {0x0A, 0x1B}, {0x0A, 0x1B}, {0x1A, 0x00}, {'x', 0x41}};
   EXPECT_EQ(
       EncodeRunLine(cells),
       "\033\x00\x00\063\x00\x00\061\001\x00\x00\065\x00\x00\062\002\x00\x00\060\x00\x00\064\001\x41x\x01\r"s);
 }
 
 TEST(Runs, DecodeToTheirCellsAndSplitAtTwoHundredFiftyFive) {
-  std::vector<Cell> cells(300, Cell{0x07, '='});
+  std::vector<Cell> cells(300, Cell{'=', 0x07});
   cells.push_back({0x0D, 0x0D});
-  for (int i = 0; i < 13; ++i) cells.push_back({0x1F, 0x00});
+  for (int i = 0; i < 13; ++i) cells.push_back({0x00, 0x1F});
   std::string coded = EncodeRunLine(cells);
   coded.pop_back();
   test::HandDoc d = test::MakeDoc({coded});
@@ -142,7 +142,7 @@ TEST(Runs, DecodeToTheirCellsAndSplitAtTwoHundredFiftyFive) {
   ClassifyLine(doc, s, 0);
   while (ByteAt(doc, p) != kLineEnd) {
     ReadRun(doc, s, p, 0);
-    back.insert(back.end(), s.RunCount, Cell{s.RunAttr, s.RunChar});
+    back.insert(back.end(), s.RunCount, Cell{s.RunChar, s.RunAttr});
   }
   EXPECT_EQ(back, cells);
 }

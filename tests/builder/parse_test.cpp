@@ -68,9 +68,9 @@ TEST(Parse, SectionsStartAtTheirNextLine) {
 TEST(Parse, PaintedLinesBecomeCells) {
   ParseResult r = ParseManual("@paint 1f a{a4E}b{{{x0D}\tc\n@paint 07\n");
   ASSERT_EQ(r.errors.size(), 0u) << Errors(r);
-  std::vector<Cell> want = {{0x1F, 'a'}, {0x4E, 'b'}, {0x4E, '{'}, {0x4E, 0x0D}};
-  want.insert(want.end(), 8, Cell{0x4E, ' '});
-  want.push_back({0x4E, 'c'});
+  std::vector<Cell> want = {{'a', 0x1F}, {'b', 0x4E}, {'{', 0x4E}, {0x0D, 0x4E}};
+  want.insert(want.end(), 8, Cell{' ', 0x4E});
+  want.push_back({'c', 0x4E});
   EXPECT_TRUE(r.manual.lines[0].painted);
   EXPECT_EQ(r.manual.lines[0].cells, want);
   EXPECT_TRUE(r.manual.lines[1].cells.empty());

@@ -7,7 +7,7 @@
 #include "blocks_support.h"
 #include "builder/build.h"
 #include "builder/slot_file.h"
-#include "viewer/docslot.h"
+#include "doc/slot.h"
 
 namespace tome::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/document.h"
+#include "doc/document.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The 1-based accessors of the header's indexed fields and the bounded byte
 // read that keeps every decoder inside the text block.
-#include "viewer/document.h"
+#include "doc/document.h"
 
 namespace tome {
 

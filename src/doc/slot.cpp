@@ -1,6 +1,6 @@
 // The slot itself: a writable array in a section of its own, initialised so
 // that it lies in the executable file, where tome-build fills it.
-#include "viewer/docslot.h"
+#include "doc/slot.h"
 
 #include <cstring>
 

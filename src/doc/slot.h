@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "viewer/document.h"
+#include "doc/document.h"
 
 namespace tome {
 

@@ -2,16 +2,11 @@
 // Nothing here reads past a line's 0Dh or the end of the block.
 #include <algorithm>
 
-#include "viewer/document.h"
+#include "doc/document.h"
 
 namespace tome {
 
 namespace {
-
-constexpr std::size_t kMaxLineChars = 255;
-
-// The values of the escape digits "1".."5"; every other digit means 00h.
-constexpr Byte kEscapeValues[] = {0x09, 0x0A, 0x0D, 0x1A, 0x1B};
 
 void Append(std::string& text, std::size_t count, char c) {
   std::size_t room = kMaxLineChars - std::min(text.size(), kMaxLineChars);
@@ -53,7 +48,7 @@ void AppendOrdinaryLine(const Document& d, DecodeState& s, std::size_t p, std::s
                         bool keepControls) {
   for (Byte b = ByteAt(d, p); b != kLineEnd; b = ByteAt(d, ++p)) {
     if (b == kTab) {
-      Append(text, 8, ' ');
+      Append(text, kTabWidth, ' ');
     } else if (IsPhraseByte(d, s, b)) {
       Append(text, d.phrases->entries[b - kFirstPhrase].view());
     } else if (keepControls || !IsEmphasisCode(b)) {
@@ -84,8 +79,7 @@ Byte ReadEscapedByte(const Document& d, DecodeState& s, std::size_t& p) {
   }
   p += 3;
   s.RunBytes = static_cast<Byte>(s.RunBytes + 3);
-  unsigned k = digit - 0x31u;
-  return k < std::size(kEscapeValues) ? kEscapeValues[k] : 0x00;
+  return EscapeValue(digit);
 }
 
 void ReadRun(const Document& d, DecodeState& s, std::size_t& p, Byte normalAttr) {

@@ -1,6 +1,6 @@
-// The three document blocks a reader carries (the header record, the coded
-// text and the phrase table) and the decoding of a coded line. The reader
-// and the builder share these definitions byte for byte.
+// The document format: the header record, the phrase table and every fact
+// of the coded text (line kinds, codes, escapes, tabs, the hidden prefixes).
+// The reader, the builder and the dump all take them from here.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace tome {
+#include "console/cell.h"
 
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
+namespace tome {
 
 // A little-endian 16-bit word, as stored in the header.
 struct LeWord {
@@ -109,15 +108,6 @@ PString<40>& SectionTitleRef(DocHeader& h, std::size_t i);  // i in 1..56
 std::string_view HeadingLineAt(const DocHeader& h, std::size_t i);
 std::string_view InfoLineAt(const DocHeader& h, std::size_t i);
 
-// The document as the reader sees it: the header in writable memory, the
-// coded text and the phrase table read-only.
-struct Document {
-  DocHeader* header = nullptr;
-  const Byte* text = nullptr;
-  std::size_t textSize = 0;
-  const PhraseTable* phrases = nullptr;
-};
-
 // Line markers and codes.
 constexpr Byte kRunWithAttrs = 0x1B;
 constexpr Byte kRunWithoutAttrs = 0x00;
@@ -137,30 +127,43 @@ constexpr bool IsPhraseCode(Byte b) {
   return b >= kFirstPhrase && b <= kLastPhrase;
 }
 
-// The byte at a DocText position; past the end of the block it reads as a
-// line end, so that no decoding can run off the block.
-Byte ByteAt(const Document& d, std::size_t p);
+constexpr std::size_t kMaxLineChars = 255;  // what GetLine gives at most
+constexpr int kTabWidth = 8;               // a tab is this many blanks, wherever it stands
 
-// What the last classification and run read found; read by callers right
-// after the call.
-struct DecodeState {
-  bool RunLine = false;
-  bool RunWithAttrs = false;     // first byte 1Bh
-  bool RunWithoutAttrs = false;  // first byte 00h
-  bool LiteralLine = false;
-  Byte RunAttr = 0, RunChar = ' ', RunCount = 0, RunBytes = 0;
-};
-
-void ClassifyLine(const Document& d, DecodeState& s, std::size_t p);
-bool IsEscape(const Document& d, std::size_t p);
-Byte ReadEscapedByte(const Document& d, DecodeState& s, std::size_t& p);
-// Reads one run at p and moves p past it; runs without attributes take
-// normalAttr.
-void ReadRun(const Document& d, DecodeState& s, std::size_t& p, Byte normalAttr);
-constexpr Byte PrintableChar(Byte c) {
-  return c < 0x20 ? ' ' : c;
+// The escape 00h 00h d stands for a byte a run cannot hold plainly; the
+// digits "1".."5" give these values and every other digit means 00h.
+constexpr Byte kEscapeDigitFirst = 0x31;
+constexpr Byte kEscapeValues[] = {0x09, 0x0A, 0x0D, 0x1A, 0x1B};
+constexpr Byte EscapeValue(Byte digit) {
+  const unsigned k = digit - unsigned{kEscapeDigitFirst};
+  return k < std::size(kEscapeValues) ? kEscapeValues[k] : Byte{0x00};
 }
-// One document line as text of at most 255 characters.
-void GetLine(const Document& d, DecodeState& s, Word line, std::string& text, bool keepControls);
+// The digit an escape of v is written with, or 0 when v needs no escape
+// (00h itself is written with "0").
+constexpr Byte EscapeDigit(Byte v) {
+  if (v == 0x00) return '0';
+  for (std::size_t k = 0; k < std::size(kEscapeValues); ++k) {
+    if (kEscapeValues[k] == v) return static_cast<Byte>(kEscapeDigitFirst + k);
+  }
+  return 0;
+}
+
+// The leading bytes of an ordinary line that are tested as plain bytes and
+// never shown: "-C-" (a screen-only line), or a program tag "[X" up to and
+// including its first "]" (the whole line when it has none).
+constexpr std::string_view kScreenOnlyTag = "-C-";
+constexpr std::string_view kProgramTag = "[X";
+constexpr bool IsScreenOnlyLine(std::string_view t) {
+  return t.substr(0, kScreenOnlyTag.size()) == kScreenOnlyTag;
+}
+constexpr bool IsProgramLine(std::string_view t) {
+  return t.substr(0, kProgramTag.size()) == kProgramTag;
+}
+constexpr std::size_t HiddenPrefixLength(std::string_view t) {
+  if (IsScreenOnlyLine(t)) return kScreenOnlyTag.size();
+  if (!IsProgramLine(t)) return 0;
+  const std::size_t close = t.find(']', kProgramTag.size());
+  return close == std::string_view::npos ? t.size() : close + 1;
+}
 
 }  // namespace tome
