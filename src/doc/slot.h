@@ -1,17 +1,13 @@
-// The document slot: the block inside the reader executable that holds the
-// three document blocks. tome-build fills it in a copy of the reader runtime;
-// the reader finds it in its own memory at start-up, opening no file.
+// The document slot's layout: the block inside the reader executable that
+// holds the three document blocks. tome-build fills it in a copy of the
+// reader runtime; the reader finds it in its own memory at start-up.
 #pragma once
 
 #include <cstdint>
 
-#include "doc/document.h"
+#include "doc/format.h"
 
 namespace tome {
-
-// Points doc at the blocks the running program carries. False when the slot
-// is empty (the bare runtime, before tome-build has filled it).
-bool LocateDocument(Document& doc);
 
 // The slot's layout, shared with tome-build, which finds the slot by its
 // section name and its magic and writes the blocks into the file.

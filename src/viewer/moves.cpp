@@ -1,5 +1,6 @@
 // The page moves of the main loop, the section keys and marking.
-#include "viewer/commands.h"
+#include "viewer/moves.h"
+
 #include "viewer/page.h"
 #include "viewer/view.h"
 

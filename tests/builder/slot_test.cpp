@@ -1,5 +1,5 @@
 // The document slot: filled in an executable image and read back, refused
-// in files that are not readers, and empty in a program nobody filled.
+// in files that are not readers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,15 +12,9 @@
 namespace tome::test {
 namespace {
 
-// This test program carries a slot of its own, being linked with the
-// reader's document code.
+// The bare reader runtime, whose slot nobody has filled.
 std::string OwnImage() {
-  return ReadFile("/proc/self/exe");
-}
-
-TEST(Slot, EmptyInAProgramNobodyFilled) {
-  Document d;
-  EXPECT_FALSE(LocateDocument(d));
+  return ReadFile(TOME_BINARY_DIR "/tome-runtime");
 }
 
 TEST(Slot, FilledImageReadsBackTheBlocks) {

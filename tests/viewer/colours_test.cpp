@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "viewer/colours.h"
-#include "viewer/commands.h"
-#include "viewer/doc_support.h"
+#include "app/commands.h"
+#include "support/doc_support.h"
 
 namespace tome::test {
 namespace {

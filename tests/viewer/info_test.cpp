@@ -1,8 +1,8 @@
 // The information window and the bookmark.
 #include <gtest/gtest.h>
 
-#include "viewer/commands.h"
-#include "viewer/doc_support.h"
+#include "viewer/moves.h"
+#include "support/doc_support.h"
 #include "viewer/info.h"
 #include "viewer/page.h"
 

@@ -2,8 +2,7 @@
 // sideways scrolling; and the one-line moves of the page.
 #include <gtest/gtest.h>
 
-#include "viewer/commands.h"
-#include "viewer/doc_support.h"
+#include "support/doc_support.h"
 #include "viewer/page.h"
 
 namespace tome::test {

@@ -1,8 +1,8 @@
 // The last line on the screen, the current section and the marked block.
 #include <gtest/gtest.h>
 
-#include "viewer/commands.h"
-#include "viewer/doc_support.h"
+#include "viewer/moves.h"
+#include "support/doc_support.h"
 #include "viewer/page.h"
 #include "viewer/view.h"
 

@@ -7,10 +7,11 @@
 #include "menus/section_menu.h"
 #include "viewer/bars.h"
 #include "viewer/colours.h"
-#include "viewer/commands.h"
+#include "app/commands.h"
+#include "viewer/moves.h"
 #include "viewer/info.h"
 #include "viewer/page.h"
-#include "viewer/pending.h"
+#include "output/output.h"
 
 namespace tome {
 

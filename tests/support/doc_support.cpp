@@ -1,8 +1,8 @@
 // Building test documents in memory.
-#include "viewer/doc_support.h"
+#include "support/doc_support.h"
 
-#include "viewer/fs_support.h"
-#include "viewer/startup.h"
+#include "support/fs_support.h"
+#include "app/startup.h"
 
 namespace tome::test {
 

@@ -2,10 +2,10 @@
 // screen given back.
 #include <gtest/gtest.h>
 
-#include "viewer/commands.h"
-#include "viewer/doc_support.h"
-#include "viewer/fs_support.h"
-#include "viewer/startup.h"
+#include "app/commands.h"
+#include "support/doc_support.h"
+#include "support/fs_support.h"
+#include "app/startup.h"
 
 namespace tome::test {
 namespace {

@@ -1,5 +1,5 @@
 // Start-up and shut-down of the reader.
-#include "viewer/startup.h"
+#include "app/startup.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "menus/section_menu.h"
 #include "viewer/bars.h"
 #include "viewer/colours.h"
-#include "viewer/commands.h"
+#include "app/commands.h"
 #include "viewer/page.h"
 
 namespace tome {

@@ -1,5 +1,5 @@
 // Temporary folders and scoped process state for the tests.
-#include "viewer/fs_support.h"
+#include "support/fs_support.h"
 
 #include <stdlib.h>
 

@@ -1,8 +1,10 @@
 // The slot itself: a writable array in a section of its own, initialised so
 // that it lies in the executable file, where tome-build fills it.
-#include "doc/slot.h"
+#include "app/docslot.h"
 
 #include <cstring>
+
+#include "doc/slot.h"
 
 namespace tome {
 

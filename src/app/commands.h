@@ -1,5 +1,4 @@
-// The main command loop, its key tables and the commands it runs itself:
-// the page moves, the section keys, marking and the quit question.
+// The main command loop, its key tables and the quit question.
 #pragma once
 
 #include "viewer/reader.h"
@@ -16,13 +15,5 @@ void DispatchKey(Reader& r);
 void QuitPrompt(Reader& r);
 // Takes up a terminal resize: the bars and the page drawn at the new size.
 void TakeResize(Reader& r);
-
-void PageDown(Reader& r);
-void PageUp(Reader& r);
-void FirstPage(Reader& r);
-void LastPage(Reader& r);
-void NextSection(Reader& r);
-void PreviousSection(Reader& r);
-void MarkBlock(Reader& r);
 
 }  // namespace tome

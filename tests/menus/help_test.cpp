@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "menus/help.h"
-#include "viewer/doc_support.h"
-#include "viewer/fs_support.h"
+#include "support/doc_support.h"
+#include "support/fs_support.h"
 
 namespace tome::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "menus/menu_layout.h"
 #include "menus/section_menu.h"
-#include "viewer/doc_support.h"
+#include "support/doc_support.h"
 
 namespace tome::test {
 namespace {

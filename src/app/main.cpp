@@ -5,8 +5,8 @@
 
 #include "console/terminal.h"
 #include "viewer/colours.h"
-#include "doc/slot.h"
-#include "viewer/startup.h"
+#include "app/docslot.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
   using namespace tome;

@@ -2,8 +2,9 @@
 // question and a resize between keys.
 #include <gtest/gtest.h>
 
-#include "viewer/commands.h"
-#include "viewer/doc_support.h"
+#include "app/commands.h"
+#include "viewer/moves.h"
+#include "support/doc_support.h"
 
 namespace tome::test {
 namespace {

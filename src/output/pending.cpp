@@ -1,5 +1,5 @@
 // Not there yet: each does nothing until its subsystem fills it in.
-#include "viewer/pending.h"
+#include "output/output.h"
 
 namespace tome {
 
