@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "builder/cp437.h"
+#include "doc/line_walk.h"
 
 namespace tome {
 
@@ -59,44 +60,30 @@ std::string TextLine(std::string_view text, Byte pageBreak) {
 
 // The line as GetLine decodes it, but with each 09h kept, so that a tab
 // that must stay a tab comes back as one.
-std::string OrdinaryText(const Document& d, Word line) {
-  std::size_t p = LineStartAt(*d.header, line);
-  bool coded = d.header->PhraseCoded != 0;
-  bool literal = coded && ByteAt(d, p) == kLiteralMark;
+std::string OrdinaryText(LineWalk& w) {
   std::string text;
-  for (p += literal ? 1 : 0; ByteAt(d, p) != kLineEnd; ++p) {
-    Byte b = ByteAt(d, p);
-    if (coded && !literal && IsPhraseCode(b))
-      text += d.phrases->entries[b - kFirstPhrase].view();
-    else
-      text += static_cast<char>(b);
-  }
+  for (LineItem item; NextItem(w, item);) text += item.kind == ItemKind::Tab ? '\t' : char(item.ch);
   return text;
 }
 
-std::string PaintedLine(const Document& d, Word line) {
-  DecodeState s;
-  std::size_t p = LineStartAt(*d.header, line);
-  ClassifyLine(d, s, p++);
+std::string PaintedLine(LineWalk& w) {
   std::string cells;
   int first = -1, attr = -1;
-  while (ByteAt(d, p) != kLineEnd) {
-    ReadRun(d, s, p, d.header->DocNormalAttr);
-    for (int k = 0; k < s.RunCount; ++k) {
-      if (first < 0) first = attr = s.RunAttr;
-      if (attr != s.RunAttr) cells += "{a" + Hex(s.RunAttr) + "}";
-      attr = s.RunAttr;
-      PutChar(cells, s.RunChar);
+  for (LineItem item; NextItem(w, item);) {
+    for (int k = 0; k < item.width; ++k) {
+      if (first < 0) first = attr = item.attr;
+      if (attr != item.attr) cells += "{a" + Hex(item.attr) + "}";
+      attr = item.attr;
+      PutChar(cells, item.ch);
     }
   }
   return "@paint " + Hex(Byte(first < 0 ? 0x07 : first)) + (cells.empty() ? "" : " " + cells);
 }
 
 std::string Line(const Document& d, Word line) {
-  DecodeState s;
-  ClassifyLine(d, s, LineStartAt(*d.header, line));
-  if (s.RunLine) return PaintedLine(d, line) + "\n";
-  return TextLine(OrdinaryText(d, line), d.header->PageBreakChar) + "\n";
+  LineWalk w = WalkLine(d, line, d.header->DocNormalAttr);
+  if (w.s.RunLine) return PaintedLine(w) + "\n";
+  return TextLine(OrdinaryText(w), d.header->PageBreakChar) + "\n";
 }
 
 std::string Settings(const DocHeader& h) {

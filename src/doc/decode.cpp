@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "doc/document.h"
+#include "doc/line_walk.h"
 
 namespace tome {
 
@@ -11,11 +12,6 @@ namespace {
 void Append(std::string& text, std::size_t count, char c) {
   std::size_t room = kMaxLineChars - std::min(text.size(), kMaxLineChars);
   text.append(std::min(count, room), c);
-}
-
-void Append(std::string& text, std::string_view chars) {
-  std::size_t room = kMaxLineChars - std::min(text.size(), kMaxLineChars);
-  text.append(chars.substr(0, room));
 }
 
 // One run item (attribute, character or count) into out; false when the
@@ -30,31 +26,6 @@ bool ReadItem(const Document& d, DecodeState& s, std::size_t& p, Byte& out) {
   ++p;
   ++s.RunBytes;
   return true;
-}
-
-bool IsPhraseByte(const Document& d, const DecodeState& s, Byte b) {
-  return d.header->PhraseCoded != 0 && !s.LiteralLine && IsPhraseCode(b);
-}
-
-void AppendRunLine(const Document& d, DecodeState& s, std::size_t p, std::string& text) {
-  ++p;  // the marker
-  while (ByteAt(d, p) != kLineEnd) {
-    ReadRun(d, s, p, 0);
-    Append(text, s.RunCount, static_cast<char>(PrintableChar(s.RunChar)));
-  }
-}
-
-void AppendOrdinaryLine(const Document& d, DecodeState& s, std::size_t p, std::string& text,
-                        bool keepControls) {
-  for (Byte b = ByteAt(d, p); b != kLineEnd; b = ByteAt(d, ++p)) {
-    if (b == kTab) {
-      Append(text, kTabWidth, ' ');
-    } else if (IsPhraseByte(d, s, b)) {
-      Append(text, d.phrases->entries[b - kFirstPhrase].view());
-    } else if (keepControls || !IsEmphasisCode(b)) {
-      Append(text, 1, static_cast<char>(b));
-    }
-  }
 }
 
 }  // namespace
@@ -96,14 +67,19 @@ void ReadRun(const Document& d, DecodeState& s, std::size_t& p, Byte normalAttr)
 
 void GetLine(const Document& d, DecodeState& s, Word line, std::string& text, bool keepControls) {
   text.clear();
-  if (line < 1 || line > d.header->LineCount.get()) return;
-  std::size_t p = LineStartAt(*d.header, line);
-  ClassifyLine(d, s, p);
   s.LiteralLine = false;
-  if (s.RunLine) return AppendRunLine(d, s, p, text);
-  s.LiteralLine = d.header->PhraseCoded != 0 && ByteAt(d, p) == kLiteralMark;
-  if (s.LiteralLine) ++p;
-  AppendOrdinaryLine(d, s, p, text, keepControls);
+  if (line < 1 || line > d.header->LineCount.get()) return;
+  LineWalk w = WalkLine(d, line, 0);
+  for (LineItem item; NextItem(w, item);) {
+    if (item.kind == ItemKind::Run) {
+      Append(text, item.width, static_cast<char>(PrintableChar(item.ch)));
+    } else if (item.kind == ItemKind::Tab) {
+      Append(text, kTabWidth, ' ');
+    } else if (TextLength(item, keepControls) > 0) {
+      Append(text, 1, static_cast<char>(item.ch));
+    }
+  }
+  s = w.s;
 }
 
 }  // namespace tome

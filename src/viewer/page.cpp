@@ -1,8 +1,10 @@
 // Drawing one document line on one screen row, and the whole page.
-#include <algorithm>
-
-#include "viewer/line_items.h"
 #include "viewer/page.h"
+
+#include <algorithm>
+#include <bitset>
+
+#include "doc/line_walk.h"
 
 namespace tome {
 
@@ -13,59 +15,46 @@ constexpr Byte kLeftMarker = 0xAE;   // the line is shifted to the left
 
 // What the row is being written with.
 struct Pen {
+  Reader& r;
   int row = 0;
-  int col = 1;    // next screen column
-  Byte attr = 0;  // attribute in force
-  bool marked = false;
+  int col = 1;                         // next screen column
+  Byte attr = 0;                       // attribute in force
+  std::bitset<kScreenCols + 1> shown;  // screen columns that show a character of the line
 };
 
-bool InBlock(const Reader& r, Word line) {
-  const ViewState& v = r.view;
-  return v.BlockMarked && v.BlockStart <= line && line <= v.BlockEnd;
+void Put(Pen& pen, int col, Byte attr, Byte ch, int count) {
+  if (count > 0) WriteAt(pen.r.console, col, pen.row, attr, FillString(ch, count));
 }
 
-void Put(Reader& r, const Pen& pen, int col, Byte attr, Byte ch, int count) {
-  if (count > 0) WriteAt(r.console, col, pen.row, attr, FillString(ch, count));
+// Cells of the line itself, as opposed to fill and markers.
+void PutShown(Pen& pen, int col, Byte attr, Byte ch, int count) {
+  Put(pen, col, attr, ch, count);
+  for (int k = 0; k < count; ++k) pen.shown.set(static_cast<std::size_t>(col + k));
 }
 
-// Passes the markers of the line's start; gives the logical column it starts at.
-int PassPrefix(Reader& r, LineCursor& c) {
-  if (r.decode.RunLine) {
-    ++c.p;
-    return 0;
+bool NextShown(LineWalk& w, LineItem& item) {
+  while (NextItem(w, item)) {
+    if (item.kind != ItemKind::Prefix) return true;
   }
-  const auto at = [&](std::size_t i) { return ByteAt(r.doc, c.p + i); };
-  if (at(0) == '-' && at(1) == 'C' && at(2) == '-') {
-    c.p += 3;
-  } else if (at(0) == '[' && at(1) == 'X') {
-    c.p += 2;
-    while (at(0) != kLineEnd && at(0) != ']') ++c.p;
-    if (at(0) == ']') ++c.p;
-  }
-  return Header(r).LeftMargin;
+  return false;
 }
 
-// Passes what lies left of HScroll; false when nothing is left to show.
-bool SkipColumns(Reader& r, LineCursor& c, Pen& pen, int logical) {
-  const int hscroll = r.view.HScroll;
-  while (!AtLineEnd(r, c) && logical <= hscroll) logical += ItemWidth(r, NextItem(r, c));
-  if (AtLineEnd(r, c) && logical <= hscroll) return false;
+// Passes the items that start left of HScroll; false when nothing is left to
+// show. The item during which the offset is passed is passed over as well:
+// its columns beyond the offset are filled with its character (blank but
+// for a run).
+bool SkipColumns(Pen& pen, LineWalk& w, LineItem& item, bool& more) {
+  const int hscroll = pen.r.view.HScroll;
+  Byte fillChar = ' ', fillAttr = pen.attr;
+  for (; more && item.col <= hscroll; more = NextItem(w, item)) {
+    if (item.kind != ItemKind::Run) continue;
+    fillChar = item.ch;
+    fillAttr = item.attr;
+  }
+  const int logical = more ? item.col : w.col;
+  if (!more && logical <= hscroll) return false;
   pen.col = logical - hscroll + 1;
-  // Blanks where an item was only partly passed; for a run, its visible part.
-  const Byte a = pen.marked ? r.colours.MarkAttr : r.decode.RunAttr;
-  Put(r, pen, 1, a, r.decode.RunChar, std::min(pen.col - 1, kScreenCols));
-  return true;
-}
-
-// Places the pen where the visible text begins; false for a row left blank.
-bool StartRow(Reader& r, LineCursor& c, Pen& pen) {
-  const int logical = PassPrefix(r, c);
-  if (r.view.HScroll > 0) {
-    if (!SkipColumns(r, c, pen, logical)) return false;
-  } else {
-    pen.col = logical + 1;
-  }
-  if (!r.decode.RunLine) WriteAt(r.console, 1, pen.row, pen.attr, r.MarginText);
+  Put(pen, 1, fillAttr, fillChar, std::min(pen.col - 1, kScreenCols));
   return true;
 }
 
@@ -83,71 +72,102 @@ Byte EmphasisAttr(const Reader& r, Byte code) {
   }
 }
 
-void DrawRun(Reader& r, Pen& pen) {
-  if (pen.col > kScreenCols) return;
-  const int w = std::min<int>(r.decode.RunCount, kScreenCols + 1 - pen.col);
-  Put(r, pen, pen.col, pen.marked ? r.colours.MarkAttr : r.decode.RunAttr, r.decode.RunChar, w);
-  pen.col += w;
-}
-
-void DrawTab(Reader& r, Pen& pen) {
-  Put(r, pen, pen.col, pen.attr, ' ', std::clamp(kScreenCols + 1 - pen.col, 0, 8));
-  pen.col += 8;
+int Visible(const Pen& pen, int width) {
+  return std::clamp(kScreenCols + 1 - pen.col, 0, width);
 }
 
 // Draws one item; false when a character fell beyond column 80.
-bool DrawItem(Reader& r, Pen& pen, const LineItem& item) {
+bool DrawItem(Pen& pen, const LineItem& item) {
   switch (item.kind) {
     case ItemKind::Run:
-      DrawRun(r, pen);
-      return true;
+      PutShown(pen, pen.col, item.attr, item.ch, Visible(pen, item.width));
+      break;
     case ItemKind::Emphasis:
-      if (!pen.marked) pen.attr = EmphasisAttr(r, item.value);
-      return true;
+      pen.attr = EmphasisAttr(pen.r, item.ch);
+      break;
     case ItemKind::Tab:
-      DrawTab(r, pen);
-      return true;
+      PutShown(pen, pen.col, pen.attr, ' ', Visible(pen, item.width));
+      break;
     case ItemKind::Char:
       if (pen.col > kScreenCols) return false;
-      Put(r, pen, pen.col++, pen.attr, item.value == kFormFeed ? ' ' : item.value, 1);
-      return true;
+      PutShown(pen, pen.col, pen.attr, item.ch == kFormFeed ? ' ' : item.ch, 1);
+      break;
     case ItemKind::PageBreak:
       return pen.col <= kScreenCols;
-    case ItemKind::Nothing:
-      return true;
+    case ItemKind::Prefix:
+      break;
   }
+  pen.col += item.width;
   return true;
 }
 
-void DrawItems(Reader& r, LineCursor& c, Pen& pen) {
-  while (!AtLineEnd(r, c)) {
-    if (!DrawItem(r, pen, NextItem(r, c))) break;
+void DrawItems(Pen& pen, LineWalk& w, LineItem& item, bool more) {
+  for (; more; more = NextItem(w, item)) {
+    if (!DrawItem(pen, item)) break;
   }
-  if (pen.col > kScreenCols && !AtLineEnd(r, c))
-    Put(r, pen, kScreenCols, pen.attr, kRightMarker, 1);
+  if (more && pen.col > kScreenCols && NextItem(w, item)) {
+    pen.shown.reset(kScreenCols);
+    Put(pen, kScreenCols, pen.attr, kRightMarker, 1);
+  }
 }
 
 // Clears the rest of the row and marks a shifted line.
-void FinishRow(Reader& r, Pen& pen) {
+void FinishRow(Pen& pen) {
   pen.col = std::min(pen.col, kScreenCols + 1);
-  Put(r, pen, pen.col, pen.attr, ' ', kScreenCols + 1 - pen.col);
-  if (r.view.HScroll > 0) Put(r, pen, 1, pen.attr, kLeftMarker, 1);
+  Put(pen, pen.col, pen.attr, ' ', kScreenCols + 1 - pen.col);
+  if (pen.r.view.HScroll == 0) return;
+  pen.shown.reset(1);
+  Put(pen, 1, pen.attr, kLeftMarker, 1);
+}
+
+void DrawText(Pen& pen, Word line) {
+  Reader& r = pen.r;
+  LineWalk w = WalkLine(r.doc, line, r.colours.NormalAttr);
+  LineItem item;
+  bool more = NextShown(w, item);
+  if (r.view.HScroll > 0) {
+    if (!SkipColumns(pen, w, item, more)) return;
+  } else {
+    pen.col = (more ? item.col : w.col) + 1;
+  }
+  if (!w.s.RunLine) WriteAt(r.console, 1, pen.row, pen.attr, r.MarginText);
+  DrawItems(pen, w, item, more);
+}
+
+// Display column `col` of the line is on screen column ScreenCol(col).
+int ScreenCol(const Reader& r, int col) {
+  return col - r.view.HScroll + 1;
+}
+
+void Paint(Pen& pen, const Highlight& h) {
+  Console& c = pen.r.console;
+  if (h.wholeRow) return WriteAttrsOnly(c, 1, pen.row, h.attr, kScreenCols);
+  const int from = std::max(ScreenCol(pen.r, h.from), 1);
+  const int to = std::min(ScreenCol(pen.r, h.to), kScreenCols + 1);
+  for (int col = from; col < to; ++col) {
+    if (pen.shown.test(static_cast<std::size_t>(col))) WriteAttrsOnly(c, col, pen.row, h.attr, 1);
+  }
 }
 
 }  // namespace
 
+std::vector<Highlight> LineHighlights(const Reader& r, Word line) {
+  const ViewState& v = r.view;
+  if (v.BlockMarked && v.BlockStart <= line && line <= v.BlockEnd)
+    return {Highlight{0, 0, r.colours.MarkAttr, true}};
+  return {};
+}
+
+void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks) {
+  Pen pen{r, row, 1, r.colours.NormalAttr, {}};
+  if (line > r.view.LineCount && !r.DrawPastEnd) return Put(pen, 1, pen.attr, ' ', kScreenCols);
+  DrawText(pen, line);
+  FinishRow(pen);
+  for (const Highlight& h : marks) Paint(pen, h);
+}
+
 void DrawLine(Reader& r, Word line, int row) {
-  Pen pen{row, 1, r.colours.NormalAttr, InBlock(r, line)};
-  if (pen.marked) pen.attr = r.colours.MarkAttr;
-  r.decode.RunAttr = pen.attr;
-  r.decode.RunChar = ' ';
-  if (line > r.view.LineCount && !r.DrawPastEnd) return Put(r, pen, 1, pen.attr, ' ', kScreenCols);
-  LineCursor c{LineStartAt(Header(r), line), {}};
-  r.decode.LiteralLine = Header(r).PhraseCoded != 0 && ByteAt(r.doc, c.p) == kLiteralMark;
-  if (r.decode.LiteralLine) ++c.p;
-  ClassifyLine(r.doc, r.decode, c.p);
-  if (StartRow(r, c, pen)) DrawItems(r, c, pen);
-  FinishRow(r, pen);
+  DrawLine(r, line, row, LineHighlights(r, line));
 }
 
 void RedrawPage(Reader& r) {

@@ -2,6 +2,9 @@
 // page by one line or sideways.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "viewer/reader.h"
 
 namespace tome {
@@ -9,7 +12,22 @@ namespace tome {
 // Highest HScroll reachable: the steps stop adding at 185.
 constexpr int kMaxHScrollBeforeStep = 185;
 
-// Draws document line `line` across all 80 columns of screen row `row`.
+// A stretch of a drawn line shown in another attribute: display columns
+// [from, to) of the line, on the cells that show its characters (not the
+// prefix, page-break bytes, markers or what lies off the screen); or every
+// cell of the row.
+struct Highlight {
+  int from = 0, to = 0;
+  Byte attr = 0;
+  bool wholeRow = false;
+};
+
+// What the reader's state highlights on a line: the marked block.
+std::vector<Highlight> LineHighlights(const Reader& r, Word line);
+// Draws document line `line` across all 80 columns of screen row `row`,
+// then the highlights over it.
+void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks);
+// The same with the line's own highlights.
 void DrawLine(Reader& r, Word line, int row);
 // Draws the lines of the page on rows 2 to ScreenRows - 1.
 void RedrawPage(Reader& r);
