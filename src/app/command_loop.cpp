@@ -177,7 +177,7 @@ void CommandLoop(Reader& r) {
 
 void QuitPrompt(Reader& r) {
   Console& c = r.console;
-  CursorTo(c, 1, r.view.ScreenRows);
+  CursorTo(c, 1, ScreenRows(r));
   c.CurrentAttr = MakeAttr(7, 0);
   WriteHere(r, "  Quit? (Y/N) Y  ");
   CursorTo(c, CursorCol(c) - 3, CursorRow(c));
@@ -193,7 +193,6 @@ void QuitPrompt(Reader& r) {
 
 void TakeResize(Reader& r) {
   if (!ApplyResize(r.console)) return;
-  r.view.ScreenRows = static_cast<Byte>(r.console.ScreenRows);
   DrawInstructionBar(r);
   RedrawPage(r);
 }

@@ -14,6 +14,11 @@ namespace tome {
 
 namespace {
 
+// Titles beyond the record's 56 are not read, whatever the count says.
+int TitleCount(const Reader& r) {
+  return std::min<int>(Header(r).SectionTitleCount, kMaxTitledSections);
+}
+
 constexpr Byte kColourTextMode = 3;
 
 // Attributes that depend on the display, once the scheme is chosen.
@@ -36,10 +41,9 @@ void ResetSearchAndFile(Reader& r) {
 
 void ShowFirstScreen(Reader& r) {
   r.view.TopLine = 1;
-  r.view.TopOffset = 0;
   r.MenuSelection = 1;
   r.MarginText.assign(std::min<int>(Header(r).LeftMargin, kScreenCols), ' ');
-  r.SectionTitleWidth = TrimSectionTitles(r);
+  r.settings.SectionTitleWidth = TrimSectionTitles(r);
   PadSectionTitles(r);
   if (Header(r).SectionTitleCount >= 2) return ShowSectionMenu(r);
   DrawInstructionBar(r);
@@ -55,26 +59,25 @@ void RunViewer(Reader& r) {
 }
 
 void StartViewer(Reader& r) {
+  CopyDocSettings(r);
   r.start.SavedAttr = r.console.CurrentAttr;
   InitScreen(r);
   r.search.GlobalSearch = true;
   r.view.BookmarkTopLine = 0;
   if (!ChooseScheme(r)) return RequestExit(r, 0);
   r.start.SavedAttr = r.console.CurrentAttr;
-  r.view.LineCount = Header(r).LineCount.get();
   ResetSearchAndFile(r);
   UseNormalAttr(r);
   SetDisplayAttrs(r);
   AdjustMarkAttr(r);
   LocateHelpFile(r);
-  FillRect(r.console, 1, 1, kScreenCols, r.view.ScreenRows, 7, 0, ' ');
+  FillRect(r.console, 1, 1, kScreenCols, ScreenRows(r), 7, 0, ' ');
   CursorOff(r.console);
   ShowFirstScreen(r);
 }
 
 void InitScreen(Reader& r) {
   if (VideoMode(r.console) > 7) r.console.videoMode = kColourTextMode;
-  r.view.ScreenRows = static_cast<Byte>(r.console.ScreenRows);
   InitAdapterKind(r);
   CursorOff(r.console);
 }
@@ -86,10 +89,17 @@ void InitAdapterKind(Reader& r) {
   BlinkOff(r.console, r.start.AdapterKind);
 }
 
+void CopyDocSettings(Reader& r) {
+  DocSettings& s = r.settings;
+  s.SchemeNumber = Header(r).SchemeNumber;
+  s.MenuStyle = Header(r).MenuStyle;
+  for (std::size_t i = 0; i < kMaxTitledSections; ++i) s.SectionTitles[i] = Header(r).SectionTitles[i];
+}
+
 Byte TrimSectionTitles(Reader& r) {
   Byte widest = 0;
-  for (int i = 1; i <= Header(r).SectionTitleCount; ++i) {
-    PString<40>& title = SectionTitleRef(Header(r), i);
+  for (int i = 1; i <= TitleCount(r); ++i) {
+    PString<40>& title = r.settings.SectionTitles[i - 1];
     title.len = static_cast<Byte>(title.view().size());
     while (title.len > 0 && title.chars[title.len - 1] == ' ') --title.len;
     widest = std::max(widest, title.len);
@@ -98,10 +108,11 @@ Byte TrimSectionTitles(Reader& r) {
 }
 
 void PadSectionTitles(Reader& r) {
-  for (int i = 1; i <= Header(r).SectionTitleCount; ++i) {
-    PString<40>& title = SectionTitleRef(Header(r), i);
-    std::fill(title.chars + title.len, title.chars + r.SectionTitleWidth, Byte{' '});
-    title.len = std::max(title.len, r.SectionTitleWidth);
+  const Byte width = r.settings.SectionTitleWidth;
+  for (int i = 1; i <= TitleCount(r); ++i) {
+    PString<40>& title = r.settings.SectionTitles[i - 1];
+    std::fill(title.chars + title.len, title.chars + width, Byte{' '});
+    title.len = std::max(title.len, width);
   }
 }
 

@@ -11,9 +11,11 @@ void RunViewer(Reader& r);
 void StartViewer(Reader& r);
 void InitScreen(Reader& r);
 void InitAdapterKind(Reader& r);
+// The document's settings as the run starts with them.
+void CopyDocSettings(Reader& r);
 // Drops trailing blanks from every section title; gives the longest length.
 Byte TrimSectionTitles(Reader& r);
-// Pads every section title with blanks to SectionTitleWidth.
+// Pads every section title with blanks to the settings' SectionTitleWidth.
 void PadSectionTitles(Reader& r);
 // Gives the screen and then the terminal back.
 void Shutdown(Reader& r);

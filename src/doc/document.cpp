@@ -28,11 +28,6 @@ std::string_view SectionTitleAt(const DocHeader& h, std::size_t i) {
   return k < kMaxTitledSections ? h.SectionTitles[k].view() : std::string_view();
 }
 
-PString<40>& SectionTitleRef(DocHeader& h, std::size_t i) {
-  std::size_t k = Slot(i, kMaxTitledSections);
-  return h.SectionTitles[k < kMaxTitledSections ? k : kMaxTitledSections - 1];
-}
-
 std::string_view HeadingLineAt(const DocHeader& h, std::size_t i) {
   std::size_t k = Slot(i, kMaxHeadingLines);
   return k < kMaxHeadingLines ? h.MenuHeadingLines[k].view() : std::string_view();

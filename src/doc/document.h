@@ -9,10 +9,9 @@
 
 namespace tome {
 
-// The document as the reader sees it: the header in writable memory, the
-// coded text and the phrase table read-only.
+// The document as the reader sees it: the three blocks, read-only.
 struct Document {
-  DocHeader* header = nullptr;
+  const DocHeader* header = nullptr;
   const Byte* text = nullptr;
   std::size_t textSize = 0;
   const PhraseTable* phrases = nullptr;

@@ -104,7 +104,6 @@ static_assert(sizeof(PhraseTable) == 896);
 Word LineStartAt(const DocHeader& h, std::size_t i);
 Word SectionStartAt(const DocHeader& h, std::size_t i);
 std::string_view SectionTitleAt(const DocHeader& h, std::size_t i);
-PString<40>& SectionTitleRef(DocHeader& h, std::size_t i);  // i in 1..56
 std::string_view HeadingLineAt(const DocHeader& h, std::size_t i);
 std::string_view InfoLineAt(const DocHeader& h, std::size_t i);
 

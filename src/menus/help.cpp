@@ -55,7 +55,7 @@ void ShowHelpLine(Reader& r, int row, Byte fg, Byte bg) {
 }
 
 void ShowHelpFile(Reader& r, std::FILE* f, Byte fg, Byte bg) {
-  const int rows = r.view.ScreenRows;
+  const int rows = ScreenRows(r);
   FillRect(r.console, 1, 1, kScreenCols, rows, fg, bg, ' ');
   DrawBox(r.console, 1, 1, kScreenCols, rows, fg, bg, 1);
   WriteCentred(r, 1, kScreenCols, 1, MakeAttr(kKeyNameFg, bg), " Help ");

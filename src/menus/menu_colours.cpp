@@ -20,8 +20,8 @@ constexpr MenuStyleColours kMenuStyles[] = {
 
 constexpr int kLastMenuStyle = 50;
 
-MenuStyleColours StyleColours(const DocHeader& h) {
-  const int s = h.MenuStyle % 10 == 0 ? 10 : h.MenuStyle % 10;
+MenuStyleColours StyleColours(const DocHeader& h, Byte style) {
+  const int s = style % 10 == 0 ? 10 : style % 10;
   if (s == 1) return {h.DocMenuAttr, h.DocMenuHighlightAttr};
   return kMenuStyles[s - 2];
 }
@@ -43,9 +43,9 @@ Byte SolidShade(Byte menuStyle) {
 MenuColours ChooseMenuColours(Reader& r) {
   BlinkOff(r.console, r.start.AdapterKind);
   if (!ColourDisplay(r.console)) return {15, 0, MakeAttr(0, 7)};
-  DocHeader& h = Header(r);
-  if (h.MenuStyle > kLastMenuStyle) h.MenuStyle = 1;
-  const MenuStyleColours s = StyleColours(h);
+  Byte& style = r.settings.MenuStyle;
+  if (style > kLastMenuStyle) style = 1;
+  const MenuStyleColours s = StyleColours(Header(r), style);
   return {static_cast<Byte>(s.normal & 0x0F), static_cast<Byte>(s.normal >> 4), s.highlight};
 }
 

@@ -21,7 +21,7 @@ constexpr const char* kMenuHint =
 enum class MenuStep { Accepted, Cancelled, Quit, Redraw };
 
 int Rows(const Reader& r) {
-  return r.view.ScreenRows;
+  return ScreenRows(r);
 }
 
 Byte Normal(const MenuColours& k) {
@@ -29,12 +29,12 @@ Byte Normal(const MenuColours& k) {
 }
 
 void DrawEntry(Reader& r, const MenuLayout& m, int i, Byte attr) {
-  WriteAt(r.console, EntryColumn(m, i), EntryRow(m, i), attr, SectionTitleAt(Header(r), i));
+  WriteAt(r.console, EntryColumn(m, i), EntryRow(m, i), attr, SectionTitle(r, i));
 }
 
 void DrawBand(Reader& r, const MenuColours& k) {
   const int h = Header(r).MenuHeadingCount;
-  const Byte style = Header(r).MenuStyle;
+  const Byte style = r.settings.MenuStyle;
   const std::string left = MenuEdge(style, true), right = MenuEdge(style, false);
   for (int row = 1; row <= h + 2; ++row) {
     const Byte middle = row == 1 ? 223 : row == h + 2 ? 220 : ' ';
@@ -50,7 +50,7 @@ void DrawCustomScreen(Reader& r) {
   const Byte hscroll = r.view.HScroll;
   r.view.HScroll = 0;
   r.DrawPastEnd = true;
-  const int count = r.view.LineCount;
+  const int count = LineCount(r);
   for (int row = 1; row <= Header(r).MenuScreenLines && row <= Rows(r); ++row) {
     DrawLine(r, static_cast<Word>(count + row), row);
   }
@@ -114,7 +114,6 @@ MenuStep PlainKey(Reader& r, const MenuColours& k, Byte key) {
 // The screen was resized: the menu comes back whole at the new size.
 bool TakeMenuResize(Reader& r, const MenuColours& k) {
   if (!ApplyResize(r.console)) return false;
-  r.view.ScreenRows = static_cast<Byte>(r.console.ScreenRows);
   FillRect(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, ' ');
   return true;
 }
@@ -137,13 +136,14 @@ MenuStep MenuKeys(Reader& r, const MenuColours& k, const MenuLayout& m) {
 
 MenuLayout LayOutMenu(Reader& r) {
   const int n = Header(r).SectionTitleCount;
-  MenuLayout m = ComputeMenuLayout(n, r.SectionTitleWidth);
-  if (m.columns < 3 || r.SectionTitleWidth <= kThreeColumnWidth) return m;
-  for (int i = 1; i <= n; ++i) {
-    PString<40>& title = SectionTitleRef(Header(r), i);
+  Byte& width = r.settings.SectionTitleWidth;
+  MenuLayout m = ComputeMenuLayout(n, width);
+  if (m.columns < 3 || width <= kThreeColumnWidth) return m;
+  for (int i = 1; i <= n && i <= static_cast<int>(kMaxTitledSections); ++i) {
+    PString<40>& title = r.settings.SectionTitles[i - 1];
     if (title.len > kThreeColumnWidth) title.len = kThreeColumnWidth;
   }
-  r.SectionTitleWidth = kThreeColumnWidth;
+  width = kThreeColumnWidth;
   return ComputeMenuLayout(n, kThreeColumnWidth);
 }
 
@@ -165,7 +165,6 @@ void ShowSectionMenu(Reader& r) {
   if (RunSectionMenu(r, k) == MenuResult::Quit) return RequestExit(r, 0);
   if (r.LastKey != kCancelled) {
     r.view.TopLine = SectionStartAt(Header(r), r.MenuSelection);
-    r.view.TopOffset = static_cast<Word>(r.view.TopLine - 1);
   }
   DrawInstructionBar(r);
   UpdateMarkedBlock(r);

@@ -57,19 +57,19 @@ std::string_view TrimBlanks(std::string_view s) {
 
 void DrawInstructionBar(Reader& r) {
   DrawTitleBar(r);
-  WriteCentred(r, 1, kScreenCols, r.view.ScreenRows, r.colours.BarAttr, InstructionBarText(r));
+  WriteCentred(r, 1, kScreenCols, ScreenRows(r), r.colours.BarAttr, InstructionBarText(r));
   UpdatePosition(r);
 }
 
 void UpdatePosition(Reader& r) {
   const ViewState& v = r.view;
-  const int last = std::min<int>(v.TopOffset + v.ScreenRows - 2, v.LineCount);
-  const double share = static_cast<double>(last) / v.LineCount;
+  const int last = std::min<int>(TopOffset(v) + ScreenRows(r) - 2, LineCount(r));
+  const double share = static_cast<double>(last) / LineCount(r);
   // Rounded half up without libm, which the reader does not link; x - whole is exact.
   const double x = share * 100;
   const auto whole = static_cast<unsigned>(x);
   const unsigned percent = whole + (x - whole >= 0.5 ? 1 : 0);
-  WriteAt(r.console, kIndicatorCol, v.ScreenRows, r.colours.BarAttr,
+  WriteAt(r.console, kIndicatorCol, ScreenRows(r), r.colours.BarAttr,
           NumberText(last, 5) + NumberText(percent, 4) + "%");
   const int n = Header(r).SectionTitleCount;
   if (n > 0) ShowSectionTitle(r, CurrentTitledSection(r, n));
@@ -79,7 +79,7 @@ void ShowSectionTitle(Reader& r, int k) {
   const int titleLength = static_cast<int>(Header(r).DocTitle.view().size());
   int start = titleLength + 3;
   const int end = r.help.HelpFileFound ? 60 : 65;
-  r.LineBuffer = TrimBlanks(SectionTitleAt(Header(r), k));
+  r.LineBuffer = TrimBlanks(SectionTitle(r, k));
   const int length = static_cast<int>(r.LineBuffer.size());
   if (length + start >= end - 1 && titleLength >= 10) --start;
   const int p = start + (end - start) / 2 - length / 2;
@@ -92,7 +92,7 @@ void ShowSectionTitle(Reader& r, int k) {
 void ShowMessage(Reader& r, std::string_view text) {
   std::string bar = "  " + std::string(text.substr(0, kScreenCols)) + ".  Press any key.  ";
   bar.resize(std::min<std::size_t>(bar.size(), kScreenCols));
-  WriteAt(r.console, 1, r.view.ScreenRows, r.colours.PromptAttr, bar);
+  WriteAt(r.console, 1, ScreenRows(r), r.colours.PromptAttr, bar);
   GetKey(r.console);
   DrawInstructionBar(r);
 }

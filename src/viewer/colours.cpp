@@ -75,7 +75,7 @@ void ApplyScheme(Reader& r, int n) {
 }
 
 bool ChooseScheme(Reader& r) {
-  ApplyScheme(r, ColourDisplay(r.console) ? Header(r).SchemeNumber : 0);
+  ApplyScheme(r, ColourDisplay(r.console) ? r.settings.SchemeNumber : 0);
   const SchemeArgument a = ReadSchemeArgument(r.args);
   if (a.given && !a.valid) return false;
   // The argument picks the colours only: Alt-C goes on from the document's number.
@@ -84,7 +84,7 @@ bool ChooseScheme(Reader& r) {
 }
 
 void SetPromptAttr(Reader& r) {
-  const Byte n = Header(r).SchemeNumber;
+  const Byte n = r.settings.SchemeNumber;
   r.colours.PromptAttr = (n == 4 || n == 7) ? MakeAttr(15, 0) : MakeAttr(15, 1);
 }
 
@@ -94,7 +94,7 @@ void AdjustMarkAttr(Reader& r) {
 }
 
 void NextScheme(Reader& r) {
-  Byte& n = Header(r).SchemeNumber;
+  Byte& n = r.settings.SchemeNumber;
   n = n >= kLastScheme ? 0 : static_cast<Byte>(n + 1);
   ApplyScheme(r, n);
   SetPromptAttr(r);

@@ -29,7 +29,6 @@ void ShowInfoWindow(Reader& r) {
 void SetBookmark(Reader& r) {
   ViewState& v = r.view;
   v.BookmarkTopLine = v.TopLine;
-  v.BookmarkTopOffset = v.TopOffset;
   v.BookmarkHScroll = v.HScroll;
 }
 
@@ -37,7 +36,6 @@ void ReturnToBookmark(Reader& r) {
   ViewState& v = r.view;
   if (v.BookmarkTopLine == 0) return;
   v.TopLine = v.BookmarkTopLine;
-  v.TopOffset = v.BookmarkTopOffset;
   v.HScroll = static_cast<Byte>(v.BookmarkHScroll);
   UpdateMarkedBlock(r);
   RedrawPage(r);

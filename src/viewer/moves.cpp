@@ -11,14 +11,13 @@ namespace {
 // Every move of the view ends the same way.
 void MoveView(Reader& r, int topLine) {
   r.view.TopLine = static_cast<Word>(topLine);
-  r.view.TopOffset = static_cast<Word>(topLine - 1);
   UpdateMarkedBlock(r);
   RedrawPage(r);
 }
 
 // Lines a page move advances: one line of the old page stays in view.
 int PageStep(const Reader& r) {
-  return r.view.ScreenRows - 3;
+  return ScreenRows(r) - 3;
 }
 
 Word Start(const Reader& r, int i) {
@@ -28,12 +27,12 @@ Word Start(const Reader& r, int i) {
 }  // namespace
 
 void PageDown(Reader& r) {
-  if (r.view.TopLine + PageStep(r) < r.view.LineCount) MoveView(r, r.view.TopLine + PageStep(r));
+  if (r.view.TopLine + PageStep(r) < LineCount(r)) MoveView(r, r.view.TopLine + PageStep(r));
 }
 
 void PageUp(Reader& r) {
-  if (r.view.TopOffset == 0) return;
-  const bool nearTop = r.view.TopLine < r.view.ScreenRows - 2;
+  if (TopOffset(r.view) == 0) return;
+  const bool nearTop = r.view.TopLine < ScreenRows(r) - 2;
   MoveView(r, nearTop ? 1 : r.view.TopLine - PageStep(r));
 }
 
@@ -42,7 +41,7 @@ void FirstPage(Reader& r) {
 }
 
 void LastPage(Reader& r) {
-  if (r.view.LineCount > r.view.ScreenRows - 2) MoveView(r, r.view.LineCount - PageStep(r));
+  if (LineCount(r) > ScreenRows(r) - 2) MoveView(r, LineCount(r) - PageStep(r));
 }
 
 // Above the first section start "+" goes to the first section.

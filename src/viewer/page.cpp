@@ -160,7 +160,7 @@ std::vector<Highlight> LineHighlights(const Reader& r, Word line) {
 
 void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks) {
   Pen pen{r, row, 1, r.colours.NormalAttr, {}};
-  if (line > r.view.LineCount && !r.DrawPastEnd) return Put(pen, 1, pen.attr, ' ', kScreenCols);
+  if (line > LineCount(r) && !r.DrawPastEnd) return Put(pen, 1, pen.attr, ' ', kScreenCols);
   DrawText(pen, line);
   FinishRow(pen);
   for (const Highlight& h : marks) Paint(pen, h);
@@ -171,8 +171,8 @@ void DrawLine(Reader& r, Word line, int row) {
 }
 
 void RedrawPage(Reader& r) {
-  const int offset = r.view.TopOffset;
-  for (int row = 2; row <= r.view.ScreenRows - 1; ++row) {
+  const int offset = TopOffset(r.view);
+  for (int row = 2; row <= ScreenRows(r) - 1; ++row) {
     DrawLine(r, static_cast<Word>(offset + row - 1), row);
   }
 }

@@ -13,19 +13,29 @@ namespace tome {
 // Where the page stands in the document, the marked block and the bookmark.
 struct ViewState {
   Word TopLine = 1;            // line on the first text row (screen row 2)
-  Word TopOffset = 0;          // TopLine - 1; every move sets both
   Byte HScroll = 0;            // columns of each line passed over at the left, 0..193
-  Word LineCount = 0;          // the header's LineCount
-  Byte ScreenRows = 25;        // title bar on row 1, instruction bar on this row
   bool BlockMarked = false;    // a marked block exists and is highlighted
   bool MarkingActive = false;  // the block's moving end follows the last line on screen
   Word BlockAnchor = 0;        // line at which marking began
   Word BlockStart = 0;         // first line of the block
   Word BlockEnd = 0;           // last line of the block
   Word BookmarkTopLine = 0;    // 0: no bookmark set
-  Word BookmarkTopOffset = 0;  // TopOffset at the bookmark
   Word BookmarkHScroll = 0;    // HScroll at the bookmark
   Word SectionIndex = 0;       // section found by the last CurrentSectionFirst
+};
+
+// The line on screen row 2 + k is TopOffset + 1 + k.
+constexpr Word TopOffset(const ViewState& v) {
+  return static_cast<Word>(v.TopLine - 1);
+}
+
+// What the reader makes of the document's settings for this run; the header
+// itself stays as it was built.
+struct DocSettings {
+  Byte SchemeNumber = 0;       // colour scheme in force; Alt-C moves it on
+  Byte MenuStyle = 1;          // the section menu's style; one out of range falls back to 1
+  Byte SectionTitleWidth = 0;  // length of every section title once padded
+  PString<40> SectionTitles[kMaxTitledSections];  // trimmed, then padded to SectionTitleWidth
 };
 
 // The attributes the page and the bars are drawn in.
@@ -65,6 +75,7 @@ struct SearchState {
 struct Reader {
   Console console;                // the screen and the keyboard
   Document doc;                   // the document the program carries
+  DocSettings settings;           // what the reader changes of the document's settings
   DecodeState decode;             // what the last line classification or run read found
   ViewState view;                 // position, block, bookmark
   ColourState colours;            // the colour scheme in force
@@ -72,7 +83,6 @@ struct Reader {
   std::string LineBuffer;         // shared line buffer; holds the section title being shown
   std::string MarginText;         // LeftMargin blanks put before every ordinary line
   bool DrawPastEnd = false;       // set while the menu draws its screen past LineCount
-  Byte SectionTitleWidth = 0;     // length of every section title once padded
   Byte MenuSelection = 1;         // the section menu's current entry
   Byte LastKey = 0;               // key that ended the last dialogue; 27 cancelled
   HelpState help;                 // the help file
@@ -83,11 +93,21 @@ struct Reader {
   int exitCode = 0;               // what main returns once the loops have unwound
 };
 
-inline DocHeader& Header(Reader& r) {
-  return *r.doc.header;
-}
 inline const DocHeader& Header(const Reader& r) {
   return *r.doc.header;
+}
+inline Word LineCount(const Reader& r) {
+  return Header(r).LineCount.get();
+}
+// Title bar on row 1, text rows 2 to ScreenRows - 1, instruction bar last.
+inline int ScreenRows(const Reader& r) {
+  return r.console.ScreenRows;
+}
+// Section title i (1-based) as the menu and the title bar show it.
+inline std::string_view SectionTitle(const Reader& r, int i) {
+  return (i >= 1 && i <= static_cast<int>(kMaxTitledSections))
+             ? r.settings.SectionTitles[i - 1].view()
+             : std::string_view();
 }
 
 // Ends the program from inside a command: the loops notice and return.

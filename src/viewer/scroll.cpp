@@ -8,7 +8,7 @@ namespace tome {
 void ScrollText(Reader& r, bool down) {
   Console& c = r.console;
   c.CurrentAttr = r.colours.NormalAttr;
-  Window(c, 1, 2, kScreenCols, r.view.ScreenRows - 1);
+  Window(c, 1, 2, kScreenCols, ScreenRows(r) - 1);
   CursorTo(c, 1, 1);
   if (down) {
     InsLine(c);
@@ -16,15 +16,14 @@ void ScrollText(Reader& r, bool down) {
     DelLine(c);
   }
   if (r.start.IsCga) BlinkOff(c, 2);
-  Window(c, 1, 1, kScreenCols, r.view.ScreenRows);
+  Window(c, 1, 1, kScreenCols, ScreenRows(r));
 }
 
 void ScrollUpLine(Reader& r) {
   ViewState& v = r.view;
-  if (v.TopOffset == 0) return;
+  if (TopOffset(v) == 0) return;
   ScrollText(r, true);
   --v.TopLine;
-  --v.TopOffset;
   UpdateMarkedBlock(r);
   // While the block follows the view its highlight moves on every row.
   if (v.MarkingActive) return RedrawPage(r);
@@ -33,13 +32,12 @@ void ScrollUpLine(Reader& r) {
 
 void ScrollDownLine(Reader& r) {
   ViewState& v = r.view;
-  if (v.TopOffset + v.ScreenRows - 2 >= v.LineCount) return;
+  if (TopOffset(v) + ScreenRows(r) - 2 >= LineCount(r)) return;
   ++v.TopLine;
-  ++v.TopOffset;
   UpdateMarkedBlock(r);
   ScrollText(r, false);
   if (v.MarkingActive) return RedrawPage(r);
-  DrawLine(r, static_cast<Word>(v.TopOffset + v.ScreenRows - 2), v.ScreenRows - 1);
+  DrawLine(r, static_cast<Word>(TopOffset(v) + ScreenRows(r) - 2), ScreenRows(r) - 1);
 }
 
 void ScrollLeftStep(Reader& r) {

@@ -19,8 +19,8 @@ int SectionHolding(const Reader& r, int s) {
 }  // namespace
 
 Word BottomLine(const Reader& r) {
-  const int bottom = r.view.TopLine + r.view.ScreenRows - 3;
-  return static_cast<Word>(std::min<int>(bottom, r.view.LineCount));
+  const int bottom = r.view.TopLine + ScreenRows(r) - 3;
+  return static_cast<Word>(std::min<int>(bottom, LineCount(r)));
 }
 
 Word CurrentSectionFirst(Reader& r) {
@@ -37,12 +37,12 @@ Word CurrentSectionFirst(Reader& r) {
 
 Word CurrentSectionLast(const Reader& r) {
   const int s = Header(r).SectionCount;
-  int last = r.view.LineCount;
+  int last = LineCount(r);
   if (s > 1) {
     const int i = r.view.TopLine < SectionStartAt(Header(r), 1) ? 1 : SectionHolding(r, s);
     if (i > 0) last = SectionStartAt(Header(r), i + 1) - 1;
   }
-  return static_cast<Word>(std::min<int>(last, r.view.LineCount));
+  return static_cast<Word>(std::min<int>(last, LineCount(r)));
 }
 
 void UpdateMarkedBlock(Reader& r) {
@@ -56,7 +56,7 @@ void UpdateMarkedBlock(Reader& r) {
   const int most = Header(r).MaxBlockLines.get();
   if (Header(r).OutputPermission == 3 && v.BlockEnd - v.BlockStart >= most) {
     v.BlockStart = remembered;
-    v.BlockEnd = static_cast<Word>(std::min<int>(remembered + most - 1, v.LineCount));
+    v.BlockEnd = static_cast<Word>(std::min<int>(remembered + most - 1, LineCount(r)));
   }
 }
 

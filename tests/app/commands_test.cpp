@@ -13,7 +13,6 @@ constexpr Byte kEsc = 0x1B;
 
 void SetTop(Reader& r, int top) {
   r.view.TopLine = static_cast<Word>(top);
-  r.view.TopOffset = static_cast<Word>(top - 1);
 }
 
 struct MoveCase {
@@ -33,7 +32,7 @@ TEST_P(PageMove, TopLineAfterTheMove) {
   SetTop(r, GetParam().from);
   GetParam().move(r);
   EXPECT_EQ(r.view.TopLine, GetParam().to);
-  EXPECT_EQ(r.view.TopOffset, GetParam().to - 1);
+  EXPECT_EQ(TopOffset(r.view), GetParam().to - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, PageMove,
@@ -229,7 +228,7 @@ TEST_F(Loop, EscapeAsksWithoutAMenu) {
 TEST_F(Loop, AltCOnlyOnAColourDisplay) {
   Reader& r = Start();
   Run({{0x2E, true}});
-  EXPECT_EQ(Header(r).SchemeNumber, 1);
+  EXPECT_EQ(r.settings.SchemeNumber, 1);
 }
 
 TEST_F(Loop, ResizeBetweenKeysRedrawsAtTheNewSize) {
@@ -237,7 +236,7 @@ TEST_F(Loop, ResizeBetweenKeysRedrawsAtTheNewSize) {
   SetTop(r, 30);
   s.backend.PushResize(30);
   Run({});
-  EXPECT_EQ(r.view.ScreenRows, 30);
+  EXPECT_EQ(ScreenRows(r), 30);
   EXPECT_EQ(r.view.TopLine, 30);
   EXPECT_EQ(s.Row(30).substr(0, 4), " L: ");
   EXPECT_EQ(Cols(r.console, 30, 4, 5), "   57");

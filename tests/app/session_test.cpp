@@ -35,7 +35,7 @@ void RunSession(Session& s, std::initializer_list<Key> keys) {
 
 void ExpectScreenGivenBack(const Session& s) {
   const Reader& r = *s.reader;
-  for (int row = 1; row <= r.view.ScreenRows; ++row) {
+  for (int row = 1; row <= ScreenRows(r); ++row) {
     ASSERT_EQ(s.Row(row), std::string(80, ' '));
     ASSERT_EQ(s.Attrs(row), std::string(80, static_cast<char>(r.start.SavedAttr)));
   }
@@ -85,7 +85,7 @@ TEST(Session, FromStartUpToQ) {
   EXPECT_TRUE(r.view.BlockMarked);
   EXPECT_EQ(r.view.BlockStart, 145);
   EXPECT_EQ(r.view.BlockEnd, 222);
-  EXPECT_EQ(Header(r).SchemeNumber, 1);
+  EXPECT_EQ(r.settings.SchemeNumber, 1);
   ExpectScreenGivenBack(s);
 }
 

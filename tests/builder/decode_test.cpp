@@ -185,8 +185,6 @@ TEST(Accessors, StayInsideTheirTables) {
   EXPECT_EQ(InfoLineAt(h, 11), "");
   EXPECT_EQ(HeadingLineAt(h, 3), "head");
   EXPECT_EQ(HeadingLineAt(h, 4), "");
-  EXPECT_EQ(&SectionTitleRef(h, 1), &h.SectionTitles[0]);
-  EXPECT_EQ(&SectionTitleRef(h, 99), &h.SectionTitles[55]);
 }
 
 TEST(PrintableChar, TurnsControlCharactersIntoBlanks) {

@@ -181,7 +181,7 @@ TEST(SectionMenu, StyleAbove50IsResetToOneOnColour) {
   s.doc.AddHeading("H");
   s.backend.PushKey('\r');
   Reader& r = s.Start();
-  EXPECT_EQ(Header(r).MenuStyle, 1);
+  EXPECT_EQ(r.settings.MenuStyle, 1);
   EXPECT_EQ(s.backend.ShownRow(-1, 1).substr(0, 1), "\xB0");
   EXPECT_EQ(s.backend.ShownAttrs(-1, 5)[1], '\x1F');
 }
@@ -192,7 +192,7 @@ TEST(SectionMenu, MonochromeKeepsTheStyleAndDrawsSolidEdges) {
   s.doc.AddHeading("H");
   s.backend.PushKey('\r');
   Reader& r = s.Start();
-  EXPECT_EQ(Header(r).MenuStyle, 57);
+  EXPECT_EQ(r.settings.MenuStyle, 57);
   EXPECT_EQ(s.backend.ShownRow(-1, 1),
             std::string(20, '\xDB') + std::string(41, '\xDF') + std::string(19, '\xDB'));
   EXPECT_EQ(s.backend.ShownAttrs(-1, 5)[1], '\x0F');
@@ -228,14 +228,14 @@ TEST(SectionMenu, ThreeColumnsCutTitlesTo22ForGood) {
   MenuSession s(40, 30);
   s.backend.PushKey('\r');
   Reader& r = s.Start();
-  EXPECT_EQ(r.SectionTitleWidth, 22);
-  EXPECT_EQ(SectionTitleAt(Header(r), 1), "Title 1xxxxxxxxxxxxxxx");
+  EXPECT_EQ(r.settings.SectionTitleWidth, 22);
+  EXPECT_EQ(SectionTitle(r, 1), "Title 1xxxxxxxxxxxxxxx");
   // A = 17 - 11: entry 1 at column 6, row 8; the next column starts right after the cut.
   EXPECT_EQ(s.backend.ShownRow(-1, 8).substr(5, 22), "Title 1xxxxxxxxxxxxxxx");
   EXPECT_EQ(s.backend.ShownRow(-1, 8).substr(27, 3), "  T");
   s.backend.PushKey('\r');
   ShowSectionMenu(r);
-  EXPECT_EQ(SectionTitleAt(Header(r), 40).size(), 22u);
+  EXPECT_EQ(SectionTitle(r, 40).size(), 22u);
 }
 
 TEST(SectionMenu, EscapeAsksAndDecliningRedrawsTheWholeMenu) {
@@ -286,7 +286,7 @@ TEST(SectionMenu, CustomScreenUnderTheEntries) {
   EXPECT_EQ(s.backend.ShownRow(-1, 25), std::string(80, ' '));
   EXPECT_FALSE(r.DrawPastEnd);
   // The page never shows the menu screen's lines.
-  EXPECT_EQ(r.view.LineCount, 400);
+  EXPECT_EQ(LineCount(r), 400);
 }
 
 TEST(SectionMenu, ResizeRedrawsAtTheNextKey) {
@@ -295,7 +295,7 @@ TEST(SectionMenu, ResizeRedrawsAtTheNextKey) {
   s.backend.PushExtended(kDown);
   s.backend.PushKey('\r');
   Reader& r = s.Start();
-  EXPECT_EQ(r.view.ScreenRows, 40);
+  EXPECT_EQ(ScreenRows(r), 40);
   EXPECT_EQ(s.backend.ShownRow(-1, 40).substr(3, 7), " Select");
   EXPECT_EQ(s.backend.ShownAttrs(-1, 14)[35], '\x70');  // entry 2 highlighted
   EXPECT_EQ(s.Row(40).substr(0, 4), " L: ");

@@ -29,7 +29,6 @@ TEST(PositionIndicator, ShortDocumentIsAlwaysComplete) {
   Reader& r = s.Start();
   EXPECT_EQ(Indicator(s), "   10 100%");
   r.view.TopLine = 5;
-  r.view.TopOffset = 4;
   UpdatePosition(r);
   EXPECT_EQ(Indicator(s), "   10 100%");
 }
@@ -38,7 +37,7 @@ TEST(PositionIndicator, HalvesRoundUp) {
   Session s;
   s.doc.AddNumberedLines(200);
   Reader& r = s.Start();
-  r.view.TopOffset = 26;  // last line 49: 24.5 %
+  r.view.TopLine = 27;  // last line 49: 24.5 %
   UpdatePosition(r);
   EXPECT_EQ(Indicator(s), "   49  25%");
 }
@@ -111,7 +110,7 @@ TEST_F(SectionTitle, WithoutHelpTheAreaRunsTo65) {
 
 TEST_F(SectionTitle, ALongerTitleLeavesNothingOfTheEarlierOne) {
   Reader& r = Start("Guide", "Introduction to the whole", true);
-  SectionTitleRef(*s.doc.header, 1).assign("Hi");
+  r.settings.SectionTitles[0].assign("Hi");
   UpdatePosition(r);
   EXPECT_EQ(s.Row(1).substr(0, 60),
             "Guide" + std::string(26, ' ') + "\x15-Hi" + std::string(25, ' '));

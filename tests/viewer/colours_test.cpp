@@ -71,9 +71,9 @@ TEST(ChooseScheme, ArgumentPicksColoursButNotTheSchemeNumber) {
   Session s;
   Reader& r = StartWith(s, 3, {"7"});
   EXPECT_EQ(Scheme(r), (Attrs{0x0E, 0x0F, 0x0A, 0x0B, 0x1F}));
-  EXPECT_EQ(Header(r).SchemeNumber, 3);
+  EXPECT_EQ(r.settings.SchemeNumber, 3);
   AltC(r);
-  EXPECT_EQ(Header(r).SchemeNumber, 4);
+  EXPECT_EQ(r.settings.SchemeNumber, 4);
   EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0F, 0x0E, 0x03, 0x1E}));
 }
 
@@ -107,7 +107,7 @@ TEST(NextScheme, WrapsFrom18ToZero) {
   Session s;
   Reader& r = StartWith(s, 18);
   AltC(r);
-  EXPECT_EQ(Header(r).SchemeNumber, 0);
+  EXPECT_EQ(r.settings.SchemeNumber, 0);
   EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0E, 0x0A, 0x0F, 0x70}));
 }
 
@@ -137,7 +137,7 @@ TEST(SchemeDisplay, MonochromeIgnoresTheDocumentAndAltC) {
   EXPECT_EQ(r.colours.PromptAttr, 0x0F);
   EXPECT_EQ(r.colours.FoundAttr, 0x70);
   AltC(r);
-  EXPECT_EQ(Header(r).SchemeNumber, 5);
+  EXPECT_EQ(r.settings.SchemeNumber, 5);
   EXPECT_EQ(Scheme(r).normal, 0x07);
 }
 

@@ -61,7 +61,6 @@ class Bookmark : public ::testing::Test {
   void Move(int top, int hscroll) {
     Reader& r = *s.reader;
     r.view.TopLine = static_cast<Word>(top);
-    r.view.TopOffset = static_cast<Word>(top - 1);
     r.view.HScroll = static_cast<Byte>(hscroll);
     RedrawPage(r);
   }
@@ -76,7 +75,7 @@ TEST_F(Bookmark, ReturnsToLineAndSidewaysOffset) {
   r.view.HScroll = 0;
   ReturnToBookmark(r);
   EXPECT_EQ(r.view.TopLine, 120);
-  EXPECT_EQ(r.view.TopOffset, 119);
+  EXPECT_EQ(TopOffset(r.view), 119);
   EXPECT_EQ(r.view.HScroll, 16);
   EXPECT_EQ(s.Row(2).substr(0, 1), "\xAE");
 }

@@ -21,7 +21,6 @@ TEST_P(CurrentSection, BoundsOfTheSectionHoldingTopLine) {
   s.doc.AddNumberedLines(120);
   for (Word start : {5, 40, 90}) s.doc.AddSection(start);
   Reader& r = s.Open();
-  r.view.LineCount = 120;
   r.view.TopLine = GetParam().top;
   EXPECT_EQ(CurrentSectionFirst(r), GetParam().first);
   EXPECT_EQ(r.view.SectionIndex, GetParam().index);
@@ -38,7 +37,6 @@ TEST(CurrentSectionEdges, NoSectionsIsTheWholeDocument) {
   Session s;
   s.doc.AddNumberedLines(30);
   Reader& r = s.Open();
-  r.view.LineCount = 30;
   r.view.TopLine = 12;
   EXPECT_EQ(CurrentSectionFirst(r), 1);
   EXPECT_EQ(r.view.SectionIndex, 0);
@@ -50,7 +48,6 @@ TEST(CurrentSectionEdges, OneSectionAboveItsStartRunsToTheEnd) {
   s.doc.AddNumberedLines(30);
   s.doc.AddSection(10);
   Reader& r = s.Open();
-  r.view.LineCount = 30;
   r.view.TopLine = 3;
   EXPECT_EQ(CurrentSectionFirst(r), 10);
   EXPECT_EQ(CurrentSectionLast(r), 30);
@@ -60,8 +57,6 @@ TEST(BottomLine, StopsAtTheLastLine) {
   Session s;
   s.doc.AddNumberedLines(30);
   Reader& r = s.Open();
-  r.view.LineCount = 30;
-  r.view.ScreenRows = 25;
   r.view.TopLine = 1;
   EXPECT_EQ(BottomLine(r), 23);
   r.view.TopLine = 20;
@@ -78,7 +73,6 @@ class LimitedBlock : public ::testing::Test {
     Reader& r = s.Start();
     // Line 100 is the last line on the screen.
     r.view.TopLine = 78;
-    r.view.TopOffset = 77;
     MarkBlock(r);
   }
   Session s;
