@@ -19,8 +19,6 @@ int TitleCount(const Reader& r) {
   return std::min<int>(Header(r).SectionTitleCount, kMaxTitledSections);
 }
 
-constexpr Byte kColourTextMode = 3;
-
 // Attributes that depend on the display, once the scheme is chosen.
 void SetDisplayAttrs(Reader& r) {
   if (ColourDisplay(r.console)) {
@@ -77,16 +75,8 @@ void StartViewer(Reader& r) {
 }
 
 void InitScreen(Reader& r) {
-  if (VideoMode(r.console) > 7) r.console.videoMode = kColourTextMode;
-  InitAdapterKind(r);
+  BlinkOff(r.console);
   CursorOff(r.console);
-}
-
-void InitAdapterKind(Reader& r) {
-  const bool colour = ColourDisplay(r.console);
-  r.start.AdapterKind = !colour ? 1 : EgaVgaPresent(r.console) ? 3 : 2;
-  r.start.IsCga = r.start.AdapterKind == 2;
-  BlinkOff(r.console, r.start.AdapterKind);
 }
 
 void CopyDocSettings(Reader& r) {
@@ -118,7 +108,7 @@ void PadSectionTitles(Reader& r) {
 
 void Shutdown(Reader& r) {
   Console& c = r.console;
-  BlinkOn(c, r.start.AdapterKind);
+  BlinkOn(c);
   CursorOn(c);
   c.CurrentAttr = r.start.SavedAttr;
   Window(c, 1, 1, kScreenCols, c.ScreenRows);

@@ -10,7 +10,6 @@ void RunViewer(Reader& r);
 // Prepares the screen and the state and shows the first page or the menu.
 void StartViewer(Reader& r);
 void InitScreen(Reader& r);
-void InitAdapterKind(Reader& r);
 // The document's settings as the run starts with them.
 void CopyDocSettings(Reader& r);
 // Drops trailing blanks from every section title; gives the longest length.

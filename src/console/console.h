@@ -86,12 +86,9 @@ struct Console {
   // Video state.
   int ScreenRows = 25;         // rows of the cell buffer
   std::vector<Cell> cells;     // kScreenCols x ScreenRows, row after row
-  Byte videoMode = 3;          // 3 colour text, 7 monochrome
-  Word VideoSegment = 0xB800;  // kept for the adapter rules; not an address here
-  bool RetraceSync = false;    // never needed on a terminal
-  bool MonoDisplay = false;
-  Byte CursorStartLine = 6;
-  bool blinkOff = false;  // true: attribute bit 7 is a bright background
+  bool MonoDisplay = false;  // the back end shows no colours
+  Byte CursorStartLine = 6;  // the visible cursor's shape starts here
+  bool blinkOff = false;     // true: attribute bit 7 is a bright background
 
   // Hardware cursor: absolute, 1-based; shape (0,0) is hidden.
   Byte cursorCol = 1, cursorRow = 1;
@@ -143,13 +140,9 @@ void Present(Console& c);
 Cell CellAt(const Console& c, int col, int row);
 
 // ---- Video adapter and direct screen writing ----
-Byte VideoMode(const Console& c);
-bool EgaVgaPresent(const Console& c);
-Byte AdapterType(const Console& c);
 bool ColourDisplay(const Console& c);
-void DetectVideo(Console& c);
-void BlinkOff(Console& c, Byte kind);
-void BlinkOn(Console& c, Byte kind);
+void BlinkOff(Console& c);  // attribute bit 7 gives bright backgrounds
+void BlinkOn(Console& c);
 constexpr Byte MakeAttr(unsigned fg, unsigned bg) {
   return static_cast<Byte>((fg | (bg * 16)) & 0xFF);
 }

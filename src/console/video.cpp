@@ -7,11 +7,6 @@
 namespace tome {
 namespace {
 
-constexpr Word kMonoSegment = 0xB000;
-constexpr Word kColourSegment = 0xB800;
-constexpr Byte kMonoMode = 7;
-constexpr Byte kColourMode = 3;
-
 long CellIndex(int col, int row) {
   return (static_cast<long>(row) - 1) * kScreenCols + col - 1;
 }
@@ -43,14 +38,11 @@ void ResetScreen(Console& c, int rows) {
 
 void InitConsole(Console& c, Backend& backend) {
   c.backend = &backend;
-  c.videoMode = backend.Colour() ? kColourMode : kMonoMode;
+  c.MonoDisplay = !backend.Colour();
   ResetScreen(c, backend.Rows());
-  c.VideoSegment = VideoMode(c) == kMonoMode ? kMonoSegment : kColourSegment;
-  c.RetraceSync = false;
   c.ShadowFg = 3;
   c.ShadowBg = 0;
-  c.CursorStartLine = c.VideoSegment == kMonoSegment ? 12 : 6;
-  DetectVideo(c);
+  c.CursorStartLine = c.MonoDisplay ? 12 : 6;
   PlaceCursor(c, 1, 1);
   SetCursorShape(c, c.CursorStartLine, c.CursorStartLine + 1);
   c.CurrentAttr = CellAt(c, 1, 1).attr & 0x7F;
@@ -82,40 +74,18 @@ Cell CellAt(const Console& c, int col, int row) {
 
 // ---- Adapter ----
 
-Byte VideoMode(const Console& c) {
-  return c.videoMode;
-}
-
-// A terminal has no CGA to wait for; it behaves as a VGA.
-bool EgaVgaPresent(const Console&) {
-  return true;
-}
-
-Byte AdapterType(const Console& c) {
-  return VideoMode(c) == kMonoMode ? 7 : 8;
-}
-
 bool ColourDisplay(const Console& c) {
-  constexpr Byte kMonoAdapters[] = {1, 3, 5, 7};
-  const Byte type = AdapterType(c);
-  if (std::find(std::begin(kMonoAdapters), std::end(kMonoAdapters), type) !=
-      std::end(kMonoAdapters)) {
-    return false;
-  }
-  return VideoMode(c) != 2;
+  return !c.MonoDisplay;
 }
 
-void DetectVideo(Console& c) {
-  c.MonoDisplay = VideoMode(c) == kMonoMode;
-  c.RetraceSync = !c.MonoDisplay && !EgaVgaPresent(c);
+// A terminal has no blinking text to give up, so on every display bit 7
+// means a bright background while the reader runs.
+void BlinkOff(Console& c) {
+  c.blinkOff = true;
 }
 
-void BlinkOff(Console& c, Byte kind) {
-  if (kind == 2 || kind == 3) c.blinkOff = true;
-}
-
-void BlinkOn(Console& c, Byte kind) {
-  if (kind == 2 || kind == 3) c.blinkOff = false;
+void BlinkOn(Console& c) {
+  c.blinkOff = false;
 }
 
 // ---- Direct writing ----
@@ -231,7 +201,7 @@ void SetCursorShape(Console& c, Byte startLine, Byte endLine) {
 }
 
 void CursorOn(Console& c) {
-  SetCursorShape(c, c.CursorStartLine, c.VideoSegment == kMonoSegment ? 13 : 7);
+  SetCursorShape(c, c.CursorStartLine, c.CursorStartLine + 1);
 }
 
 void CursorOff(Console& c) {

@@ -41,7 +41,7 @@ Byte SolidShade(Byte menuStyle) {
 }  // namespace
 
 MenuColours ChooseMenuColours(Reader& r) {
-  BlinkOff(r.console, r.start.AdapterKind);
+  BlinkOff(r.console);
   if (!ColourDisplay(r.console)) return {15, 0, MakeAttr(0, 7)};
   Byte& style = r.settings.MenuStyle;
   if (style > kLastMenuStyle) style = 1;

@@ -54,8 +54,6 @@ struct ColourState {
 struct StartupState {
   Byte KeyCode = 0;       // key being dispatched, folded to upper case
   Byte SavedAttr = 0x07;  // console attribute found at start-up, given back at the end
-  Byte AdapterKind = 3;   // 1 monochrome, 2 CGA, 3 EGA or VGA
-  bool IsCga = false;     // AdapterKind is 2
 };
 
 // The help file found at start-up.

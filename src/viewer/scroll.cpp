@@ -15,7 +15,6 @@ void ScrollText(Reader& r, bool down) {
   } else {
     DelLine(c);
   }
-  if (r.start.IsCga) BlinkOff(c, 2);
   Window(c, 1, 1, kScreenCols, ScreenRows(r));
 }
 

@@ -39,44 +39,21 @@ TEST_F(VideoTest, ScreenRowsFollowTheBackEndWithinLimits) {
   }
 }
 
-TEST_F(VideoTest, AdapterFollowsTheBackEndColour) {
-  const struct {
-    bool colour;
-    Byte mode;
-    Word segment;
-    bool mono;
-    Byte adapter;
-    Byte startLine;
-  } cases[] = {{true, 3, 0xB800, false, 8, 6}, {false, 7, 0xB000, true, 7, 12}};
-  for (const auto& tc : cases) {
-    UseDisplay(25, tc.colour);
-    EXPECT_EQ(VideoMode(c), tc.mode);
-    EXPECT_EQ(c.VideoSegment, tc.segment);
-    EXPECT_EQ(c.MonoDisplay, tc.mono);
-    EXPECT_EQ(AdapterType(c), tc.adapter);
-    EXPECT_EQ(ColourDisplay(c), tc.colour);
-    EXPECT_EQ(c.CursorStartLine, tc.startLine);
-    EXPECT_EQ(c.cursorStart, tc.startLine);
-    EXPECT_EQ(c.cursorEnd, tc.startLine + 1);
-    EXPECT_FALSE(c.RetraceSync);
-    EXPECT_TRUE(EgaVgaPresent(c));
+TEST_F(VideoTest, DisplayFollowsTheBackEndColour) {
+  for (bool colour : {true, false}) {
+    UseDisplay(25, colour);
+    EXPECT_EQ(ColourDisplay(c), colour);
+    EXPECT_EQ(c.MonoDisplay, !colour);
+    EXPECT_NE(c.cursorStart, 0);  // the cursor starts visible
   }
 }
 
-TEST_F(VideoTest, VideoModeTwoIsNotAColourDisplay) {
-  c.videoMode = 2;
-  EXPECT_FALSE(ColourDisplay(c));
-}
-
-TEST_F(VideoTest, OnlyCgaAndVgaKindsTouchTheBlinkSetting) {
-  BlinkOff(c, 1);
-  EXPECT_FALSE(c.blinkOff);
-  for (Byte kind : {Byte{2}, Byte{3}}) {
-    BlinkOff(c, kind);
+TEST_F(VideoTest, BlinkSettingOnEveryDisplay) {
+  for (bool colour : {true, false}) {
+    UseDisplay(25, colour);
+    BlinkOff(c);
     EXPECT_TRUE(c.blinkOff);
-    BlinkOn(c, 1);
-    EXPECT_TRUE(c.blinkOff);
-    BlinkOn(c, kind);
+    BlinkOn(c);
     EXPECT_FALSE(c.blinkOff);
   }
 }

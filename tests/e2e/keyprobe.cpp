@@ -82,7 +82,7 @@ int Run(FILE* log, std::string_view how) {
   if (!backend) return 2;
   Console c;
   InitConsole(c, *backend);
-  BlinkOff(c, ColourDisplay(c) ? 3 : 1);
+  BlinkOff(c);
   CursorOff(c);
   DrawProbe(c);
   std::fprintf(log, "ready %d rows=%d colour=%d\n", getpid(), c.ScreenRows, ColourDisplay(c));

@@ -147,6 +147,16 @@ TEST(SchemeDisplay, MonochromeStillTakesTheArgument) {
   EXPECT_EQ(Scheme(r), (Attrs{0x1F, 0x1E, 0x1A, 0x1B, 0x30}));
 }
 
+// Schemes whose normal text has bit 7 set must not blink where there are no
+// colours: bit 7 is a bright background on every display.
+TEST(SchemeDisplay, MonochromeNeverBlinks) {
+  for (const std::string scheme : {"15", "17", "18"}) {
+    Session s(25, false);
+    Reader& r = StartWith(s, 0, {scheme});
+    EXPECT_TRUE(r.console.blinkOff) << scheme;
+  }
+}
+
 TEST(MarkAttr, StaysUnlessItWouldNotStandOut) {
   Session plain;
   EXPECT_EQ(StartWith(plain, 0).colours.MarkAttr, 0x70);
