@@ -157,6 +157,14 @@ e2e_pane() { e2e_tmux display-message -p -t "$E2E_SESSION" "$1"; }
 
 e2e_resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
 
+e2e_input_read() { [ "$("$BUILD/ttyqueue" "$(e2e_pane '#{pane_tty}')")" = 0 ]; }
+
+# e2e_wait_input_read: waits until the pane's program has read every key sent
+# to it, so that what follows (a resize, say) comes after them.
+e2e_wait_input_read() {
+  e2e_wait e2e_input_read || e2e_fatal "the pane's program never read its input"
+}
+
 # e2e_wait CONDITION... [--seconds N]: runs the condition until it succeeds.
 e2e_wait() {
   local seconds=10

@@ -61,6 +61,7 @@ steps 25 1500 "Line %d" NPage 92 Up 91
 e2e_resize 80 20
 reader_expect_row 1 "$(padded "Please make the window at least 80 x 24")" "too small: the notice"
 e2e_keys NPage NPage
+e2e_wait_input_read
 e2e_resize 80 25
 expect_page 25 91 1500 "large enough again: keys typed meanwhile were dropped"
 

@@ -69,10 +69,13 @@ e2e_expect "$(tail -n 2 "$WORK/log" | tr '\n' ' ')" "A3 A29 " "brought back: key
 
 # A child program gets the terminal cooked and on the normal screen; the
 # probe gets it back raw, repainted.
-start_probe return "KEYPROBE_CHILD='stty -a > $WORK/child.stty; echo the child ran; sleep 0.5'"
+# The child stays until the script has looked at its screen and made the file.
+start_probe return "KEYPROBE_CHILD='stty -a > $WORK/child.stty; echo the child ran; \
+while [ ! -e $WORK/child.go ]; do sleep 0.05; done'"
 e2e_keys C-x
 e2e_wait_text "the child ran"
 e2e_expect_true "child: the normal screen while it runs" e2e_shows "the shell before the probe"
+: > "$WORK/child.go"
 e2e_wait_text "tome key probe"
 e2e_expect_true "child: cooked and echoing" cooked "$WORK/child.stty"
 e2e_keys Up C-c C-]
