@@ -20,8 +20,10 @@ endif()
 # can still be opened when needed. Unused sections are dropped, the code
 # that never runs lies apart (runtime-layout.ld; -no-pie keeps its
 # addresses where it put them), and one segment holds code and constants.
+# -DTOME_LEAN_RUNTIME=OFF links it plainly, to see what the tricks save.
+option(TOME_LEAN_RUNTIME "Link the reader runtime with the memory-saving link options" ON)
 function(tome_static_runtime target)
-  if(NOT TOME_SANITIZE)
+  if(TOME_LEAN_RUNTIME AND NOT TOME_SANITIZE)
     set(layout ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/runtime-layout.ld)
     # --as-needed drops libm, which the C++ driver always adds, and the
     # shared curses that the archives stand in for.
