@@ -76,7 +76,12 @@ int Visible(const Pen& pen, int width) {
   return std::clamp(kScreenCols + 1 - pen.col, 0, width);
 }
 
-// Draws one item; false when a character fell beyond column 80.
+// A character beyond column 80 that would show more than a blank.
+bool HiddenText(const Pen& pen, const LineItem& item) {
+  return pen.col > kScreenCols && item.ch != ' ' && item.ch != kFormFeed;
+}
+
+// Draws one item; false when a character that shows fell beyond column 80.
 bool DrawItem(Pen& pen, const LineItem& item) {
   switch (item.kind) {
     case ItemKind::Run:
@@ -89,11 +94,10 @@ bool DrawItem(Pen& pen, const LineItem& item) {
       PutShown(pen, pen.col, pen.attr, ' ', Visible(pen, item.width));
       break;
     case ItemKind::Char:
-      if (pen.col > kScreenCols) return false;
-      PutShown(pen, pen.col, pen.attr, item.ch == kFormFeed ? ' ' : item.ch, 1);
+      if (HiddenText(pen, item)) return false;
+      PutShown(pen, pen.col, pen.attr, item.ch == kFormFeed ? ' ' : item.ch, Visible(pen, 1));
       break;
     case ItemKind::PageBreak:
-      return pen.col <= kScreenCols;
     case ItemKind::Prefix:
       break;
   }
@@ -101,13 +105,14 @@ bool DrawItem(Pen& pen, const LineItem& item) {
   return true;
 }
 
+// The right marker stands wherever text of the line lies beyond the screen,
+// also when it is the line's last character.
 void DrawItems(Pen& pen, LineWalk& w, LineItem& item, bool more) {
   for (; more; more = NextItem(w, item)) {
-    if (!DrawItem(pen, item)) break;
-  }
-  if (more && pen.col > kScreenCols && NextItem(w, item)) {
+    if (DrawItem(pen, item)) continue;
     pen.shown.reset(kScreenCols);
     Put(pen, kScreenCols, pen.attr, kRightMarker, 1);
+    return;
   }
 }
 

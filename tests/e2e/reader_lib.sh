@@ -127,7 +127,7 @@ title_bar() {
 # shifted TEXT SHIFT: the row that shows a line of plain characters TEXT
 # (margin 0) shifted SHIFT columns to the left: the left marker in column 1
 # when shifted, column c showing character SHIFT + c, and the right marker in
-# column 80 when a character falls beyond it and at least one more follows.
+# column 80 when a character falls beyond it.
 shifted() {
   local text=$1 shift=$2 row
   if [ "$shift" -eq 0 ]; then
@@ -135,7 +135,7 @@ shifted() {
   else
     row=$(padded "«${text:shift+1:79}")
   fi
-  [ "${#text}" -ge $((shift + 82)) ] && row="${row:0:79}»"
+  [ "${#text}" -ge $((shift + 81)) ] && row="${row:0:79}»"
   printf '%s' "$row"
 }
 

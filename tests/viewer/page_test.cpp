@@ -35,6 +35,7 @@ struct WidthCase {
   const char* name;
   std::string line;
   std::string shown;  // the 80 columns of the row
+  friend void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LineWidth : public ::testing::TestWithParam<WidthCase> {};
@@ -47,8 +48,11 @@ TEST_P(LineWidth, RowShowsWhatFits) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineWidth,
     ::testing::Values(WidthCase{"Exactly80", Letters(80), Letters(80)},
-                      // The 81st character is hidden, and nothing follows it.
-                      WidthCase{"Hidden81st", Letters(81), Letters(80)},
+                      // The 81st character is the last: the marker still says it is there.
+                      WidthCase{"Last81stShowsTheMarker", Letters(81), Letters(79) + kRight},
+                      WidthCase{"BlanksBeyond80ShowNoMarker", Letters(80) + "  ", Letters(80)},
+                      WidthCase{"TextAfterBlanksBeyond80", Letters(80) + " x",
+                                Letters(79) + kRight},
                       WidthCase{"MoreThan80", Letters(82), Letters(79) + kRight},
                       WidthCase{"TabAt76", Letters(75) + "\t", Padded(Letters(75))},
                       WidthCase{"TabThenTwoMore", Letters(75) + "\txy",
