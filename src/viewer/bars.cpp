@@ -32,6 +32,12 @@ std::string InstructionBarText(const Reader& r) {
          " <Q>uit ";
 }
 
+// The key hints at the right end of the title bar.
+void DrawTitleKeys(Reader& r) {
+  const std::string_view right = TitleBarRight(r);
+  WriteAt(r.console, kScreenCols + 1 - static_cast<int>(right.size()), 1, r.colours.BarAttr, right);
+}
+
 void DrawTitleBar(Reader& r) {
   const std::string_view right = TitleBarRight(r);
   const std::string_view title = Header(r).DocTitle.view();
@@ -85,7 +91,11 @@ void ShowSectionTitle(Reader& r, int k) {
   const int p = start + (end - start) / 2 - length / 2;
   const Byte attr = r.colours.BarAttr;
   WriteAt(r.console, titleLength + 1, 1, attr, FillString(' ', p - titleLength - 1));
-  WriteAt(r.console, p + length, 1, attr, FillString(' ', end - p - length));
+  // Up to `end` itself, which the centred title may reach; a title too long
+  // for its area covers the key hints, and the next one that fits must not
+  // leave any of it there.
+  WriteAt(r.console, p + length, 1, attr, FillString(' ', end + 1 - p - length));
+  DrawTitleKeys(r);
   WriteCentred(r, start, end, 1, attr, "\x15-" + r.LineBuffer);
 }
 

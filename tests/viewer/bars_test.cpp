@@ -108,6 +108,18 @@ TEST_F(SectionTitle, WithoutHelpTheAreaRunsTo65) {
             "Guide" + std::string(27, ' ') + "\x15-Intro" + std::string(26, ' '));
 }
 
+TEST_F(SectionTitle, AShortTitleAfterOneTooLongForTheAreaGivesTheKeysBack) {
+  Reader& r = Start(std::string(30, 'D'), std::string(40, 'L'), true);
+  const std::string keys = " F1, <M>enu, <I>nfo ";
+  EXPECT_NE(s.Row(1).substr(60), keys);  // covered by the long title
+  r.settings.SectionTitles[0].assign("Short");
+  UpdatePosition(r);
+  const std::string shown = s.Row(1);
+  DrawInstructionBar(r);
+  EXPECT_EQ(shown, s.Row(1));
+  EXPECT_EQ(shown.substr(60), keys);
+}
+
 TEST_F(SectionTitle, ALongerTitleLeavesNothingOfTheEarlierOne) {
   Reader& r = Start("Guide", "Introduction to the whole", true);
   r.settings.SectionTitles[0].assign("Hi");
