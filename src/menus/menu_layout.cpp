@@ -56,6 +56,11 @@ MenuLayout ComputeMenuLayout(int n, int w) {
   return ThreeColumns(n, w);
 }
 
+void FitMenuLayout(MenuLayout& m, int n, int rows) {
+  const int tallest = m.columns == 1 ? n : m.columns == 2 ? m.r : m.j;
+  m.T = std::max(1, std::min(m.T, rows - 1 - tallest));
+}
+
 int EntryColumn(const MenuLayout& m, int i) {
   if (m.columns == 2) return i <= m.r ? m.A : m.C;
   if (m.columns == 3) return i <= m.j ? m.A : i <= m.k ? m.B : m.C;

@@ -22,6 +22,9 @@ struct MenuLayout {
 
 // The layout of n entries of width w.
 MenuLayout ComputeMenuLayout(int n, int w);
+// Moves the entries up where the lowest would fall on the last row of a
+// screen of `rows` rows (the frame and the instruction text).
+void FitMenuLayout(MenuLayout& m, int n, int rows);
 int EntryColumn(const MenuLayout& m, int i);
 int EntryRow(const MenuLayout& m, int i);
 // The entry an extended key moves the selection to (n entries).

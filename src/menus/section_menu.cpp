@@ -138,13 +138,16 @@ MenuLayout LayOutMenu(Reader& r) {
   const int n = Header(r).SectionTitleCount;
   Byte& width = r.settings.SectionTitleWidth;
   MenuLayout m = ComputeMenuLayout(n, width);
+  FitMenuLayout(m, n, Rows(r));
   if (m.columns < 3 || width <= kThreeColumnWidth) return m;
   for (int i = 1; i <= n && i <= static_cast<int>(kMaxTitledSections); ++i) {
     PString<40>& title = r.settings.SectionTitles[i - 1];
     if (title.len > kThreeColumnWidth) title.len = kThreeColumnWidth;
   }
   width = kThreeColumnWidth;
-  return ComputeMenuLayout(n, kThreeColumnWidth);
+  m = ComputeMenuLayout(n, kThreeColumnWidth);
+  FitMenuLayout(m, n, Rows(r));
+  return m;
 }
 
 MenuResult RunSectionMenu(Reader& r, const MenuColours& k) {

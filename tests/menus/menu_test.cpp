@@ -158,6 +158,30 @@ TEST(SectionMenu, StandardScreen) {
             " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ");
 }
 
+// The most titles the format holds, on the smallest screen accepted: every
+// title on a row of its own inside the frame, none on the last row.
+TEST(SectionMenu, EveryTitleFitsAtEverySizeAccepted) {
+  for (int n : {55, 56}) {
+    for (int rows : {24, 25}) {
+      for (int headings : {0, 3}) {
+        MenuSession s(n, 10, rows);
+        for (int h = 0; h < headings; ++h) s.doc.AddHeading("Heading");
+        s.backend.PushKey('\r');
+        Reader& r = s.Start();
+        const MenuLayout m = LayOutMenu(r);
+        for (int i = 1; i <= n; ++i) {
+          const int row = EntryRow(m, i), col = EntryColumn(m, i);
+          ASSERT_GE(row, 2) << n << " titles, " << rows << " rows, entry " << i;
+          ASSERT_LE(row, rows - 1) << n << " titles, " << rows << " rows, entry " << i;
+          std::string want = "Title " + std::to_string(i);
+          want.resize(10, 'x');
+          EXPECT_EQ(s.backend.ShownRow(-1, row).substr(col - 1, 10), want) << "entry " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(SectionMenu, HeadingBandWithGradient) {
   MenuSession s(3);
   s.doc.AddHeading("The Heading");
