@@ -3,10 +3,24 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/docslot.h"
+#include "app/info_args.h"
+#include "app/startup.h"
 #include "console/terminal.h"
 #include "viewer/colours.h"
-#include "app/docslot.h"
-#include "app/startup.h"
+
+namespace {
+
+// Standard output written in full, or a non-zero exit code (a full disk, a
+// closed pipe).
+int Print(const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (written && std::fflush(stdout) == 0) return 0;
+  std::perror("tome: standard output");
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace tome;
@@ -17,6 +31,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   reader->args.assign(argv + 1, argv + argc);
+  const std::string info = InfoArgumentText(reader->args, argc > 0 ? argv[0] : "", *reader->doc.header);
+  if (!info.empty()) return Print(info);
   const SchemeArgument scheme = ReadSchemeArgument(reader->args);
   if (scheme.given && !scheme.valid) {
     std::fputs(SchemeArgumentMessage().c_str(), stdout);

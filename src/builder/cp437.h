@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace tome {
 
 // The code page 437 byte for a Unicode character, or nothing when it has no
@@ -18,10 +20,5 @@ std::optional<std::uint8_t> Cp437FromUnicode(char32_t c);
 // back as themselves through Cp437FromUnicode.
 char32_t UnicodeFromCp437(std::uint8_t b);
 
-// One UTF-8 character from s at i, moving i past it; nothing when the bytes
-// there are not valid UTF-8 (i then moves one byte on).
-std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i);
-void AppendUtf8(std::string& out, char32_t c);
-std::string Utf8Of(std::u32string_view s);
 
 }  // namespace tome

@@ -1,0 +1,45 @@
+#include "app/info_args.h"
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
+namespace tome {
+
+namespace {
+
+std::string Utf8(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<Byte>(c)));
+  return out;
+}
+
+std::string BaseName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string Help(const std::string& name, const DocHeader& h) {
+  std::string title = Utf8(h.DocTitle.view());
+  return (title.empty() ? "" : title + "\n\n") + "Usage: " + name +
+         " [SCHEME]\n"
+         "Shows the manual this program carries, full screen.\n\n"
+         "  SCHEME      colour scheme, 0 to 18 (Alt-C changes it while reading)\n"
+         "  --help      this text\n"
+         "  --version   the version of the reader\n\n"
+         "Keys: arrows, PgUp/PgDn, Home/End to move; H or F1 help; I information;\n"
+         "M the section menu; Q to leave. With its output not a terminal, the\n"
+         "program writes the manual as plain text instead.\n";
+}
+
+}  // namespace
+
+std::string InfoArgumentText(const std::vector<std::string>& args, std::string_view program,
+                             const DocHeader& h) {
+  if (args.size() != 1) return {};
+  const std::string name = BaseName(program.empty() ? "tome" : program);
+  if (args[0] == "--help") return Help(name, h);
+  if (args[0] == "--version") return name + " (tome reader " TOME_VERSION ")\n";
+  return {};
+}
+
+}  // namespace tome

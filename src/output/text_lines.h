@@ -1,0 +1,18 @@
+// Document lines as text files get them: the margin first, emphasis codes as
+// angle brackets, form feeds as blanks, page-break characters left out.
+#pragma once
+
+#include <string>
+
+#include "viewer/reader.h"
+
+namespace tome {
+
+// Line `line` as file output writes it (code page 437, no line end); false
+// for a line that is never written out (a screen-only line).
+bool FileLineText(const Reader& r, Word line, std::string& out);
+
+// Whether the document lets the whole of it be sent to a file.
+bool WholeDocumentToFile(const Reader& r);
+
+}  // namespace tome
