@@ -20,6 +20,8 @@ constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
 
 // Everything below is touched by signal handlers, hence plain globals.
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t stopSignal = 0;  // the last that asked
+volatile pid_t forwardStopsTo = 0;          // a child program running
 volatile std::sig_atomic_t windowChanged = 0;
 volatile std::sig_atomic_t continued = 0;
 int wakePipe[2] = {-1, -1};
@@ -48,9 +50,13 @@ void Wake() {
   errno = saved;
 }
 
-void OnStop(int) {
+void OnStop(int sig) {
+  int saved = errno;
   stopRequested = 1;
+  stopSignal = sig;
+  if (forwardStopsTo > 0) kill(forwardStopsTo, sig);
   Wake();
+  errno = saved;
 }
 
 void OnWindowChange(int) {
@@ -176,6 +182,11 @@ bool TakeWindowChange() {
   if (!windowChanged) return false;
   windowChanged = 0;
   return true;
+}
+
+void ForwardStopRequests(pid_t child) {
+  forwardStopsTo = child;
+  if (child > 0 && stopRequested) kill(child, stopSignal);
 }
 
 void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset) {

@@ -4,6 +4,7 @@
 // the one place that keeps process-wide state.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
@@ -26,6 +27,10 @@ void DrainSignalWake();
 // True once for each stop request or window change since the last call.
 bool TakeStopRequest();
 bool TakeWindowChange();
+
+// While a child program runs: stop requests are passed on to it too (the
+// signal that asked), one already pending at once. 0 ends it.
+void ForwardStopRequests(pid_t child);
 
 // What RestoreTerminal does: put `saved` back on `fd` and write `reset`
 // (attributes off, colours reset, cursor shown, keypad and alternate screen
