@@ -1,7 +1,6 @@
 #include "console/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -24,6 +23,7 @@
 #include "console/keymap.h"
 #include "console/terminal_caps.h"
 #include "console/terminal_paint.h"
+#include "platform/files.h"
 #include "platform/signals.h"
 
 namespace tome {
@@ -62,15 +62,8 @@ Millis Now() {
 
 // ---- Output ----
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal has gone: nothing more to show it
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
+// Write errors are left unsaid: a terminal that has gone has nothing more
+// to be shown, and its hang-up comes as input.
 void Flush(Term& t) {
   WriteAll(t.outFd, TakeOutput(t.painter));
 }
@@ -252,17 +245,16 @@ std::string ResetBytes(const TermCaps& caps) {
 // leave its buffer when keypad() flushes it; the painter sends its own, so
 // these go to /dev/null. Keys are read in the terminal's normal mode, whose
 // sequences LearnKeys adds.
+// Every copy is close-on-exec, so that no child program gets the terminal
+// but on 0, 1 and 2.
 template <typename F>
 void Muted(const Term& t, F&& f) {
   int fd = fileno(t.out);
-  int keep = dup(fd);
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (keep >= 0 && null >= 0) dup2(null, fd);
-  if (null >= 0) close(null);
+  Opened keep = DuplicateFile(fd);
+  Opened null = OpenFile("/dev/null", OpenMode::Write);
+  if (keep.status.ok() && null.status.ok()) DuplicateOnto(null.file.fd(), fd);
   f();
-  if (keep < 0) return;
-  dup2(keep, fd);
-  close(keep);
+  if (keep.status.ok()) DuplicateOnto(keep.file.fd(), fd);
 }
 
 void SetModes(Term& t) {
@@ -285,9 +277,10 @@ void CloseFiles(Term& t) {
 }
 
 FILE* OpenCopy(int fd, const char* mode) {
-  int copy = dup(fd);
-  FILE* f = copy < 0 ? nullptr : fdopen(copy, mode);
-  if (f == nullptr && copy >= 0) close(copy);
+  Opened copy = DuplicateFile(fd);
+  if (!copy.status.ok()) return nullptr;
+  FILE* f = fdopen(copy.file.fd(), mode);
+  if (f != nullptr) copy.file.Release();
   return f;
 }
 

@@ -3,9 +3,12 @@
 // use it too.
 #pragma once
 
+#include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -23,18 +26,20 @@ inline std::string DescriptorTarget(int fd) {
   return n < 0 ? "" : std::string(target, static_cast<std::size_t>(n));
 }
 
-// The descriptors of a program run by RunChild, with what each refers to;
-// `listing` is a file for it to write them to.
-inline std::map<int, std::string> ChildDescriptors(const std::string& listing) {
+// The descriptors of a program run by RunChild, with what each refers to.
+inline std::map<int, std::string> ChildDescriptors() {
+  std::string listing = (std::filesystem::temp_directory_path() / "tome-fds.XXXXXX").string();
+  int fd = mkostemp(listing.data(), O_CLOEXEC);
+  if (fd < 0) return {};
+  close(fd);
   ChildResult run =
       RunChild("/bin/sh",
                {"sh", "-c", "find /proc/$$/fd/ -mindepth 1 -printf '%f %l\\n' > \"$0\"", listing});
   std::map<int, std::string> fds;
-  if (run.exitCode != 0) return fds;
   std::ifstream in(listing);
-  int fd;
   std::string target;
-  while (in >> fd && std::getline(in >> std::ws, target)) fds[fd] = target;
+  while (run.exitCode == 0 && in >> fd && std::getline(in >> std::ws, target)) fds[fd] = target;
+  unlink(listing.c_str());
   return fds;
 }
 

@@ -150,8 +150,8 @@ TEST_F(ProcessTest, TheChildGetsNoDescriptorOfOurs) {
       test::DescriptorTarget(file.file.fd()),
       test::DescriptorTarget(SignalWakeFd()),
   };
-  std::map<int, std::string> fds = test::ChildDescriptors(dir / "listing");
-  ASSERT_EQ(fds[1], dir / "listing") << "the child listed its descriptors";
+  std::map<int, std::string> fds = test::ChildDescriptors();
+  ASSERT_TRUE(fds.count(1)) << "the child listed its descriptors";
   for (const auto& [fd, target] : fds) {
     for (const std::string& our : ours) EXPECT_NE(target, our) << "descriptor " << fd;
   }
