@@ -343,6 +343,14 @@ void SetUpDrawing(Term& t) {
   SetUpPainter(t.painter, caps, ColourModeFor(caps), t.utf8, rows, cols);
 }
 
+// ncurses changes the terminal's modes as it starts: a refusal after that
+// gives them back.
+bool Refuse(Term& t) {
+  tcsetattr(t.outFd, TCSADRAIN, &t.saved);
+  CloseFiles(t);
+  return false;
+}
+
 void Arm(const Term& t) {
   ArmTerminalRetake(t.taken, t.enter);
   ArmTerminalRestore(t.outFd, t.saved, ResetBytes(t.painter.caps));
@@ -353,10 +361,7 @@ bool Open(Term& t, const char* term) {
   t.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   InstallSignalHandlers();  // before newterm, so that ncurses leaves them to us
   if (tcgetattr(t.outFd, &t.saved) != 0 || !OpenFiles(t)) return false;
-  if (!StartCurses(t, term)) {
-    CloseFiles(t);
-    return false;
-  }
+  if (!StartCurses(t, term)) return Refuse(t);
   SetModes(t);
   tcgetattr(t.outFd, &t.taken);
   SetUpDrawing(t);

@@ -5,13 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "console/pty_support.h"
 #include "platform/descriptors_support.h"
 
+#ifdef __has_feature
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define TOME_LEAK_CHECKS 1
+#endif
+#endif
+
 namespace tome {
 namespace {
+
+// ncurses loses a little memory when newterm fails, which is not ours to mend.
+struct CursesLeaksAllowed {
+#ifdef TOME_LEAK_CHECKS
+  __lsan::ScopedDisabler disabler;
+#endif
+};
 
 TEST(Terminal, AChildProgramGetsNoCopyOfTheTerminal) {
   test::Pty pty;
@@ -23,6 +38,34 @@ TEST(Terminal, AChildProgramGetsNoCopyOfTheTerminal) {
   backend->Shutdown();
   ASSERT_TRUE(fds.count(1)) << "the child listed its descriptors";
   for (const auto& [fd, target] : fds) EXPECT_NE(target, pty.slaveName()) << "descriptor " << fd;
+}
+
+// The terminal is refused before anything is drawn, and left in the modes
+// it had.
+TEST(Terminal, ARefusedTerminalKeepsItsModes) {
+  const struct {
+    const char* term;
+    const char* message;
+  } cases[] = {
+      {"dumb", "The terminal type \"dumb\" cannot move the cursor.\n"},
+      {"no-such-terminal",
+       "Unknown terminal type \"no-such-terminal\": set TERM to the "
+       "terminal's type.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    test::Pty pty;
+    const std::string before = test::ModeNames(pty.Modes());
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Backend> backend;
+    {
+      [[maybe_unused]] CursesLeaksAllowed allowed;
+      backend = MakeTerminalBackend({pty.slave(), pty.slave(), c.term});
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_FALSE(backend);
+    EXPECT_EQ(test::ModeNames(pty.Modes()), before);
+  }
 }
 
 }  // namespace

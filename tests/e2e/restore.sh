@@ -24,8 +24,6 @@ check_given_back() {
   e2e_expect_true "$what: modes, screen and cursor restored" e2e_terminal_sane
 }
 
-cooked() { ! grep -qw -- -icanon "$1" && ! grep -qw -- -echo "$1"; }
-
 for signal in TERM HUP INT; do
   start_probe return
   kill -"$signal" "$PID"
@@ -74,7 +72,7 @@ e2e_keys C-x
 e2e_wait_text "the child ran"
 e2e_expect_true "child: the normal screen while it runs" e2e_shows "the shell before the probe"
 e2e_wait_text "tome key probe"
-e2e_expect_true "child: cooked and echoing" cooked "$WORK/child.stty"
+e2e_expect_true "child: cooked and echoing" e2e_modes_cooked "$WORK/child.stty"
 e2e_keys Up C-c C-]
 check_given_back "child" 0
 e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child: keys raw again"
@@ -84,9 +82,19 @@ status=0
 message=$("$BUILD/keyprobe" "$WORK/log" </dev/null 2>&1 >/dev/null) || status=$?
 e2e_expect "$status:$message" \
   "2:This reader needs a terminal: its input and output must not be redirected." "no terminal"
-# (ncurses keeps a little memory when newterm fails; a sanitizer build would say so.)
-e2e_start 25 "env TERM=no-such-terminal ASAN_OPTIONS=detect_leaks=0 '$BUILD/keyprobe' '$WORK/log'"
-e2e_wait_text "[exited 2]"
-e2e_expect_true "unknown TERM: named in the message" e2e_shows 'Unknown terminal type "no-such-terminal"'
+# A terminal refused: the message, and the terminal in the modes it had
+# (ncurses changes them as it starts).
+REFUSALS=(
+  no-such-terminal 'Unknown terminal type "no-such-terminal"'
+  dumb 'The terminal type "dumb" cannot move the cursor.'
+)
+for ((i = 0; i < ${#REFUSALS[@]}; i += 2)); do
+  term=${REFUSALS[i]}
+  # (ncurses keeps a little memory when newterm fails; a sanitizer build would say so.)
+  e2e_start 25 "env TERM=$term ASAN_OPTIONS=detect_leaks=0 '$BUILD/keyprobe' '$WORK/log'"
+  e2e_wait_text "[exited 2]"
+  e2e_expect_true "TERM=$term: the message" e2e_shows "${REFUSALS[i + 1]}"
+  e2e_expect_true "TERM=$term: modes, screen and cursor as they were" e2e_terminal_sane
+done
 
 e2e_finish
