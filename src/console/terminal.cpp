@@ -32,6 +32,7 @@ namespace {
 constexpr int kEscDelayMs = 25;
 constexpr int kPrivateKeyBase = 0x2000;  // codes for the sequences we define
 constexpr char kTooSmallNotice[] = "Please make the window at least 80 x 24";
+constexpr InputEvent kBreak{InputEvent::Kind::Break, {}, 0};
 
 // ncurses reads the keys; the painter draws. ncurses never draws here.
 struct Term {
@@ -193,24 +194,32 @@ void ReadAvailable(Term& t) {
   QueueDecoded(t);
 }
 
+// A terminal that hung up stays readable, every read giving nothing; a
+// terminal that is not our controlling one sends no SIGHUP for it either.
+bool HungUp(const Term& t) {
+  pollfd input{t.inFd, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+// A hang-up ends the program as SIGHUP does.
 std::optional<InputEvent> Poll(Term& t) {
   if (!t.active) return std::nullopt;
   if (TakeStopRequest()) {
     t.events.clear();
-    return InputEvent{InputEvent::Kind::Break, {}, 0};
+    return kBreak;
   }
   if (t.suspended) return std::nullopt;
   if (TakeContinued()) Repaint(t);
   if (TakeWindowChange()) TakeWindowSize(t);
   if (t.events.empty()) ReadAvailable(t);
-  if (t.events.empty()) return std::nullopt;
+  if (t.events.empty()) return HungUp(t) ? std::optional(kBreak) : std::nullopt;
   InputEvent e = t.events.front();
   t.events.pop_front();
   return e;
 }
 
-// Sleeps until a key, a signal or the decoder's deadline. False when the
-// terminal has gone away.
+// Sleeps until a key, a signal, a hang-up or the decoder's deadline. False
+// when it cannot.
 bool SleepUntilInput(const Term& t) {
   std::array<pollfd, 2> fds = {{{SignalWakeFd(), POLLIN, 0}, {t.inFd, POLLIN, 0}}};
   nfds_t count = t.suspended ? 1 : 2;  // a child owns the terminal's input
@@ -220,16 +229,13 @@ bool SleepUntilInput(const Term& t) {
   }
   if (poll(fds.data(), count, timeout) < 0) return errno == EINTR;
   if (fds[0].revents & POLLIN) DrainSignalWake();
-  short gone = POLLHUP | POLLERR | POLLNVAL;
-  return count == 1 || (fds[1].revents & POLLIN) || !(fds[1].revents & gone);
+  return true;
 }
 
 InputEvent Wait(Term& t) {
   for (;;) {
     if (auto e = Poll(t)) return *e;
-    // A terminal that hung up or was shut down sends nothing more: end as
-    // on a hang-up rather than wait forever.
-    if (!t.active || !SleepUntilInput(t)) return {InputEvent::Kind::Break, {}, 0};
+    if (!t.active || !SleepUntilInput(t)) return kBreak;
   }
 }
 

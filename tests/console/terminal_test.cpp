@@ -68,5 +68,19 @@ TEST(Terminal, ARefusedTerminalKeepsItsModes) {
   }
 }
 
+// The keys typed before it are lost with the hang-up; nothing but the end
+// follows, whether the program waits for a key or only looks.
+TEST(Terminal, AHangUpEndsAsSighupDoes) {
+  test::Pty pty;
+  auto backend = MakeTerminalBackend({pty.slave(), pty.slave(), "xterm-256color"});
+  ASSERT_TRUE(backend);
+  pty.HangUp();
+  auto polled = backend->PollInput();
+  ASSERT_TRUE(polled);
+  EXPECT_EQ(polled->kind, InputEvent::Kind::Break);
+  EXPECT_EQ(backend->WaitInput().kind, InputEvent::Kind::Break);
+  backend->Shutdown();
+}
+
 }  // namespace
 }  // namespace tome

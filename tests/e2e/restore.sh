@@ -77,6 +77,25 @@ e2e_keys Up C-c C-]
 check_given_back "child" 0
 e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child: keys raw again"
 
+# A terminal that hangs up without a SIGHUP (the probe in a session of its
+# own, its window closed) ends the probe as a hang-up does, rather than
+# leaving it to read nothing for ever.
+rm -f "$WORK/log" "$WORK/status"
+cat >"$WORK/alone.sh" <<EOF
+env TERM=xterm-256color '$BUILD/keyprobe' '$WORK/log'
+echo \$? > '$WORK/status'
+EOF
+e2e_start 25 "setsid -w sh '$WORK/alone.sh'"
+e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
+e2e_wait_text "tome key probe"
+PID=$(awk '{ print $2; exit }' "$WORK/log")
+e2e_tmux kill-session -t "$E2E_SESSION"
+if ! e2e_wait test -s "$WORK/status"; then
+  kill -KILL "$PID"
+  e2e_fatal "hung up without SIGHUP: the probe went on"
+fi
+e2e_expect "$(cat "$WORK/status")" 255 "hung up without SIGHUP: the exit status"
+
 # No terminal to take: a message and no screen at all.
 status=0
 message=$("$BUILD/keyprobe" "$WORK/log" </dev/null 2>&1 >/dev/null) || status=$?
