@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # However the program ends (or is stopped), the terminal is given back sane:
 # cooked mode, echo, the normal screen, the cursor shown. The signals that
-# ask a program to stop end it as Ctrl-Break does ("^C", exit code 255); a
-# fatal signal, an exit() without Shutdown and an uncaught exception end it
-# their own way.
+# ask a program to stop end it as Ctrl-Break does ("^C", exit code 255); any
+# other signal that ends a program, an exit() without Shutdown and an
+# uncaught exception end it their own way.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
 # start_probe HOW [ENV...]: the probe, ending on Ctrl-] in the way HOW names; sets PID.
 start_probe() {
   rm -f "$WORK/log"
-  e2e_start 25 "echo 'the shell before the probe'; env TERM=xterm-256color ${*:2} '$BUILD/keyprobe' '$WORK/log' $1"
+  e2e_start 25 "ulimit -c 0; echo 'the shell before the probe'; env TERM=xterm-256color ${*:2} \
+'$BUILD/keyprobe' '$WORK/log' $1"
   e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
   e2e_wait_text "tome key probe"
   PID=$(awk '{ print $2; exit }' "$WORK/log")
@@ -24,11 +25,16 @@ check_given_back() {
   e2e_expect_true "$what: modes, screen and cursor restored" e2e_terminal_sane
 }
 
-for signal in TERM HUP INT; do
+# Signal, then the exit status the shell sees: the stop requests end the
+# probe as Ctrl-Break does; any other signal that ends a program still ends
+# it, by that very signal (128 + its number), once the terminal is back.
+SIGNALS=(TERM 255 HUP 255 INT 255 USR1 138 ALRM 142 PIPE 141 XCPU 152 PROF 155 RTMIN+1 163)
+for ((i = 0; i < ${#SIGNALS[@]}; i += 2)); do
+  signal=${SIGNALS[i]} status=${SIGNALS[i + 1]}
   start_probe return
-  kill -"$signal" "$PID"
-  check_given_back "SIG$signal" 255
-  e2e_expect_true "SIG$signal: ^C is written" e2e_shows "^C"
+  kill -s "$signal" "$PID"
+  check_given_back "SIG$signal" "$status"
+  [ "$status" != 255 ] || e2e_expect_true "SIG$signal: ^C is written" e2e_shows "^C"
 done
 
 # (A sanitizer build would report the signal itself and exit 1.)
