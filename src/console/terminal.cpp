@@ -241,10 +241,17 @@ InputEvent Wait(Term& t) {
 
 // ---- Taking the terminal and giving it back ----
 
+// How the screen is given back: the alternate screen left, or on a
+// terminal without one the last screen cleared, the cursor at its top left,
+// so that the shell's prompt does not land amid it.
+std::string LeaveBytes(const TermCaps& caps) {
+  return caps.rmcup.empty() ? caps.clear : caps.rmcup;
+}
+
 // What a dying program writes: attributes and colours off, cursor shown,
-// alternate screen left.
+// the screen given back.
 std::string ResetBytes(const TermCaps& caps) {
-  return caps.sgr0 + caps.op + caps.cnorm + caps.rmcup;
+  return caps.sgr0 + caps.op + caps.cnorm + LeaveBytes(caps);
 }
 
 // ncurses' start-up strings (alternate screen, keypad transmit mode...)
@@ -344,7 +351,7 @@ bool StartCurses(Term& t, const char* term) {
 void SetUpDrawing(Term& t) {
   TermCaps caps = ReadTermCaps();
   t.enter = caps.smcup + (t.utf8 ? "" : caps.enacs);
-  t.leave = caps.rmcup;
+  t.leave = LeaveBytes(caps);
   auto [rows, cols] = TerminalSize(t);
   SetUpPainter(t.painter, caps, ColourModeFor(caps), t.utf8, rows, cols);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/pty_support.h"
+#include "console/vt_support.h"
 #include "platform/descriptors_support.h"
 
 #ifdef __has_feature
@@ -80,6 +81,37 @@ TEST(Terminal, AHangUpEndsAsSighupDoes) {
   EXPECT_EQ(polled->kind, InputEvent::Kind::Break);
   EXPECT_EQ(backend->WaitInput().kind, InputEvent::Kind::Break);
   backend->Shutdown();
+}
+
+bool Blank(const VtScreen& vt) {
+  for (const VtCell& cell : vt.cells) {
+    if (cell.glyph != " ") return false;
+  }
+  return true;
+}
+
+// Nothing to go back to on a terminal without an alternate screen: the last
+// screen is cleared and the cursor put at its top left, so that the shell's
+// prompt is not left amid it.
+TEST(Terminal, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
+  for (const char* term : {"linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    test::Pty pty;
+    auto backend = MakeTerminalBackend({pty.slave(), pty.slave(), term});
+    ASSERT_TRUE(backend);
+    Console c;
+    InitConsole(c, *backend);
+    WriteAt(c, 30, 12, 0x1F, "the last screen");
+    Present(c);
+    VtScreen vt(25, 80, true, true);
+    Feed(vt, pty.Output());
+    ASSERT_FALSE(Blank(vt));
+    backend->Shutdown();
+    Feed(vt, pty.Output());
+    EXPECT_TRUE(Blank(vt));
+    EXPECT_EQ(vt.row, 0);
+    EXPECT_EQ(vt.col, 0);
+  }
 }
 
 }  // namespace

@@ -46,6 +46,23 @@ start_probe exit
 e2e_keys C-]
 check_given_back "exit()" 3
 
+# Without an alternate screen there is no screen of the shell's to go back
+# to: however the probe ends, its last screen is cleared, and the shell goes
+# on at the top. The way it ends, then the shell's first two rows.
+ENDS=(Shutdown "[exited 0]" SIGUSR1 "User defined signal 1 [exited 138]")
+for term in linux vt100; do
+  for ((i = 0; i < ${#ENDS[@]}; i += 2)); do
+    end=${ENDS[i]}
+    start_probe return TERM=$term
+    if [ "$end" = Shutdown ]; then e2e_keys C-]; else kill -s "${end#SIG}" "$PID"; fi
+    e2e_wait e2e_shows "[exited" || e2e_fatal "TERM=$term, $end: the probe did not end"
+    e2e_expect "$(e2e_capture | sed -n 1,2p | tr '\n' ' ' | sed 's/ *$//')" "${ENDS[i + 1]}" \
+      "TERM=$term, $end: the shell goes on at the top"
+    e2e_expect_true "TERM=$term, $end: the probe's screen is gone" eval '! e2e_shows "key probe"'
+    e2e_expect_true "TERM=$term, $end: modes and cursor restored" e2e_terminal_sane
+  done
+done
+
 start_probe throw
 e2e_keys C-]
 check_given_back "uncaught exception" 134
