@@ -1,7 +1,6 @@
 #include "console/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -24,6 +23,7 @@
 #include "console/keymap.h"
 #include "console/terminal_caps.h"
 #include "console/terminal_paint.h"
+#include "platform/files.h"
 #include "platform/signals.h"
 
 namespace tome {
@@ -32,6 +32,7 @@ namespace {
 constexpr int kEscDelayMs = 25;
 constexpr int kPrivateKeyBase = 0x2000;  // codes for the sequences we define
 constexpr char kTooSmallNotice[] = "Please make the window at least 80 x 24";
+constexpr InputEvent kBreak{InputEvent::Kind::Break, {}, 0};
 
 // ncurses reads the keys; the painter draws. ncurses never draws here.
 struct Term {
@@ -62,15 +63,8 @@ Millis Now() {
 
 // ---- Output ----
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal has gone: nothing more to show it
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
+// Write errors are left unsaid: a terminal that has gone has nothing more
+// to be shown, and its hang-up comes as input.
 void Flush(Term& t) {
   WriteAll(t.outFd, TakeOutput(t.painter));
 }
@@ -200,24 +194,32 @@ void ReadAvailable(Term& t) {
   QueueDecoded(t);
 }
 
+// A terminal that hung up stays readable, every read giving nothing; a
+// terminal that is not our controlling one sends no SIGHUP for it either.
+bool HungUp(const Term& t) {
+  pollfd input{t.inFd, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+// A hang-up ends the program as SIGHUP does.
 std::optional<InputEvent> Poll(Term& t) {
   if (!t.active) return std::nullopt;
   if (TakeStopRequest()) {
     t.events.clear();
-    return InputEvent{InputEvent::Kind::Break, {}, 0};
+    return kBreak;
   }
   if (t.suspended) return std::nullopt;
   if (TakeContinued()) Repaint(t);
   if (TakeWindowChange()) TakeWindowSize(t);
   if (t.events.empty()) ReadAvailable(t);
-  if (t.events.empty()) return std::nullopt;
+  if (t.events.empty()) return HungUp(t) ? std::optional(kBreak) : std::nullopt;
   InputEvent e = t.events.front();
   t.events.pop_front();
   return e;
 }
 
-// Sleeps until a key, a signal or the decoder's deadline. False when the
-// terminal has gone away.
+// Sleeps until a key, a signal, a hang-up or the decoder's deadline. False
+// when it cannot.
 bool SleepUntilInput(const Term& t) {
   std::array<pollfd, 2> fds = {{{SignalWakeFd(), POLLIN, 0}, {t.inFd, POLLIN, 0}}};
   nfds_t count = t.suspended ? 1 : 2;  // a child owns the terminal's input
@@ -227,42 +229,45 @@ bool SleepUntilInput(const Term& t) {
   }
   if (poll(fds.data(), count, timeout) < 0) return errno == EINTR;
   if (fds[0].revents & POLLIN) DrainSignalWake();
-  short gone = POLLHUP | POLLERR | POLLNVAL;
-  return count == 1 || (fds[1].revents & POLLIN) || !(fds[1].revents & gone);
+  return true;
 }
 
 InputEvent Wait(Term& t) {
   for (;;) {
     if (auto e = Poll(t)) return *e;
-    // A terminal that hung up or was shut down sends nothing more: end as
-    // on a hang-up rather than wait forever.
-    if (!t.active || !SleepUntilInput(t)) return {InputEvent::Kind::Break, {}, 0};
+    if (!t.active || !SleepUntilInput(t)) return kBreak;
   }
 }
 
 // ---- Taking the terminal and giving it back ----
 
+// How the screen is given back: the alternate screen left, or on a
+// terminal without one the last screen cleared, the cursor at its top left,
+// so that the shell's prompt does not land amid it.
+std::string LeaveBytes(const TermCaps& caps) {
+  return caps.rmcup.empty() ? caps.clear : caps.rmcup;
+}
+
 // What a dying program writes: attributes and colours off, cursor shown,
-// alternate screen left.
+// the screen given back.
 std::string ResetBytes(const TermCaps& caps) {
-  return caps.sgr0 + caps.op + caps.cnorm + caps.rmcup;
+  return caps.sgr0 + caps.op + caps.cnorm + LeaveBytes(caps);
 }
 
 // ncurses' start-up strings (alternate screen, keypad transmit mode...)
 // leave its buffer when keypad() flushes it; the painter sends its own, so
 // these go to /dev/null. Keys are read in the terminal's normal mode, whose
 // sequences LearnKeys adds.
+// Every copy is close-on-exec, so that no child program gets the terminal
+// but on 0, 1 and 2.
 template <typename F>
 void Muted(const Term& t, F&& f) {
   int fd = fileno(t.out);
-  int keep = dup(fd);
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (keep >= 0 && null >= 0) dup2(null, fd);
-  if (null >= 0) close(null);
+  Opened keep = DuplicateFile(fd);
+  Opened null = OpenFile("/dev/null", OpenMode::Write);
+  if (keep.status.ok() && null.status.ok()) DuplicateOnto(null.file.fd(), fd);
   f();
-  if (keep < 0) return;
-  dup2(keep, fd);
-  close(keep);
+  if (keep.status.ok()) DuplicateOnto(keep.file.fd(), fd);
 }
 
 void SetModes(Term& t) {
@@ -285,9 +290,10 @@ void CloseFiles(Term& t) {
 }
 
 FILE* OpenCopy(int fd, const char* mode) {
-  int copy = dup(fd);
-  FILE* f = copy < 0 ? nullptr : fdopen(copy, mode);
-  if (f == nullptr && copy >= 0) close(copy);
+  Opened copy = DuplicateFile(fd);
+  if (!copy.status.ok()) return nullptr;
+  FILE* f = fdopen(copy.file.fd(), mode);
+  if (f != nullptr) copy.file.Release();
   return f;
 }
 
@@ -345,9 +351,17 @@ bool StartCurses(Term& t, const char* term) {
 void SetUpDrawing(Term& t) {
   TermCaps caps = ReadTermCaps();
   t.enter = caps.smcup + (t.utf8 ? "" : caps.enacs);
-  t.leave = caps.rmcup;
+  t.leave = LeaveBytes(caps);
   auto [rows, cols] = TerminalSize(t);
   SetUpPainter(t.painter, caps, ColourModeFor(caps), t.utf8, rows, cols);
+}
+
+// ncurses changes the terminal's modes as it starts: a refusal after that
+// gives them back.
+bool Refuse(Term& t) {
+  tcsetattr(t.outFd, TCSADRAIN, &t.saved);
+  CloseFiles(t);
+  return false;
 }
 
 void Arm(const Term& t) {
@@ -360,10 +374,7 @@ bool Open(Term& t, const char* term) {
   t.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   InstallSignalHandlers();  // before newterm, so that ncurses leaves them to us
   if (tcgetattr(t.outFd, &t.saved) != 0 || !OpenFiles(t)) return false;
-  if (!StartCurses(t, term)) {
-    CloseFiles(t);
-    return false;
-  }
+  if (!StartCurses(t, term)) return Refuse(t);
   SetModes(t);
   tcgetattr(t.outFd, &t.taken);
   SetUpDrawing(t);

@@ -15,11 +15,17 @@ namespace tome {
 namespace {
 
 constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
-                                      SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
+// Every other signal whose default action ends the process (and dumps
+// core or not), the real-time ones besides.
+constexpr std::array kFatalSignals = {
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS, SIGUSR1,   SIGUSR2,
+    SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT,
+};
 
 // Everything below is touched by signal handlers, hence plain globals.
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t stopSignal = 0;  // the last that asked
+volatile pid_t forwardStopsTo = 0;          // a child program running
 volatile std::sig_atomic_t windowChanged = 0;
 volatile std::sig_atomic_t continued = 0;
 int wakePipe[2] = {-1, -1};
@@ -36,7 +42,7 @@ struct Restore {
 };
 Restore restore;
 
-std::array<struct sigaction, kFatalSignals.size()> previousFatal{};
+std::array<struct sigaction, NSIG> previousFatal{};  // by signal number
 std::terminate_handler previousTerminate = nullptr;
 // A stack of its own, so that a stack overflow still gives the terminal back.
 std::array<char, 64 * 1024> altStack;
@@ -48,9 +54,13 @@ void Wake() {
   errno = saved;
 }
 
-void OnStop(int) {
+void OnStop(int sig) {
+  int saved = errno;
   stopRequested = 1;
+  stopSignal = sig;
+  if (forwardStopsTo > 0) kill(forwardStopsTo, sig);
   Wake();
+  errno = saved;
 }
 
 void OnWindowChange(int) {
@@ -84,18 +94,11 @@ void OnTerminalStop(int sig) {
   errno = saved;
 }
 
-std::size_t FatalIndex(int sig) {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == sig) return i;
-  }
-  return 0;
-}
-
 // Gives the terminal back, then lets the signal do what it did before: the
 // handler found at start-up (a sanitizer's report), else the default action.
 void OnFatal(int sig, siginfo_t* info, void* context) {
   RestoreTerminal();
-  const struct sigaction& before = previousFatal[FatalIndex(sig)];
+  const struct sigaction& before = previousFatal[sig];
   sigaction(sig, &before, nullptr);
   if ((before.sa_flags & SA_SIGINFO) && before.sa_sigaction != nullptr) {
     return before.sa_sigaction(sig, info, context);
@@ -128,15 +131,21 @@ void UseAltStack() {
   sigaltstack(&ours, nullptr);
 }
 
+// A signal ignored from the start (SIGPIPE, say) stays ignored.
+void CatchFatal(int sig, const struct sigaction& action) {
+  struct sigaction& before = previousFatal[sig];
+  if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
+  sigaction(sig, &action, nullptr);
+}
+
 void CatchFatal() {
   UseAltStack();
   struct sigaction action {};
   action.sa_sigaction = OnFatal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], &action, &previousFatal[i]);
-  }
+  for (int sig : kFatalSignals) CatchFatal(sig, action);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) CatchFatal(sig, action);
 }
 
 }  // namespace
@@ -176,6 +185,11 @@ bool TakeWindowChange() {
   if (!windowChanged) return false;
   windowChanged = 0;
   return true;
+}
+
+void ForwardStopRequests(pid_t child) {
+  forwardStopsTo = child;
+  if (child > 0 && stopRequested) kill(child, stopSignal);
 }
 
 void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset) {

@@ -4,6 +4,7 @@
 // the one place that keeps process-wide state.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
@@ -12,10 +13,12 @@ namespace tome {
 
 // Installs the handlers, once per process: SIGINT, SIGTERM and SIGHUP become
 // a stop request and SIGWINCH a window change, each also waking a poll on
-// SignalWakeFd(); SIGTSTP is as ArmTerminalRetake says; fatal signals
-// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE and the like), exit() and std::terminate
-// give an armed terminal back first. Installed before curses starts, so that
-// it leaves these signals to us.
+// SignalWakeFd(); SIGTSTP is as ArmTerminalRetake says. Every other signal
+// that would end the process (SIGSEGV, SIGABRT, SIGPIPE, SIGUSR1, SIGALRM,
+// the real-time ones and the like) gives an armed terminal back first and
+// then ends it as it would have, by that signal; one ignored from the start
+// stays ignored. exit() and std::terminate give it back too. Installed
+// before curses starts, so that it leaves these signals to us.
 void InstallSignalHandlers();
 
 // The read end of the self-pipe the handlers write to; DrainSignalWake
@@ -26,6 +29,10 @@ void DrainSignalWake();
 // True once for each stop request or window change since the last call.
 bool TakeStopRequest();
 bool TakeWindowChange();
+
+// While a child program runs: stop requests are passed on to it too (the
+// signal that asked), one already pending at once. 0 ends it.
+void ForwardStopRequests(pid_t child);
 
 // What RestoreTerminal does: put `saved` back on `fd` and write `reset`
 // (attributes off, colours reset, cursor shown, keypad and alternate screen

@@ -215,13 +215,18 @@ e2e_expect_true() {
   fi
 }
 
+# e2e_modes_cooked FILE: the stty -a in FILE is a cooked terminal's: lines
+# edited, echoed, signals on, line feeds output as a new line.
+e2e_modes_cooked() {
+  local mode
+  for mode in icanon echo isig onlcr; do
+    grep -qw -- "$mode" "$1" && ! grep -qw -- "-$mode" "$1" || return 1
+  done
+}
+
 # The pane's terminal is sane again: cooked, echoing, normal screen, cursor shown.
 e2e_terminal_sane() {
-  local modes
-  modes=$(cat "$WORK/stty.after")
-  grep -qw -- 'icanon' <<<"$modes" && ! grep -qw -- '-icanon' <<<"$modes" &&
-    grep -qw -- 'echo' <<<"$modes" && ! grep -qw -- '-echo' <<<"$modes" &&
-    grep -qw -- 'isig' <<<"$modes" && ! grep -qw -- '-isig' <<<"$modes" &&
+  e2e_modes_cooked "$WORK/stty.after" &&
     [ "$(e2e_pane '#{alternate_on}')" = 0 ] && [ "$(e2e_pane '#{cursor_flag}')" = 1 ]
 }
 

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # However the program ends (or is stopped), the terminal is given back sane:
 # cooked mode, echo, the normal screen, the cursor shown. The signals that
-# ask a program to stop end it as Ctrl-Break does ("^C", exit code 255); a
-# fatal signal, an exit() without Shutdown and an uncaught exception end it
-# their own way.
+# ask a program to stop end it as Ctrl-Break does ("^C", exit code 255); any
+# other signal that ends a program, an exit() without Shutdown and an
+# uncaught exception end it their own way.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
 # start_probe HOW [ENV...]: the probe, ending on Ctrl-] in the way HOW names; sets PID.
 start_probe() {
   rm -f "$WORK/log"
-  e2e_start 25 "echo 'the shell before the probe'; env TERM=xterm-256color ${*:2} '$BUILD/keyprobe' '$WORK/log' $1"
+  e2e_start 25 "ulimit -c 0; echo 'the shell before the probe'; env TERM=xterm-256color ${*:2} \
+'$BUILD/keyprobe' '$WORK/log' $1"
   e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
   e2e_wait_text "tome key probe"
   PID=$(awk '{ print $2; exit }' "$WORK/log")
@@ -24,13 +25,16 @@ check_given_back() {
   e2e_expect_true "$what: modes, screen and cursor restored" e2e_terminal_sane
 }
 
-cooked() { ! grep -qw -- -icanon "$1" && ! grep -qw -- -echo "$1"; }
-
-for signal in TERM HUP INT; do
+# Signal, then the exit status the shell sees: the stop requests end the
+# probe as Ctrl-Break does; any other signal that ends a program still ends
+# it, by that very signal (128 + its number), once the terminal is back.
+SIGNALS=(TERM 255 HUP 255 INT 255 USR1 138 ALRM 142 PIPE 141 XCPU 152 PROF 155 RTMIN+1 163)
+for ((i = 0; i < ${#SIGNALS[@]}; i += 2)); do
+  signal=${SIGNALS[i]} status=${SIGNALS[i + 1]}
   start_probe return
-  kill -"$signal" "$PID"
-  check_given_back "SIG$signal" 255
-  e2e_expect_true "SIG$signal: ^C is written" e2e_shows "^C"
+  kill -s "$signal" "$PID"
+  check_given_back "SIG$signal" "$status"
+  [ "$status" != 255 ] || e2e_expect_true "SIG$signal: ^C is written" e2e_shows "^C"
 done
 
 # (A sanitizer build would report the signal itself and exit 1.)
@@ -41,6 +45,23 @@ check_given_back SIGSEGV 139
 start_probe exit
 e2e_keys C-]
 check_given_back "exit()" 3
+
+# Without an alternate screen there is no screen of the shell's to go back
+# to: however the probe ends, its last screen is cleared, and the shell goes
+# on at the top. The way it ends, then the shell's first two rows.
+ENDS=(Shutdown "[exited 0]" SIGUSR1 "User defined signal 1 [exited 138]")
+for term in linux vt100; do
+  for ((i = 0; i < ${#ENDS[@]}; i += 2)); do
+    end=${ENDS[i]}
+    start_probe return TERM=$term
+    if [ "$end" = Shutdown ]; then e2e_keys C-]; else kill -s "${end#SIG}" "$PID"; fi
+    e2e_wait e2e_shows "[exited" || e2e_fatal "TERM=$term, $end: the probe did not end"
+    e2e_expect "$(e2e_capture | sed -n 1,2p | tr '\n' ' ' | sed 's/ *$//')" "${ENDS[i + 1]}" \
+      "TERM=$term, $end: the shell goes on at the top"
+    e2e_expect_true "TERM=$term, $end: the probe's screen is gone" eval '! e2e_shows "key probe"'
+    e2e_expect_true "TERM=$term, $end: modes and cursor restored" e2e_terminal_sane
+  done
+done
 
 start_probe throw
 e2e_keys C-]
@@ -77,19 +98,48 @@ e2e_wait_text "the child ran"
 e2e_expect_true "child: the normal screen while it runs" e2e_shows "the shell before the probe"
 : > "$WORK/child.go"
 e2e_wait_text "tome key probe"
-e2e_expect_true "child: cooked and echoing" cooked "$WORK/child.stty"
+e2e_expect_true "child: cooked and echoing" e2e_modes_cooked "$WORK/child.stty"
 e2e_keys Up C-c C-]
 check_given_back "child" 0
 e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child: keys raw again"
+
+# A terminal that hangs up without a SIGHUP (the probe in a session of its
+# own, its window closed) ends the probe as a hang-up does, rather than
+# leaving it to read nothing for ever.
+rm -f "$WORK/log" "$WORK/status"
+cat >"$WORK/alone.sh" <<EOF
+env TERM=xterm-256color '$BUILD/keyprobe' '$WORK/log'
+echo \$? > '$WORK/status'
+EOF
+e2e_start 25 "setsid -w sh '$WORK/alone.sh'"
+e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
+e2e_wait_text "tome key probe"
+PID=$(awk '{ print $2; exit }' "$WORK/log")
+e2e_tmux kill-session -t "$E2E_SESSION"
+if ! e2e_wait test -s "$WORK/status"; then
+  kill -KILL "$PID"
+  e2e_fatal "hung up without SIGHUP: the probe went on"
+fi
+e2e_expect "$(cat "$WORK/status")" 255 "hung up without SIGHUP: the exit status"
 
 # No terminal to take: a message and no screen at all.
 status=0
 message=$("$BUILD/keyprobe" "$WORK/log" </dev/null 2>&1 >/dev/null) || status=$?
 e2e_expect "$status:$message" \
   "2:This reader needs a terminal: its input and output must not be redirected." "no terminal"
-# (ncurses keeps a little memory when newterm fails; a sanitizer build would say so.)
-e2e_start 25 "env TERM=no-such-terminal ASAN_OPTIONS=detect_leaks=0 '$BUILD/keyprobe' '$WORK/log'"
-e2e_wait_text "[exited 2]"
-e2e_expect_true "unknown TERM: named in the message" e2e_shows 'Unknown terminal type "no-such-terminal"'
+# A terminal refused: the message, and the terminal in the modes it had
+# (ncurses changes them as it starts).
+REFUSALS=(
+  no-such-terminal 'Unknown terminal type "no-such-terminal"'
+  dumb 'The terminal type "dumb" cannot move the cursor.'
+)
+for ((i = 0; i < ${#REFUSALS[@]}; i += 2)); do
+  term=${REFUSALS[i]}
+  # (ncurses keeps a little memory when newterm fails; a sanitizer build would say so.)
+  e2e_start 25 "env TERM=$term ASAN_OPTIONS=detect_leaks=0 '$BUILD/keyprobe' '$WORK/log'"
+  e2e_wait_text "[exited 2]"
+  e2e_expect_true "TERM=$term: the message" e2e_shows "${REFUSALS[i + 1]}"
+  e2e_expect_true "TERM=$term: modes, screen and cursor as they were" e2e_terminal_sane
+done
 
 e2e_finish

@@ -1,0 +1,63 @@
+// Files and descriptors: every descriptor opened here is close-on-exec, so
+// that a child program gets only the ones it is handed (0, 1 and 2). Calls
+// return a Status rather than throw.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace tome {
+
+// A descriptor that is closed when its owner drops it. Dropping it says
+// nothing of a failed close: to learn of one (a written file that did not
+// reach its disk), call CloseFile.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(int fd) : fd_(fd) {}
+  ~FileHandle();
+  FileHandle(FileHandle&& other) noexcept : fd_(other.Release()) {}
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  int fd() const { return fd_; }
+  bool open() const { return fd_ >= 0; }
+  // The descriptor, no longer owned.
+  int Release();
+
+ private:
+  int fd_ = -1;
+};
+
+enum class OpenMode {
+  Read,    // an existing file
+  Write,   // created, or emptied when it exists
+  Append,  // created, or written at its end
+};
+
+struct Opened {
+  FileHandle file;  // open when status is ok
+  Status status;
+};
+
+// Opens `path` close-on-exec; files created get mode 0666 less the umask.
+Opened OpenFile(const std::string& path, OpenMode mode);
+
+// A close-on-exec copy of `fd`.
+Opened DuplicateFile(int fd);
+
+// Makes `target` a close-on-exec copy of `source` (dup2 would clear the flag).
+Status DuplicateOnto(int source, int target);
+
+// Writes every byte: again after a signal interrupted the write, on after a
+// short one, and waits when the descriptor is non-blocking and full.
+Status WriteAll(int fd, std::string_view bytes);
+
+// Closes the file and says whether the close worked. The descriptor is gone
+// either way: a failed close is never tried again.
+Status CloseFile(FileHandle& file);
+
+}  // namespace tome

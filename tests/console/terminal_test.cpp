@@ -1,0 +1,118 @@
+// The terminal back end on a pseudo-terminal: what it leaves to child
+// programs, and how it gives the terminal back however the program ends.
+#include "console/terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "console/pty_support.h"
+#include "console/vt_support.h"
+#include "platform/descriptors_support.h"
+
+#ifdef __has_feature
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define TOME_LEAK_CHECKS 1
+#endif
+#endif
+
+namespace tome {
+namespace {
+
+// ncurses loses a little memory when newterm fails, which is not ours to mend.
+struct CursesLeaksAllowed {
+#ifdef TOME_LEAK_CHECKS
+  __lsan::ScopedDisabler disabler;
+#endif
+};
+
+TEST(Terminal, AChildProgramGetsNoCopyOfTheTerminal) {
+  test::Pty pty;
+  auto backend = MakeTerminalBackend({pty.slave(), pty.slave(), "xterm-256color"});
+  ASSERT_TRUE(backend);
+  backend->Suspend();
+  std::map<int, std::string> fds = test::ChildDescriptors();
+  backend->Resume();
+  backend->Shutdown();
+  ASSERT_TRUE(fds.count(1)) << "the child listed its descriptors";
+  for (const auto& [fd, target] : fds) EXPECT_NE(target, pty.slaveName()) << "descriptor " << fd;
+}
+
+// The terminal is refused before anything is drawn, and left in the modes
+// it had.
+TEST(Terminal, ARefusedTerminalKeepsItsModes) {
+  const struct {
+    const char* term;
+    const char* message;
+  } cases[] = {
+      {"dumb", "The terminal type \"dumb\" cannot move the cursor.\n"},
+      {"no-such-terminal",
+       "Unknown terminal type \"no-such-terminal\": set TERM to the "
+       "terminal's type.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    test::Pty pty;
+    const std::string before = test::ModeNames(pty.Modes());
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Backend> backend;
+    {
+      [[maybe_unused]] CursesLeaksAllowed allowed;
+      backend = MakeTerminalBackend({pty.slave(), pty.slave(), c.term});
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_FALSE(backend);
+    EXPECT_EQ(test::ModeNames(pty.Modes()), before);
+  }
+}
+
+// The keys typed before it are lost with the hang-up; nothing but the end
+// follows, whether the program waits for a key or only looks.
+TEST(Terminal, AHangUpEndsAsSighupDoes) {
+  test::Pty pty;
+  auto backend = MakeTerminalBackend({pty.slave(), pty.slave(), "xterm-256color"});
+  ASSERT_TRUE(backend);
+  pty.HangUp();
+  auto polled = backend->PollInput();
+  ASSERT_TRUE(polled);
+  EXPECT_EQ(polled->kind, InputEvent::Kind::Break);
+  EXPECT_EQ(backend->WaitInput().kind, InputEvent::Kind::Break);
+  backend->Shutdown();
+}
+
+bool Blank(const VtScreen& vt) {
+  for (const VtCell& cell : vt.cells) {
+    if (cell.glyph != " ") return false;
+  }
+  return true;
+}
+
+// Nothing to go back to on a terminal without an alternate screen: the last
+// screen is cleared and the cursor put at its top left, so that the shell's
+// prompt is not left amid it.
+TEST(Terminal, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
+  for (const char* term : {"linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    test::Pty pty;
+    auto backend = MakeTerminalBackend({pty.slave(), pty.slave(), term});
+    ASSERT_TRUE(backend);
+    Console c;
+    InitConsole(c, *backend);
+    WriteAt(c, 30, 12, 0x1F, "the last screen");
+    Present(c);
+    VtScreen vt(25, 80, true, true);
+    Feed(vt, pty.Output());
+    ASSERT_FALSE(Blank(vt));
+    backend->Shutdown();
+    Feed(vt, pty.Output());
+    EXPECT_TRUE(Blank(vt));
+    EXPECT_EQ(vt.row, 0);
+    EXPECT_EQ(vt.col, 0);
+  }
+}
+
+}  // namespace
+}  // namespace tome
