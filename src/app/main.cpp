@@ -1,10 +1,13 @@
 // The reader: finds the manual it carries, checks the colour argument while
 // the terminal is still the user's, then takes the terminal and reads.
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
 #include "app/docslot.h"
 #include "app/info_args.h"
+#include "app/plain_text.h"
 #include "app/startup.h"
 #include "console/terminal.h"
 #include "viewer/colours.h"
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
     std::fputs(SchemeArgumentMessage().c_str(), stdout);
     return 0;
   }
+  if (!isatty(STDOUT_FILENO)) return WriteManualAsText(*reader, STDOUT_FILENO);
   std::unique_ptr<Backend> terminal = MakeTerminalBackend();
   if (!terminal) return 1;
   InitConsole(reader->console, *terminal);

@@ -1,0 +1,41 @@
+#include "app/plain_text.h"
+
+#include <cstdio>
+
+#include "output/text_lines.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/utf8.h"
+
+namespace tome {
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+void AppendLine(std::string& out, const std::string& cp437) {
+  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<Byte>(c)));
+  out += '\n';
+}
+
+}  // namespace
+
+int WriteManualAsText(const Reader& r, int fd) {
+  if (!WholeDocumentToFile(r)) {
+    std::fputs("tome: this manual may only be read on a terminal\n", stderr);
+    return 1;
+  }
+  std::string out, line;
+  for (Word l = 1; l <= LineCount(r); ++l) {
+    if (FileLineText(r, l, line)) AppendLine(out, line);
+    if (out.size() < kChunk && l < LineCount(r)) continue;
+    if (const Status s = WriteAll(fd, out); !s.ok()) {
+      std::fprintf(stderr, "tome: standard output: %s\n", Describe(s).c_str());
+      return 1;
+    }
+    out.clear();
+  }
+  return 0;
+}
+
+}  // namespace tome

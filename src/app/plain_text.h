@@ -1,0 +1,14 @@
+// The manual as plain text, for when standard output is not a terminal
+// (`tome | grep word`, `tome > manual.txt`): the lines as file output writes
+// them, in UTF-8, one LF after each.
+#pragma once
+
+#include "viewer/reader.h"
+
+namespace tome {
+
+// Writes the manual to fd; gives the exit code (0, or 1 with a message on
+// standard error when the document forbids it or the write fails).
+int WriteManualAsText(const Reader& r, int fd);
+
+}  // namespace tome
