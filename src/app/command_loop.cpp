@@ -1,26 +1,24 @@
 // The main command loop: one key at a time, dispatched by two tables.
 #include <iterator>
+#include <vector>
 
+#include "app/commands.h"
 #include "console/keycodes.h"
 #include "menus/help.h"
 #include "menus/launcher.h"
 #include "menus/section_menu.h"
+#include "output/output.h"
 #include "viewer/bars.h"
 #include "viewer/colours.h"
-#include "app/commands.h"
-#include "viewer/moves.h"
 #include "viewer/info.h"
+#include "viewer/moves.h"
 #include "viewer/page.h"
-#include "output/output.h"
 
 namespace tome {
 
 namespace {
 
-using key::kEnter;
-using key::kEsc;
-constexpr Byte kF10 = 0x44;
-constexpr Byte kAltC = 0x2E;
+using namespace key;
 
 void ScrollLeftOne(Reader& r) {
   if (r.view.HScroll == 0) return;
@@ -81,44 +79,49 @@ struct KeyCommand {
   Command run;
 };
 
+// Codes as FoldKey leaves them: a Ctrl- or Alt- code that folds onto
+// another key's acts as that key.
 constexpr KeyCommand kExtendedKeys[] = {
-    {0x48, ScrollUpLine},     // Up
-    {0x50, ScrollDownLine},   // Down
-    {0x4B, ScrollLeftOne},    // Left
-    {0x4D, ScrollRightOne},   // Right
-    {0x54, ScrollRightStep},  // Ctrl-Right (74h), Shift-F1
-    {0x0F, ScrollLeftStep},   // Shift-Tab
-    {0x53, ScrollLeftStep},   // Ctrl-Left (73h), Del
-    {0x51, PageDown},         // PgDn
-    {0x49, PageUp},           // PgUp
-    {0x47, FirstPage},        // Home
-    {0x84, FirstPage},        // Ctrl-PgUp
-    {0x4F, LastPage},         // End
-    {0x56, LastPage},         // Ctrl-PgDn (76h), Shift-F3
-    {kAltC, ChangeScheme},    // Alt-C
-    {0x3B, HelpWindow},       // F1
+    {kUp, ScrollUpLine},
+    {kDown, ScrollDownLine},
+    {kLeft, ScrollLeftOne},
+    {kRight, ScrollRightOne},
+    {kShiftF1, ScrollRightStep},  // and Ctrl-Right
+    {kShiftTab, ScrollLeftStep},
+    {kDel, ScrollLeftStep},  // and Ctrl-Left
+    {kPgDn, PageDown},
+    {kPgUp, PageUp},
+    {kHome, FirstPage},
+    {kCtrlPgUp, FirstPage},
+    {kEnd, LastPage},
+    {kShiftF3, LastPage},  // and Ctrl-PgDn
+    {kAltC, ChangeScheme},
+    {kF1, HelpWindow},
 };
 
 constexpr KeyCommand kPlainKeys[] = {
-    {'I', ShowInfoWindow},     // information window
-    {'F', FindText},           // find
-    {'R', RepeatFind},         // R and Enter
-    {0x0C, RepeatFind},        // Ctrl-L
-    {'P', PrintKey},           // print
-    {'T', ToFileKey},          // to file
-    {'M', MenuKey},            // M and F10
-    {'X', ProgramLauncher},    // run a program line
-    {'H', HelpWindow},         // help
-    {'B', MarkBlock},          // mark a block, or remove it
-    {'+', NextSection},        // next section
-    {'-', PreviousSection},    // this section's start, or the previous one
-    {' ', ScrollDownLine},     // Space
-    {0x09, ScrollRightStep},   // Tab
-    {'S', SetBookmark},        // set the bookmark
-    {0x13, ReturnToBookmark},  // Ctrl-S
-    {kEsc, EscapeKey},         // the menu, or the quit question
-    {'Q', Nothing},            // quit: the loop ends
+    {'I', ShowInfoWindow},  // information window
+    {'F', FindText},        // find
+    {'R', RepeatFind},      // R and Enter
+    {kCtrlL, RepeatFind},
+    {'P', PrintKey},         // print
+    {'T', ToFileKey},        // to file
+    {'M', MenuKey},          // M and F10
+    {'X', ProgramLauncher},  // run a program line
+    {'H', HelpWindow},       // help
+    {'B', MarkBlock},        // mark a block, or remove it
+    {'+', NextSection},      // next section
+    {'-', PreviousSection},  // this section's start, or the previous one
+    {' ', ScrollDownLine},   // Space
+    {key::kTab, ScrollRightStep},
+    {'S', SetBookmark},  // set the bookmark
+    {kCtrlS, ReturnToBookmark},
+    {kEsc, EscapeKey},  // the menu, or the quit question
+    {'Q', Nothing},     // quit: the loop ends
 };
+
+static_assert(FoldKey(kCtrlRight) == kShiftF1 && FoldKey(kCtrlLeft) == kDel &&
+              FoldKey(kCtrlPgDn) == kShiftF3);
 
 template <std::size_t N>
 Command Find(const KeyCommand (&table)[N], Byte code) {
@@ -137,41 +140,50 @@ struct ResizeHook {
   ~ResizeHook() { console.onResize = nullptr; }
 };
 
-Byte ReadCommandKey(Reader& r) {
+Key ReadCommandKey(Reader& r) {
   ResizeHook hook(r);
   return GetKey(r.console);
 }
 
-bool QuitAnswer(Byte key) {
-  return key == kEnter || key == kEsc || key == 'N' || key == 'Y';
+// By the code alone: an extended key with an answer's code answers too.
+bool QuitAnswer(Byte code) {
+  return code == kEnter || code == kEsc || code == 'N' || code == 'Y';
 }
 
 }  // namespace
 
-void FoldCommandKey(Reader& r, Byte key) {
-  Console& c = r.console;
-  Byte& code = r.start.KeyCode;
-  code = FoldKey(key);
-  if (c.ExtendedKey && code == kF10) {
-    c.ExtendedKey = false;
-    code = 'M';
-  }
-  if (!c.ExtendedKey && code == kEnter) code = 'R';
+Key CommandKey(Key key) {
+  const Key folded = FoldKey(key);
+  if (folded == Extended(kF10)) return Plain('M');
+  if (folded == Plain(kEnter)) return Plain('R');
+  return folded;
 }
 
-void DispatchKey(Reader& r) {
-  const Byte code = r.start.KeyCode;
-  const Command run = r.console.ExtendedKey ? Find(kExtendedKeys, code) : Find(kPlainKeys, code);
+void DispatchKey(Reader& r, Key key) {
+  const Command run = key.extended() ? Find(kExtendedKeys, key.code)
+                      : key.plain()  ? Find(kPlainKeys, key.code)
+                                     : nullptr;
   if (run != nullptr) run(r);
+}
+
+std::vector<Key> CommandKeys() {
+  std::vector<Key> keys;
+  for (const KeyCommand& k : kExtendedKeys) keys.push_back(Extended(k.code));
+  for (const KeyCommand& k : kPlainKeys) keys.push_back(Plain(k.code));
+  return keys;
+}
+
+bool RunCommandKey(Reader& r, Key key) {
+  const Key command = CommandKey(key);
+  DispatchKey(r, command);
+  if (r.exitRequested) return true;
+  UpdatePosition(r);
+  return command == Plain('Q');
 }
 
 void CommandLoop(Reader& r) {
   while (!r.exitRequested) {
-    FoldCommandKey(r, ReadCommandKey(r));
-    DispatchKey(r);
-    if (r.exitRequested) return;
-    UpdatePosition(r);
-    if (!r.console.ExtendedKey && r.start.KeyCode == 'Q') return;
+    if (RunCommandKey(r, ReadCommandKey(r))) return;
   }
 }
 
@@ -184,7 +196,7 @@ void QuitPrompt(Reader& r) {
   CursorOn(c);
   Byte key = 0;
   do {
-    key = FoldKey(GetKey(c));
+    key = FoldKey(GetKey(c).code);
   } while (!QuitAnswer(key));
   if (key == kEnter || key == 'Y') return RequestExit(r, 0);
   CursorOff(c);

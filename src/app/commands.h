@@ -1,16 +1,23 @@
 // The main command loop, its key tables and the quit question.
 #pragma once
 
+#include <vector>
+
 #include "viewer/reader.h"
 
 namespace tome {
 
 // Reads and runs keys until Q or an exit request.
 void CommandLoop(Reader& r);
-// Folds a key to upper case and the loop's aliases (F10 is M, Enter is R).
-void FoldCommandKey(Reader& r, Byte key);
-// Runs the command of KeyCode and ExtendedKey; unknown keys do nothing.
-void DispatchKey(Reader& r);
+// One round of the loop for a key read: the command, then the position
+// indicator. True when the loop ends here.
+bool RunCommandKey(Reader& r, Key key);
+// A key folded to upper case and the loop's aliases (F10 is M, Enter is R).
+Key CommandKey(Key key);
+// Runs the command of a folded key; unknown keys do nothing.
+void DispatchKey(Reader& r, Key key);
+// Every key the two command tables know, as CommandKey leaves them.
+std::vector<Key> CommandKeys();
 // "Quit? (Y/N)" on the instruction bar; Enter or Y requests the exit.
 void QuitPrompt(Reader& r);
 // Takes up a terminal resize: the bars and the page drawn at the new size.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/cell.h"
+#include "console/keycodes.h"
 
 namespace tome {
 
@@ -102,9 +103,6 @@ struct Console {
   std::vector<ScrollHint> scrolls;
 
   // Keyboard.
-  bool ExtendedKey = false;
-  bool pendingScan = false;
-  Byte pendingScanCode = 0;
   // A key that the key-available test took from the back end and that the
   // next key read hands out.
   std::optional<BiosKey> heldKey;
@@ -177,9 +175,8 @@ void DelLine(Console& c);  // the cursor row removed; the rows below move up
 void ConsoleWrite(Console& c, std::string_view text);  // text output at the cursor
 
 // ---- Keyboard ----
-Byte GetKey(Console& c);          // sets c.ExtendedKey
-bool KeyPressed(Console& c);      // the key-available test
-Byte ConsoleReadKey(Console& c);  // the console's key read (0 then the scan code)
+Key GetKey(Console& c);
+bool KeyPressed(Console& c);  // the key-available test
 
 // ---- Popup windows, boxes, screen save and restore ----
 void SaveRect(const Console& c, int left, int top, int right, int bottom, Cell* buffer);
@@ -193,9 +190,9 @@ void PopupClose(Console& c);
 
 // ---- Line editor and prompts ----
 std::string EditField(Console& c, int col, int row, int maxLen, const std::string& defaultText,
-                      Byte& exitKey);
+                      Key& exitKey);
 void PromptField(Console& c, int col, int row, int maxLen, std::string_view prompt,
-                 std::string& text, Byte& exitKey);
+                 std::string& text, Key& exitKey);
 void ConsoleWriteAt(Console& c, int col, int row, std::string_view text);
 std::string UpperString(std::string_view text);
 

@@ -29,12 +29,13 @@ std::string Blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
 
-bool Editable(const Console& c, Byte key) {
-  return !c.ExtendedKey && key >= 32 && key <= 125;
+bool Editable(Key key) {
+  return key.plain() && key.code >= 32 && key.code <= 125;
 }
 
-bool EndsEdit(const Console& c, Byte key) {
-  return c.ExtendedKey ? key == kUp || key == kDown : key == kEnter || key == kEsc;
+bool EndsEdit(Key key) {
+  return key == Extended(kUp) || key == Extended(kDown) || key == Plain(kEnter) ||
+         key == Plain(kEsc);
 }
 
 std::size_t Index(const Edit& e) {
@@ -142,37 +143,37 @@ void ScanKey(Edit& e, Byte key) {
   }
 }
 
-void HandleKey(Edit& e, Byte key, bool& firstKey) {
-  const bool editable = Editable(e.c, key);
+void HandleKey(Edit& e, Key key, bool& firstKey) {
+  const bool editable = Editable(key);
   if (firstKey && editable) DiscardDefault(e);
   firstKey = false;
   if (e.pos <= e.maxLen && editable) {
-    e.c.InsertMode ? InsertChar(e, key) : OverwriteChar(e, key);
+    e.c.InsertMode ? InsertChar(e, key.code) : OverwriteChar(e, key.code);
   }
-  e.c.ExtendedKey ? ScanKey(e, key) : PlainKey(e, key);
+  key.extended() ? ScanKey(e, key.code) : PlainKey(e, key.code);
 }
 
 }  // namespace
 
 std::string EditField(Console& c, int col, int row, int maxLen, const std::string& defaultText,
-                      Byte& exitKey) {
+                      Key& exitKey) {
   CursorTo(c, col, row);
   Edit e{c, col, CursorCol(c), maxLen, defaultText, defaultText};
   ConsoleWriteAt(c, e.firstCol, CursorRow(c), e.text);
   SetCursorShape(c, c.MonoDisplay ? 12 : 6, c.MonoDisplay ? 13 : 7);
   e.pos = static_cast<int>(e.text.size()) + 1;
   bool firstKey = true;
-  Byte key = 0;
+  Key key;
   do {
     key = GetKey(c);
     HandleKey(e, key, firstKey);
-  } while (!EndsEdit(c, key));
+  } while (!EndsEdit(key));
   exitKey = key;
   return e.text;
 }
 
 void PromptField(Console& c, int col, int row, int maxLen, std::string_view prompt,
-                 std::string& text, Byte& exitKey) {
+                 std::string& text, Key& exitKey) {
   CursorTo(c, col, row);
   const Byte saved = c.CurrentAttr;
   c.CurrentAttr = (c.CurrentAttr & 0x70) | 0x0F;

@@ -22,6 +22,10 @@ void HeadlessBackend::PushExtended(Byte scan) {
   script_.push_back({InputEvent::Kind::Key, {0, scan}, 0});
 }
 
+void HeadlessBackend::Push(Key key) {
+  key.extended() ? PushExtended(key.code) : PushKey(key.code);
+}
+
 void HeadlessBackend::PushText(std::string_view text) {
   for (char ch : text) PushKey(static_cast<Byte>(ch));
 }

@@ -23,6 +23,7 @@ class HeadlessBackend : public Backend {
 
   void PushKey(Byte ch);         // a plain key (character byte)
   void PushExtended(Byte scan);  // a key without a character
+  void Push(Key key);            // a plain or an extended key
   void PushText(std::string_view text);
   void PushResize(int rows);  // the terminal now has this many rows
   void PushBreak();           // SIGINT, SIGTERM or SIGHUP arrived

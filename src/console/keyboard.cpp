@@ -1,5 +1,5 @@
-// Keys from the back end in the BIOS convention: a zero character byte, then
-// the scan code; resizes and the break request noticed on the way.
+// Keys from the back end as Key values; resizes and the break request
+// noticed on the way.
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,35 +40,24 @@ BiosKey WaitKey(Console& c) {
   }
 }
 
-Byte Deliver(Console& c, BiosKey key) {
-  if (key.ch != 0) return key.ch;
-  c.pendingScan = true;
-  c.pendingScanCode = key.scan;
-  return 0;
+// The BIOS gives a key without a character as a zero character byte and
+// its scan code.
+Key FromBios(BiosKey key) {
+  return key.ch != 0 ? Plain(key.ch) : Extended(key.scan);
 }
 
 }  // namespace
 
-Byte ConsoleReadKey(Console& c) {
-  if (c.pendingScan) {
-    c.pendingScan = false;
-    return c.pendingScanCode;
-  }
-  if (!c.heldKey) return Deliver(c, WaitKey(c));
+Key GetKey(Console& c) {
+  Present(c);
+  if (!c.heldKey) return FromBios(WaitKey(c));
   const BiosKey key = *c.heldKey;
   c.heldKey.reset();
-  return Deliver(c, key);
-}
-
-Byte GetKey(Console& c) {
-  Present(c);
-  const Byte key = ConsoleReadKey(c);
-  c.ExtendedKey = key == 0;
-  return c.ExtendedKey ? ConsoleReadKey(c) : key;
+  return FromBios(key);
 }
 
 bool KeyPressed(Console& c) {
-  if (c.heldKey || c.pendingScan) return true;
+  if (c.heldKey) return true;
   Present(c);
   while (const auto event = c.backend->PollInput()) {
     switch (event->kind) {

@@ -25,13 +25,13 @@ constexpr bool IsNone(BiosKey k) {
   return k.ch == 0 && k.scan == 0;
 }
 
-constexpr KeyPress Press(Key key, Byte mods = 0) {
+constexpr KeyPress Press(PcKey key, Byte mods = 0) {
   return {key, 0, mods};
 }
 constexpr KeyPress CharKey(Byte ch, Byte mods = 0) {
-  return {Key::Char, ch, mods};
+  return {PcKey::Char, ch, mods};
 }
-constexpr KeyPress kShiftTab = Press(Key::Tab, kModShift);
+constexpr KeyPress kShiftTab = Press(PcKey::Tab, kModShift);
 
 std::optional<KeyPress> WithMods(std::optional<KeyPress> p, Byte mods) {
   if (p) p->mods |= mods;
@@ -64,7 +64,7 @@ constexpr KeyCodes FKey(int i) {
   return {X(0x3B + n), X(0x54 + n), X(0x5E + n), X(0x68 + n)};
 }
 
-// The BIOS codes of each key, in the order of enum Key. {} is "no code".
+// The BIOS codes of each key, in the order of enum PcKey. {} is "no code".
 // clang-format off
 constexpr std::array<KeyCodes, 29> kKeyCodes = {{
     {}, {},                                  // None, Char (see CharToBios)
@@ -88,7 +88,7 @@ constexpr std::array<KeyCodes, 29> kKeyCodes = {{
     {A(27), A(27), A(27), X(0x01)},          // Esc
 }};
 // clang-format on
-static_assert(kKeyCodes.size() == static_cast<std::size_t>(Key::Esc) + 1);
+static_assert(kKeyCodes.size() == static_cast<std::size_t>(PcKey::Esc) + 1);
 
 // Alt + a character: the scan code of its key on a US keyboard, 0 for none.
 // Shifted and Ctrl forms count as the key itself.
@@ -145,43 +145,45 @@ BiosKey CharToBios(Byte ch, Byte mods) {
 // Control characters that are keys of their own.
 // clang-format off
 constexpr std::array<Mapping, 7> kControlKeys = {{
-    {0, CharKey('2', kModCtrl)}, {8, Press(Key::Backspace)}, {9, Press(Key::Tab)},
-    {10, Press(Key::Enter, kModCtrl)}, {13, Press(Key::Enter)}, {27, Press(Key::Esc)},
-    {127, Press(Key::Backspace)},
+    {0, CharKey('2', kModCtrl)}, {8, Press(PcKey::Backspace)}, {9, Press(PcKey::Tab)},
+    {10, Press(PcKey::Enter, kModCtrl)}, {13, Press(PcKey::Enter)}, {27, Press(PcKey::Esc)},
+    {127, Press(PcKey::Backspace)},
 }};
 // clang-format on
 
 // CSI n ~ : vt220 numbering, with the Linux console's Shift-F3..F10.
 // clang-format off
 constexpr std::array<Mapping, 28> kTildeKeys = {{
-    {1, Press(Key::Home)},  {2, Press(Key::Ins)},   {3, Press(Key::Del)},   {4, Press(Key::End)},
-    {5, Press(Key::PgUp)},  {6, Press(Key::PgDn)},  {7, Press(Key::Home)},  {8, Press(Key::End)},
-    {11, Press(Key::F1)},   {12, Press(Key::F2)},   {13, Press(Key::F3)},   {14, Press(Key::F4)},
-    {15, Press(Key::F5)},   {17, Press(Key::F6)},   {18, Press(Key::F7)},   {19, Press(Key::F8)},
-    {20, Press(Key::F9)},   {21, Press(Key::F10)},  {23, Press(Key::F11)},  {24, Press(Key::F12)},
-    {25, Press(Key::F3, kModShift)}, {26, Press(Key::F4, kModShift)},
-    {28, Press(Key::F5, kModShift)}, {29, Press(Key::F6, kModShift)},
-    {31, Press(Key::F7, kModShift)}, {32, Press(Key::F8, kModShift)},
-    {33, Press(Key::F9, kModShift)}, {34, Press(Key::F10, kModShift)},
+    {1, Press(PcKey::Home)},  {2, Press(PcKey::Ins)},   {3, Press(PcKey::Del)},
+    {4, Press(PcKey::End)},   {5, Press(PcKey::PgUp)},  {6, Press(PcKey::PgDn)},
+    {7, Press(PcKey::Home)},  {8, Press(PcKey::End)},
+    {11, Press(PcKey::F1)},   {12, Press(PcKey::F2)},   {13, Press(PcKey::F3)},
+    {14, Press(PcKey::F4)},   {15, Press(PcKey::F5)},   {17, Press(PcKey::F6)},
+    {18, Press(PcKey::F7)},   {19, Press(PcKey::F8)},   {20, Press(PcKey::F9)},
+    {21, Press(PcKey::F10)},  {23, Press(PcKey::F11)},  {24, Press(PcKey::F12)},
+    {25, Press(PcKey::F3, kModShift)}, {26, Press(PcKey::F4, kModShift)},
+    {28, Press(PcKey::F5, kModShift)}, {29, Press(PcKey::F6, kModShift)},
+    {31, Press(PcKey::F7, kModShift)}, {32, Press(PcKey::F8, kModShift)},
+    {33, Press(PcKey::F9, kModShift)}, {34, Press(PcKey::F10, kModShift)},
 }};
 // clang-format on
 
 // Final bytes that mean the same after CSI and SS3.
 // clang-format off
 constexpr std::array<Mapping, 11> kFinalKeys = {{
-    {'A', Press(Key::Up)},   {'B', Press(Key::Down)}, {'C', Press(Key::Right)},
-    {'D', Press(Key::Left)}, {'H', Press(Key::Home)}, {'F', Press(Key::End)},
-    {'E', Press(Key::Center)}, {'P', Press(Key::F1)}, {'Q', Press(Key::F2)},
-    {'R', Press(Key::F3)},   {'S', Press(Key::F4)},
+    {'A', Press(PcKey::Up)},   {'B', Press(PcKey::Down)}, {'C', Press(PcKey::Right)},
+    {'D', Press(PcKey::Left)}, {'H', Press(PcKey::Home)}, {'F', Press(PcKey::End)},
+    {'E', Press(PcKey::Center)}, {'P', Press(PcKey::F1)}, {'Q', Press(PcKey::F2)},
+    {'R', Press(PcKey::F3)},   {'S', Press(PcKey::F4)},
 }};
 // clang-format on
 
 // After CSI only: the Linux console's keypad 5, Shift-Tab, rxvt's Shift-arrows.
 // clang-format off
 constexpr std::array<Mapping, 6> kCsiFinalKeys = {{
-    {'G', Press(Key::Center)}, {'Z', kShiftTab},
-    {'a', Press(Key::Up, kModShift)}, {'b', Press(Key::Down, kModShift)},
-    {'c', Press(Key::Right, kModShift)}, {'d', Press(Key::Left, kModShift)},
+    {'G', Press(PcKey::Center)}, {'Z', kShiftTab},
+    {'a', Press(PcKey::Up, kModShift)}, {'b', Press(PcKey::Down, kModShift)},
+    {'c', Press(PcKey::Right, kModShift)}, {'d', Press(PcKey::Left, kModShift)},
 }};
 // clang-format on
 
@@ -189,9 +191,9 @@ constexpr std::array<Mapping, 6> kCsiFinalKeys = {{
 // with NumLock on.
 // clang-format off
 constexpr std::array<Mapping, 22> kSs3FinalKeys = {{
-    {'a', Press(Key::Up, kModCtrl)}, {'b', Press(Key::Down, kModCtrl)},
-    {'c', Press(Key::Right, kModCtrl)}, {'d', Press(Key::Left, kModCtrl)},
-    {'M', Press(Key::Enter)}, {'X', CharKey('=')},
+    {'a', Press(PcKey::Up, kModCtrl)}, {'b', Press(PcKey::Down, kModCtrl)},
+    {'c', Press(PcKey::Right, kModCtrl)}, {'d', Press(PcKey::Left, kModCtrl)},
+    {'M', Press(PcKey::Enter)}, {'X', CharKey('=')},
     {'j', CharKey('*')}, {'k', CharKey('+')}, {'l', CharKey(',')}, {'m', CharKey('-')},
     {'n', CharKey('.')}, {'o', CharKey('/')}, {'p', CharKey('0')}, {'q', CharKey('1')},
     {'r', CharKey('2')}, {'s', CharKey('3')}, {'t', CharKey('4')}, {'u', CharKey('5')},
@@ -258,7 +260,7 @@ std::optional<KeyPress> RxvtKey(int n, char final) {
 std::optional<KeyPress> DecodeCsi(std::string_view body) {
   if (body.size() == 2 && body[0] == '[') {  // the Linux console's F1..F5
     if (body[1] < 'A' || body[1] > 'E') return std::nullopt;
-    return Press(static_cast<Key>(static_cast<int>(Key::F1) + (body[1] - 'A')));
+    return Press(static_cast<PcKey>(static_cast<int>(PcKey::F1) + (body[1] - 'A')));
   }
   char final = body.back();
   Params p = ParseParams(body.substr(0, body.size() - 1));
@@ -290,22 +292,22 @@ struct NamedKey {
 // Capabilities whose name says which key they are.
 // clang-format off
 constexpr std::array<NamedKey, 17> kNamedKeys = {{
-    {"kcuu1", Press(Key::Up)},    {"kcud1", Press(Key::Down)},  {"kcub1", Press(Key::Left)},
-    {"kcuf1", Press(Key::Right)}, {"khome", Press(Key::Home)},  {"kend", Press(Key::End)},
-    {"kpp", Press(Key::PgUp)},    {"knp", Press(Key::PgDn)},    {"kich1", Press(Key::Ins)},
-    {"kdch1", Press(Key::Del)},   {"kcbt", kShiftTab},          {"kcbt2", kShiftTab},
-    {"kbs", Press(Key::Backspace)}, {"kent", Press(Key::Enter)}, {"kspd", CharKey(26)},
-    {"kri", Press(Key::Up, kModShift)}, {"kind", Press(Key::Down, kModShift)},
+    {"kcuu1", Press(PcKey::Up)},    {"kcud1", Press(PcKey::Down)},  {"kcub1", Press(PcKey::Left)},
+    {"kcuf1", Press(PcKey::Right)}, {"khome", Press(PcKey::Home)},  {"kend", Press(PcKey::End)},
+    {"kpp", Press(PcKey::PgUp)},    {"knp", Press(PcKey::PgDn)},    {"kich1", Press(PcKey::Ins)},
+    {"kdch1", Press(PcKey::Del)},   {"kcbt", kShiftTab},          {"kcbt2", kShiftTab},
+    {"kbs", Press(PcKey::Backspace)}, {"kent", Press(PcKey::Enter)}, {"kspd", CharKey(26)},
+    {"kri", Press(PcKey::Up, kModShift)}, {"kind", Press(PcKey::Down, kModShift)},
 }};
 // clang-format on
 
 // The shift-key names, and the extended ones with an xterm modifier suffix.
 // clang-format off
 constexpr std::array<NamedKey, 10> kModifiedKeys = {{
-    {"kUP", Press(Key::Up)},     {"kDN", Press(Key::Down)},   {"kLFT", Press(Key::Left)},
-    {"kRIT", Press(Key::Right)}, {"kHOM", Press(Key::Home)},  {"kEND", Press(Key::End)},
-    {"kNXT", Press(Key::PgDn)},  {"kPRV", Press(Key::PgUp)},  {"kIC", Press(Key::Ins)},
-    {"kDC", Press(Key::Del)},
+    {"kUP", Press(PcKey::Up)},     {"kDN", Press(PcKey::Down)},   {"kLFT", Press(PcKey::Left)},
+    {"kRIT", Press(PcKey::Right)}, {"kHOM", Press(PcKey::Home)},  {"kEND", Press(PcKey::End)},
+    {"kNXT", Press(PcKey::PgDn)},  {"kPRV", Press(PcKey::PgUp)},  {"kIC", Press(PcKey::Ins)},
+    {"kDC", Press(PcKey::Del)},
 }};
 // clang-format on
 
@@ -313,7 +315,7 @@ std::optional<KeyPress> FunctionKeyName(std::string_view name) {
   if (name.size() < 3 || name.substr(0, 2) != "kf") return std::nullopt;
   Params p = ParseParams(name.substr(2));
   if (!p.ok || p.n != 1 || p.v[0] < 1 || p.v[0] > 12) return std::nullopt;
-  return Press(static_cast<Key>(static_cast<int>(Key::F1) + p.v[0] - 1));
+  return Press(static_cast<PcKey>(static_cast<int>(PcKey::F1) + p.v[0] - 1));
 }
 
 std::optional<KeyPress> ModifiedName(std::string_view name) {
@@ -339,20 +341,22 @@ std::optional<KeyPress> NameMeaning(std::string_view name) {
 // ncurses' own key codes, fixed by its header, for keys the map lacks.
 // clang-format off
 constexpr std::array<Mapping, 36> kFixedCodes = {{
-    {KEY_UP, Press(Key::Up)},       {KEY_DOWN, Press(Key::Down)},   {KEY_LEFT, Press(Key::Left)},
-    {KEY_RIGHT, Press(Key::Right)}, {KEY_HOME, Press(Key::Home)},   {KEY_END, Press(Key::End)},
-    {KEY_PPAGE, Press(Key::PgUp)},  {KEY_NPAGE, Press(Key::PgDn)},  {KEY_IC, Press(Key::Ins)},
-    {KEY_DC, Press(Key::Del)},      {KEY_BTAB, kShiftTab},  {KEY_BACKSPACE, Press(Key::Backspace)},
-    {KEY_ENTER, Press(Key::Enter)}, {KEY_B2, Press(Key::Center)},  {KEY_BEG, Press(Key::Center)},
-    {KEY_SUSPEND, CharKey(26)},
-    {KEY_SR, Press(Key::Up, kModShift)},         {KEY_SF, Press(Key::Down, kModShift)},
-    {KEY_SLEFT, Press(Key::Left, kModShift)},    {KEY_SRIGHT, Press(Key::Right, kModShift)},
-    {KEY_SHOME, Press(Key::Home, kModShift)},    {KEY_SEND, Press(Key::End, kModShift)},
-    {KEY_SPREVIOUS, Press(Key::PgUp, kModShift)}, {KEY_SNEXT, Press(Key::PgDn, kModShift)},
-    {KEY_F(1), Press(Key::F1)},   {KEY_F(2), Press(Key::F2)},   {KEY_F(3), Press(Key::F3)},
-    {KEY_F(4), Press(Key::F4)},   {KEY_F(5), Press(Key::F5)},   {KEY_F(6), Press(Key::F6)},
-    {KEY_F(7), Press(Key::F7)},   {KEY_F(8), Press(Key::F8)},   {KEY_F(9), Press(Key::F9)},
-    {KEY_F(10), Press(Key::F10)}, {KEY_F(11), Press(Key::F11)}, {KEY_F(12), Press(Key::F12)},
+    {KEY_UP, Press(PcKey::Up)},        {KEY_DOWN, Press(PcKey::Down)},
+    {KEY_LEFT, Press(PcKey::Left)},    {KEY_RIGHT, Press(PcKey::Right)},
+    {KEY_HOME, Press(PcKey::Home)},    {KEY_END, Press(PcKey::End)},
+    {KEY_PPAGE, Press(PcKey::PgUp)},   {KEY_NPAGE, Press(PcKey::PgDn)},
+    {KEY_IC, Press(PcKey::Ins)},       {KEY_DC, Press(PcKey::Del)},
+    {KEY_BTAB, kShiftTab},             {KEY_BACKSPACE, Press(PcKey::Backspace)},
+    {KEY_ENTER, Press(PcKey::Enter)},  {KEY_B2, Press(PcKey::Center)},
+    {KEY_BEG, Press(PcKey::Center)},   {KEY_SUSPEND, CharKey(26)},
+    {KEY_SR, Press(PcKey::Up, kModShift)},          {KEY_SF, Press(PcKey::Down, kModShift)},
+    {KEY_SLEFT, Press(PcKey::Left, kModShift)},     {KEY_SRIGHT, Press(PcKey::Right, kModShift)},
+    {KEY_SHOME, Press(PcKey::Home, kModShift)},     {KEY_SEND, Press(PcKey::End, kModShift)},
+    {KEY_SPREVIOUS, Press(PcKey::PgUp, kModShift)}, {KEY_SNEXT, Press(PcKey::PgDn, kModShift)},
+    {KEY_F(1), Press(PcKey::F1)},   {KEY_F(2), Press(PcKey::F2)},   {KEY_F(3), Press(PcKey::F3)},
+    {KEY_F(4), Press(PcKey::F4)},   {KEY_F(5), Press(PcKey::F5)},   {KEY_F(6), Press(PcKey::F6)},
+    {KEY_F(7), Press(PcKey::F7)},   {KEY_F(8), Press(PcKey::F8)},   {KEY_F(9), Press(PcKey::F9)},
+    {KEY_F(10), Press(PcKey::F10)}, {KEY_F(11), Press(PcKey::F11)}, {KEY_F(12), Press(PcKey::F12)},
 }};
 // clang-format on
 
@@ -505,7 +509,7 @@ std::optional<KeyPress> DecodeSequence(std::string_view seq) {
     return CharPress(static_cast<Byte>(seq[0]));
   }
   std::string_view rest = seq.substr(1);
-  if (rest.empty()) return Press(Key::Esc);
+  if (rest.empty()) return Press(PcKey::Esc);
   if (rest[0] == kEsc) return WithMods(DecodeSequence(rest), kModAlt);
   if (rest.size() == 1) return WithMods(CharPress(static_cast<Byte>(rest[0])), kModAlt);
   if (rest[0] == '[') return DecodeCsi(rest.substr(1));
@@ -514,7 +518,7 @@ std::optional<KeyPress> DecodeSequence(std::string_view seq) {
 }
 
 BiosKey ToBios(KeyPress press) {
-  if (press.key == Key::Char) return CharToBios(press.ch, press.mods);
+  if (press.key == PcKey::Char) return CharToBios(press.ch, press.mods);
   const KeyCodes& k = kKeyCodes[static_cast<std::size_t>(press.key)];
   if ((press.mods & kModAlt) && !IsNone(k.alt)) return k.alt;
   if ((press.mods & kModCtrl) && !IsNone(k.ctrl)) return k.ctrl;

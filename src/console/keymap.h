@@ -22,17 +22,17 @@ enum : Byte { kModShift = 1, kModAlt = 2, kModCtrl = 4 };
 // The keys of a PC keyboard that decoding tells apart. `Char` is any key
 // that types a character; the others have BIOS codes of their own.
 // clang-format off
-enum class Key : Byte {
+enum class PcKey : Byte {
   None, Char, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Center,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Tab, Enter, Backspace, Esc,
 };
 // clang-format on
 
-// One key press: the key, its code page 437 character (Key::Char only) and
+// One key press: the key, its code page 437 character (PcKey::Char only) and
 // the modifiers held.
 struct KeyPress {
-  Key key = Key::None;
+  PcKey key = PcKey::None;
   Byte ch = 0;
   Byte mods = 0;
   bool operator==(const KeyPress&) const = default;

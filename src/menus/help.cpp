@@ -75,7 +75,7 @@ void HelpWindow(Reader& r) {
   if (!f) return ShowMessage(r, kNotFound);
   ShowHelpFile(r, f.get(), fg, bg);
   f.reset();
-  r.LastKey = GetKey(r.console);
+  r.LastKey = GetKey(r.console).code;
   DrawInstructionBar(r);
   RedrawPage(r);
 }

@@ -72,6 +72,7 @@ void DrawMenuScreen(Reader& r, const MenuColours& k, const MenuLayout& m) {
   if (!custom) WriteCentred(r, 1, kScreenCols, Rows(r), Normal(k), kMenuHint);
 }
 
+// By the code alone: an extended key with an answer's code answers too.
 bool QuitBoxAnswer(Byte key) {
   return key == kEsc || key == 'N' || key == 'Q' || key == 'Y';
 }
@@ -84,7 +85,7 @@ bool ConfirmQuit(Reader& r, const MenuColours& k) {
   WriteAt(r.console, 35, p + 2, Normal(k), "Quit ? (Y/N)");
   Byte key = 0;
   do {
-    key = FoldKey(GetKey(r.console));
+    key = FoldKey(GetKey(r.console).code);
   } while (!QuitBoxAnswer(key));
   if (key == 'Q' || key == 'Y') return true;
   FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
@@ -121,12 +122,13 @@ bool TakeMenuResize(Reader& r, const MenuColours& k) {
 MenuStep MenuKeys(Reader& r, const MenuColours& k, const MenuLayout& m) {
   const int n = Header(r).SectionTitleCount;
   for (;;) {
-    const Byte key = FoldKey(GetKey(r.console));
-    r.LastKey = key;
+    const Key key = FoldKey(GetKey(r.console));
+    r.LastKey = key.code;
     DrawEntry(r, m, r.MenuSelection, Normal(k));
-    const bool extended = r.console.ExtendedKey;
-    if (!extended && EndingKey(key)) return PlainKey(r, k, key);
-    if (extended) r.MenuSelection = static_cast<Byte>(MoveSelection(m, n, r.MenuSelection, key));
+    if (key.plain() && EndingKey(key.code)) return PlainKey(r, k, key.code);
+    if (key.extended()) {
+      r.MenuSelection = static_cast<Byte>(MoveSelection(m, n, r.MenuSelection, key.code));
+    }
     DrawEntry(r, m, r.MenuSelection, k.highlight);
     if (TakeMenuResize(r, k)) return MenuStep::Redraw;
   }

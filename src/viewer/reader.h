@@ -50,9 +50,8 @@ struct ColourState {
   Byte FoundAttr = 0x30;      // the characters a search found
 };
 
-// What start-up finds and the main loop's key.
+// What start-up finds.
 struct StartupState {
-  Byte KeyCode = 0;       // key being dispatched, folded to upper case
   Byte SavedAttr = 0x07;  // console attribute found at start-up, given back at the end
 };
 
@@ -77,7 +76,7 @@ struct Reader {
   DecodeState decode;             // what the last line classification or run read found
   ViewState view;                 // position, block, bookmark
   ColourState colours;            // the colour scheme in force
-  StartupState start;             // adapter, saved attribute, current key
+  StartupState start;             // adapter, saved attribute
   std::string LineBuffer;         // shared line buffer; holds the section title being shown
   std::string MarginText;         // LeftMargin blanks put before every ordinary line
   bool DrawPastEnd = false;       // set while the menu draws its screen past LineCount

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "viewer/moves.h"
 #include "support/doc_support.h"
+#include "viewer/moves.h"
 
 namespace tome::test {
 namespace {
-
-constexpr Byte kEsc = 0x1B;
 
 void SetTop(Reader& r, int top) {
   r.view.TopLine = static_cast<Word>(top);
@@ -122,14 +120,8 @@ class Loop : public ::testing::Test {
     s.doc.AddNumberedLines(lines);
     return s.Start();
   }
-  void Run(std::initializer_list<std::pair<Byte, bool>> keys) {
-    for (auto [code, extended] : keys) {
-      if (extended) {
-        s.backend.PushExtended(code);
-      } else {
-        s.backend.PushKey(code);
-      }
-    }
+  void Run(std::initializer_list<Key> keys) {
+    for (Key k : keys) s.backend.Push(k);
     s.backend.PushKey('Q');
     CommandLoop(*s.reader);
   }
@@ -138,46 +130,48 @@ class Loop : public ::testing::Test {
 
 TEST_F(Loop, ExtendedCodesFoldedToTheSameCodeActTheSame) {
   Reader& r = Start();
-  Run({{0x74, true}});  // Ctrl-Right folds to Shift-F1
+  Run({Extended(key::kCtrlRight)});  // folds to Shift-F1
   EXPECT_EQ(r.view.HScroll, 8);
-  Run({{0x54, true}, {0x09, false}});
+  Run({Extended(key::kShiftF1), Plain(key::kTab)});
   EXPECT_EQ(r.view.HScroll, 24);
-  Run({{0x73, true}, {0x53, true}, {0x0F, true}});  // Ctrl-Left, Del, Shift-Tab
+  Run({Extended(key::kCtrlLeft), Extended(key::kDel), Extended(key::kShiftTab)});
   EXPECT_EQ(r.view.HScroll, 0);
-  Run({{0x76, true}});  // Ctrl-PgDn
+  Run({Extended(key::kCtrlPgDn)});
   EXPECT_EQ(r.view.TopLine, 178);
-  Run({{0x68, true}});  // Alt-F1 folds to Up
+  Run({Extended(key::kAltF1)});  // folds to Up
   EXPECT_EQ(r.view.TopLine, 177);
-  Run({{0x56, true}, {0x77, true}, {0x75, true}});  // Shift-F3; Ctrl-Home, Ctrl-End do nothing
+  // Ctrl-Home and Ctrl-End do nothing.
+  Run({Extended(key::kShiftF3), Extended(key::kCtrlHome), Extended(key::kCtrlEnd)});
   EXPECT_EQ(r.view.TopLine, 178);
-  Run({{0x84, true}});  // Ctrl-PgUp
+  Run({Extended(key::kCtrlPgUp)});
   EXPECT_EQ(r.view.TopLine, 1);
 }
 
 TEST_F(Loop, ArrowsAndSpace) {
   Reader& r = Start();
-  Run({{0x50, true}, {' ', false}, {0x48, true}, {0x4D, true}, {0x4D, true}, {0x4B, true}});
+  Run({Extended(key::kDown), Plain(' '), Extended(key::kUp), Extended(key::kRight),
+       Extended(key::kRight), Extended(key::kLeft)});
   EXPECT_EQ(r.view.TopLine, 2);
   EXPECT_EQ(r.view.HScroll, 1);
-  Run({{0x51, true}, {0x49, true}, {0x47, true}, {0x4F, true}});
+  Run({Extended(key::kPgDn), Extended(key::kPgUp), Extended(key::kHome), Extended(key::kEnd)});
   EXPECT_EQ(r.view.TopLine, 178);
 }
 
 TEST_F(Loop, LettersInEitherCase) {
   Reader& r = Start();
-  Run({{'b', false}});
+  Run({Plain('b')});
   EXPECT_TRUE(r.view.BlockMarked);
-  Run({{'B', false}});
+  Run({Plain('B')});
   EXPECT_FALSE(r.view.BlockMarked);
   SetTop(r, 60);
-  Run({{'s', false}, {0x47, true}, {0x13, false}});
+  Run({Plain('s'), Extended(key::kHome), Plain(key::kCtrlS)});
   EXPECT_EQ(r.view.TopLine, 60);
 }
 
 TEST_F(Loop, UnknownKeysStillUpdateTheIndicator) {
   Reader& r = Start();
   SetTop(r, 60);
-  Run({{'z', false}, {0x3C, true}});
+  Run({Plain('z'), Extended(key::kF2)});
   EXPECT_EQ(r.view.TopLine, 60);
   EXPECT_EQ(Cols(r.console, 25, 4, 10), "   82  41%");
 }
@@ -186,7 +180,8 @@ TEST_F(Loop, GuardedCommandsDoNothing) {
   s.doc.header->OutputPermission = 0;
   Reader& r = Start();
   const std::vector<Cell> before = r.console.cells;
-  Run({{'P', false}, {'T', false}, {'M', false}, {0x44, true}, {'\r', false}, {0x0C, false}});
+  Run({Plain('P'), Plain('T'), Plain('M'), Extended(key::kF10), Plain(key::kEnter),
+       Plain(key::kCtrlL)});
   EXPECT_EQ(r.console.cells, before);
   EXPECT_FALSE(r.exitRequested);
 }
@@ -195,7 +190,7 @@ TEST_F(Loop, LowerCaseQEndsAtOnceEvenWithAMenu) {
   s.doc.AddNumberedLines(50);
   s.doc.AddTitledSection("One", 1);
   s.doc.AddTitledSection("Two", 20);
-  s.backend.PushKey('\r');
+  s.backend.PushKey(key::kEnter);
   Reader& r = s.Start();
   s.backend.PushKey('q');
   s.backend.PushKey('x');  // never read
@@ -207,27 +202,27 @@ TEST_F(Loop, F10AndEscapeOpenTheMenuWhenThereIsOne) {
   s.doc.AddNumberedLines(50);
   s.doc.AddTitledSection("One", 1);
   s.doc.AddTitledSection("Two", 20);
-  s.backend.PushKey('\r');
+  s.backend.PushKey(key::kEnter);
   Reader& r = s.Start();
   // F10, Down, Enter: section Two. Escape, Up, Enter: section One.
-  Run({{0x44, true}, {0x50, true}, {'\r', false}});
+  Run({Extended(key::kF10), Extended(key::kDown), Plain(key::kEnter)});
   EXPECT_EQ(r.view.TopLine, 20);
-  Run({{kEsc, false}, {0x48, true}, {'\r', false}});
+  Run({Plain(key::kEsc), Extended(key::kUp), Plain(key::kEnter)});
   EXPECT_EQ(r.view.TopLine, 1);
 }
 
 TEST_F(Loop, EscapeAsksWithoutAMenu) {
   Reader& r = Start();
-  Run({{kEsc, false}, {'N', false}});
+  Run({Plain(key::kEsc), Plain('N')});
   EXPECT_FALSE(r.exitRequested);
-  Run({{kEsc, false}, {'y', false}});
+  Run({Plain(key::kEsc), Plain('y')});
   EXPECT_TRUE(r.exitRequested);
   EXPECT_EQ(s.backend.Pending(), 1u);  // the Q after it was never read
 }
 
 TEST_F(Loop, AltCOnlyOnAColourDisplay) {
   Reader& r = Start();
-  Run({{0x2E, true}});
+  Run({Extended(key::kAltC)});
   EXPECT_EQ(r.settings.SchemeNumber, 1);
 }
 
@@ -270,7 +265,7 @@ TEST_F(Quit, QuestionWithTheDefaultUnderTheCursor) {
 }
 
 TEST_F(Quit, NoAndEscapeRestoreTheBar) {
-  for (Byte answer : {Byte{'N'}, Byte{'n'}, kEsc}) {
+  for (Byte answer : {Byte{'N'}, Byte{'n'}, key::kEsc}) {
     Ask({answer});
     EXPECT_FALSE(s.reader->exitRequested);
     EXPECT_EQ(s.Row(25), bar);
@@ -279,7 +274,7 @@ TEST_F(Quit, NoAndEscapeRestoreTheBar) {
 }
 
 TEST_F(Quit, EnterAndYesQuitOtherKeysAreIgnored) {
-  Ask({'x', 0x48, '\r'});
+  Ask({'x', 'H', key::kEnter});
   EXPECT_TRUE(s.reader->exitRequested);
   EXPECT_EQ(s.reader->exitCode, 0);
   s.reader->exitRequested = false;

@@ -3,29 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "app/startup.h"
 #include "support/doc_support.h"
 #include "support/fs_support.h"
-#include "app/startup.h"
 
 namespace tome::test {
 namespace {
 
-constexpr Byte kEsc = 0x1B;
-
-struct Key {
-  Byte code;
-  bool extended = false;
-};
-
 // Runs the whole reader on the keys, with no help file to be found.
 void RunSession(Session& s, std::initializer_list<Key> keys) {
-  for (const Key& k : keys) {
-    if (k.extended) {
-      s.backend.PushExtended(k.code);
-    } else {
-      s.backend.PushKey(k.code);
-    }
-  }
+  for (Key k : keys) s.backend.Push(k);
   Reader& r = s.Open();
   TempDir empty;
   ScopedCwd cwd(empty.path());
@@ -59,24 +46,21 @@ struct ManualSession : Session {
 
 TEST(Session, FromStartUpToQ) {
   ManualSession s;
-  RunSession(s, {{0x50, true},
-                 {'\r'},  // the menu: section Middle
-                 {0x51, true},
-                 {0x50, true},  // page down, one line down
-                 {'i'},
-                 {'x'},  // the information window and its key
-                 {'s'},
-                 {0x4F, true},
-                 {0x13},  // bookmark, last page, back
-                 {'b'},
-                 {'+'},  // mark, next section
-                 {'h'},
-                 {'x'},         // no help file: the message and its key
-                 {0x2E, true},  // Alt-C
-                 {'m'},
-                 {'c'},  // the menu, cancelled
-                 {'Q'},
-                 {'x'}});
+  RunSession(s, {Extended(key::kDown),
+                 Plain(key::kEnter),  // the menu: section Middle
+                 Extended(key::kPgDn),
+                 Extended(key::kDown),  // page down, one line down
+                 Plain('i'),
+                 Plain('x'),  // the information window and its key
+                 Plain('s'), Extended(key::kEnd),
+                 Plain(key::kCtrlS),  // bookmark, last page, back
+                 Plain('b'),
+                 Plain('+'),  // mark, next section
+                 Plain('h'),
+                 Plain('x'),  // no help file: the message and its key
+                 Extended(key::kAltC), Plain('m'),
+                 Plain('c'),  // the menu, cancelled
+                 Plain('Q'), Plain('x')});
   const Reader& r = *s.reader;
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(s.backend.Pending(), 1u);  // nothing read after Q
@@ -91,7 +75,7 @@ TEST(Session, FromStartUpToQ) {
 
 TEST(Session, WhatTheUserSawAlongTheWay) {
   ManualSession s;
-  RunSession(s, {{0x50, true}, {'\r'}, {'Q'}});
+  RunSession(s, {Extended(key::kDown), Plain(key::kEnter), Plain('Q')});
   // The first page of section Middle with both bars.
   const std::string top = s.backend.ShownRow(-1, 1);
   EXPECT_EQ(top.substr(0, 11), "Test manual");
@@ -103,7 +87,7 @@ TEST(Session, WhatTheUserSawAlongTheWay) {
 
 TEST(Session, QuitFromTheMenuAtStartUp) {
   ManualSession s;
-  RunSession(s, {{kEsc}, {'n'}, {kEsc}, {'Y'}});
+  RunSession(s, {Plain(key::kEsc), Plain('n'), Plain(key::kEsc), Plain('Y')});
   EXPECT_TRUE(s.reader->exitRequested);
   EXPECT_EQ(s.reader->exitCode, 0);
   ExpectScreenGivenBack(s);
@@ -111,7 +95,8 @@ TEST(Session, QuitFromTheMenuAtStartUp) {
 
 TEST(Session, QuitFromTheMenuLaterOn) {
   ManualSession s;
-  RunSession(s, {{'\r'}, {0x51, true}, {kEsc}, {'q'}, {'Q'}});
+  RunSession(s,
+             {Plain(key::kEnter), Extended(key::kPgDn), Plain(key::kEsc), Plain('q'), Plain('Q')});
   EXPECT_EQ(s.reader->exitCode, 0);
   EXPECT_EQ(s.backend.Pending(), 1u);
   ExpectScreenGivenBack(s);
@@ -120,7 +105,8 @@ TEST(Session, QuitFromTheMenuLaterOn) {
 TEST(Session, QuitQuestionWithoutAMenu) {
   Session s;
   s.doc.AddNumberedLines(40);
-  RunSession(s, {{kEsc}, {'n'}, {0x50, true}, {kEsc}, {'\r'}, {'Q'}});
+  RunSession(s, {Plain(key::kEsc), Plain('n'), Extended(key::kDown), Plain(key::kEsc),
+                 Plain(key::kEnter), Plain('Q')});
   EXPECT_EQ(s.reader->exitCode, 0);
   EXPECT_EQ(s.reader->view.TopLine, 2);
   EXPECT_EQ(s.backend.Pending(), 1u);

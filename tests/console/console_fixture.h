@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "support/key_support.h"
 
 namespace tome {
 

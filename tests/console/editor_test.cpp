@@ -7,24 +7,26 @@
 namespace tome {
 namespace {
 
-// One key of a script: a character, or a scan code when `scan` is set.
-struct Key {
-  Byte code;
-  bool scan = false;
+// One key of a script; a character stands for itself.
+struct Stroke {
+  constexpr Stroke(Key k) : key(k) {}
+  constexpr Stroke(Byte ch) : key(Plain(ch)) {}
+  Key key;
 };
 
-constexpr Key kHome{0x47, true}, kUp{0x48, true}, kLeft{0x4B, true}, kRight{0x4D, true},
-    kEnd{0x4F, true}, kDown{0x50, true}, kIns{0x52, true}, kDel{0x53, true};
-constexpr Key kBack{8}, kEnter{13}, kEsc{27};
+constexpr Key kHome = Extended(key::kHome), kUp = Extended(key::kUp), kLeft = Extended(key::kLeft),
+              kRight = Extended(key::kRight), kEnd = Extended(key::kEnd),
+              kDown = Extended(key::kDown), kIns = Extended(key::kIns), kDel = Extended(key::kDel);
+constexpr Key kBack = Plain(key::kBackspace), kEnter = Plain(key::kEnter), kEsc = Plain(key::kEsc);
 
 constexpr int kCol = 10, kRow = 5, kMaxLen = 10;
 
 class EditorTest : public ConsoleTest {
  protected:
-  void Push(const std::vector<Key>& keys) {
-    for (const Key& k : keys) k.scan ? backend.PushExtended(k.code) : backend.PushKey(k.code);
+  void Push(const std::vector<Stroke>& keys) {
+    for (const Stroke& k : keys) backend.Push(k.key);
   }
-  std::string Edit(const std::string& defaultText, const std::vector<Key>& keys) {
+  std::string Edit(const std::string& defaultText, const std::vector<Stroke>& keys) {
     Push(keys);
     return EditField(c, kCol, kRow, kMaxLen, defaultText, exitKey);
   }
@@ -32,7 +34,7 @@ class EditorTest : public ConsoleTest {
   // The cursor's place in the field, 1 on its first column.
   int CursorInField() const { return c.cursorCol - kCol + 1; }
 
-  Byte exitKey = 0;
+  Key exitKey;
 };
 
 std::string Padded(const std::string& text) {
@@ -43,7 +45,7 @@ TEST_F(EditorTest, EditingCases) {
   const struct {
     const char* what;
     std::string defaultText;
-    std::vector<Key> keys;
+    std::vector<Stroke> keys;
     std::string result;
     int cursor;  // in the field, after the last key but Enter
   } cases[] = {
@@ -91,7 +93,7 @@ TEST_F(EditorTest, EditingCases) {
     EXPECT_EQ(Edit(tc.defaultText, tc.keys), tc.result) << tc.what;
     EXPECT_EQ(Field(), Padded(tc.result)) << tc.what;
     EXPECT_EQ(CursorInField(), tc.cursor) << tc.what;
-    EXPECT_EQ(exitKey, 13) << tc.what;
+    EXPECT_EQ(exitKey, kEnter) << tc.what;
     EXPECT_EQ(backend.Pending(), 0u) << tc.what;
   }
 }
@@ -100,7 +102,7 @@ TEST_F(EditorTest, OverwriteModeReplacesAndStaysOnTheLastColumn) {
   const struct {
     const char* what;
     std::string defaultText;
-    std::vector<Key> keys;
+    std::vector<Stroke> keys;
     std::string result;
     int cursor;
   } cases[] = {
@@ -133,8 +135,7 @@ TEST_F(EditorTest, OverwriteModeLastsIntoTheNextEdit) {
 
 TEST_F(EditorTest, EscBringsTheDefaultBack) {
   EXPECT_EQ(Edit("abc", {kEnd, {'d'}, {'e'}, kEsc}), "abc");
-  EXPECT_EQ(exitKey, 27);
-  EXPECT_FALSE(c.ExtendedKey);
+  EXPECT_EQ(exitKey, kEsc);
   EXPECT_EQ(Field(), Padded("abc"));
   EXPECT_EQ(Edit("abc", {{'x'}, kEsc}), "abc");
   EXPECT_EQ(Field(), Padded("abc"));
@@ -142,11 +143,9 @@ TEST_F(EditorTest, EscBringsTheDefaultBack) {
 
 TEST_F(EditorTest, UpAndDownEndTheEditButACapitalHIsText) {
   EXPECT_EQ(Edit("abc", {kEnd, {'H'}, kUp}), "abcH");
-  EXPECT_EQ(exitKey, 0x48);
-  EXPECT_TRUE(c.ExtendedKey);
+  EXPECT_EQ(exitKey, kUp);
   EXPECT_EQ(Edit("abc", {kDown}), "abc");
-  EXPECT_EQ(exitKey, 0x50);
-  EXPECT_TRUE(c.ExtendedKey);
+  EXPECT_EQ(exitKey, kDown);
 }
 
 TEST_F(EditorTest, TheFieldIsWrittenInTheCurrentAttribute) {

@@ -1,5 +1,5 @@
-// Keys in the BIOS convention, the key-available test, resizes met while
-// waiting and the break request.
+// Keys as values, the key-available test, resizes met while waiting and the
+// break request.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,30 +11,17 @@ namespace {
 
 using KeyboardTest = ConsoleTest;
 
-constexpr Byte kUp = 0x48;
+constexpr Key kUp = Extended(key::kUp);
 
 TEST_F(KeyboardTest, ExtendedKeysComeAsTheirScanCodeInOneCall) {
-  backend.PushExtended(kUp);
-  backend.PushKey('H');
-  backend.PushExtended(0x50);
-  backend.PushKey(3);  // Ctrl-C typed is an ordinary key
-  const struct {
-    Byte key;
-    bool extended;
-  } expected[] = {{kUp, true}, {'H', false}, {0x50, true}, {3, false}};
-  for (const auto& e : expected) {
-    EXPECT_EQ(GetKey(c), e.key);
-    EXPECT_EQ(c.ExtendedKey, e.extended);
+  backend.PushExtended(key::kUp);
+  backend.PushKey('H');  // the character of Up's scan code
+  backend.PushExtended(key::kDown);
+  backend.PushKey(key::kCtrlC);  // Ctrl-C typed is an ordinary key
+  for (Key expected : {kUp, Plain('H'), Extended(key::kDown), Plain(key::kCtrlC)}) {
+    EXPECT_EQ(GetKey(c), expected);
   }
   EXPECT_EQ(backend.Pending(), 0u);
-}
-
-TEST_F(KeyboardTest, TheKeyReadHoldsTheScanCodeBack) {
-  backend.PushExtended(kUp);
-  EXPECT_EQ(ConsoleReadKey(c), 0);
-  EXPECT_TRUE(KeyPressed(c));  // the pending scan code counts as a key
-  EXPECT_EQ(ConsoleReadKey(c), kUp);
-  EXPECT_THROW(ConsoleReadKey(c), ScriptExhausted);
 }
 
 TEST_F(KeyboardTest, GetKeyShowsTheScreenBeforeWaiting) {
@@ -47,15 +34,13 @@ TEST_F(KeyboardTest, GetKeyShowsTheScreenBeforeWaiting) {
 
 TEST_F(KeyboardTest, KeyPressedHoldsTheKeyForTheNextRead) {
   EXPECT_FALSE(KeyPressed(c));
-  backend.PushExtended(kUp);
+  backend.Push(kUp);
   backend.PushKey('b');
   EXPECT_TRUE(KeyPressed(c));
   EXPECT_TRUE(KeyPressed(c));  // asking again consumes nothing
   EXPECT_EQ(backend.Pending(), 1u);
   EXPECT_EQ(GetKey(c), kUp);
-  EXPECT_TRUE(c.ExtendedKey);
-  EXPECT_EQ(GetKey(c), 'b');
-  EXPECT_FALSE(c.ExtendedKey);
+  EXPECT_EQ(GetKey(c), Plain('b'));
   EXPECT_FALSE(KeyPressed(c));
 }
 
@@ -74,7 +59,7 @@ TEST_F(KeyboardTest, KeyPressedShowsTheScreenAndNotesAResize) {
 TEST_F(KeyboardTest, AResizeWithoutAHandlerWaitsAndLeavesTheBuffer) {
   backend.PushResize(50);
   backend.PushKey('x');
-  EXPECT_EQ(GetKey(c), 'x');
+  EXPECT_EQ(GetKey(c), Plain('x'));
   EXPECT_EQ(c.pendingRows, 50);
   EXPECT_EQ(c.ScreenRows, 25);
   EXPECT_EQ(c.cells.size(), 80u * 25);
@@ -89,7 +74,7 @@ TEST_F(KeyboardTest, AResizeHandlerRedrawsAndTheRedrawIsShown) {
   };
   backend.PushResize(50);
   backend.PushKey('x');
-  EXPECT_EQ(GetKey(c), 'x');
+  EXPECT_EQ(GetKey(c), Plain('x'));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(c.ScreenRows, 50);
   EXPECT_EQ(Text(1, 50, 3), "bar");

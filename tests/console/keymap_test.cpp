@@ -252,10 +252,10 @@ TEST(KeyMapTest, SequencesWithoutTerminfoEntriesAreDecoded) {
 }
 
 TEST(KeyMapTest, ModifierFlagsTravelWithTheKey) {
-  EXPECT_EQ(DecodeSequence("\033[1;2A"), (KeyPress{Key::Up, 0, kModShift}));
-  EXPECT_EQ(DecodeSequence("\033[1;6D"), (KeyPress{Key::Left, 0, kModShift | kModCtrl}));
-  EXPECT_EQ(DecodeSequence("\033\033[6;5~"), (KeyPress{Key::PgDn, 0, kModCtrl | kModAlt}));
-  EXPECT_EQ(DecodeSequence("\033x"), (KeyPress{Key::Char, 'x', kModAlt}));
+  EXPECT_EQ(DecodeSequence("\033[1;2A"), (KeyPress{PcKey::Up, 0, kModShift}));
+  EXPECT_EQ(DecodeSequence("\033[1;6D"), (KeyPress{PcKey::Left, 0, kModShift | kModCtrl}));
+  EXPECT_EQ(DecodeSequence("\033\033[6;5~"), (KeyPress{PcKey::PgDn, 0, kModCtrl | kModAlt}));
+  EXPECT_EQ(DecodeSequence("\033x"), (KeyPress{PcKey::Char, 'x', kModAlt}));
 }
 
 TEST(KeyMapTest, WideCharactersComeBackAsCodePage437) {

@@ -24,8 +24,8 @@
 namespace tome {
 namespace {
 
-constexpr Byte kEndKey = 29;    // Ctrl-]
-constexpr Byte kChildKey = 24;  // Ctrl-X
+constexpr Key kEndKey = Plain(29);    // Ctrl-]
+constexpr Key kChildKey = Plain(24);  // Ctrl-X
 
 std::string AllGlyphRow(int row) {
   std::string text;
@@ -55,9 +55,9 @@ void DrawProbe(Console& c) {
   WriteAt(c, 1, c.ScreenRows, 0x70, " Ctrl-] ends the probe ");
 }
 
-std::string Describe(Byte key, bool extended) {
+std::string Describe(Key key) {
   char text[8];
-  std::snprintf(text, sizeof text, extended ? "X%02X" : "A%d", key);
+  std::snprintf(text, sizeof text, key.extended() ? "X%02X" : "A%d", key.code);
   return text;
 }
 
@@ -88,13 +88,13 @@ int Run(FILE* log, std::string_view how) {
   std::fprintf(log, "ready %d rows=%d colour=%d\n", getpid(), c.ScreenRows, ColourDisplay(c));
   std::fflush(log);
   for (;;) {
-    Byte key = GetKey(c);
-    std::string text = Describe(key, c.ExtendedKey);
+    const Key key = GetKey(c);
+    std::string text = Describe(key);
     WriteAt(c, 15, 15, 0x0F, text + "    ");
     std::fprintf(log, "%s\n", text.c_str());
     std::fflush(log);
-    if (!c.ExtendedKey && key == kEndKey) End(c, how);
-    if (!c.ExtendedKey && key == kChildKey) RunChild(c);
+    if (key == kEndKey) End(c, how);
+    if (key == kChildKey) RunChild(c);
   }
 }
 

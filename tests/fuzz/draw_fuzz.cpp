@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InitConsole(r->console, backend);
   FillRect(r->console, 1, 1, kScreenCols, r->console.ScreenRows, 7, 0, ' ');
   r->doc = {header.get(), text.data(), text.size(), &phrases};
-  r->view.LineCount = 1;
   r->view.HScroll = s.hscroll;
   r->MarginText.assign(s.margin, ' ');
 

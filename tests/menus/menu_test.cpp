@@ -9,8 +9,8 @@
 namespace tome::test {
 namespace {
 
-constexpr Byte kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D, kHome = 0x47, kEnd = 0x4F;
-constexpr Byte kEsc = 0x1B;
+using key::kDown, key::kEnd, key::kEnter, key::kEsc, key::kF1, key::kHome, key::kLeft, key::kRight,
+    key::kUp;
 
 struct Place {
   int col, row;
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Movement,
                                            MoveCase{34, 13, kRight, 24}, MoveCase{34, 13, kLeft, 1},
                                            MoveCase{34, 24, kRight, 1}, MoveCase{34, 24, kLeft, 13},
                                            MoveCase{34, 23, kRight, 34},
-                                           MoveCase{34, 12, kLeft, 34}, MoveCase{34, 5, 0x3B, 5}));
+                                           MoveCase{34, 12, kLeft, 34}, MoveCase{34, 5, kF1, 5}));
 
 // A document with n titled sections of the given width.
 struct MenuSession : Session {
@@ -105,21 +105,15 @@ struct MenuSession : Session {
     }
   }
   // Start-up opens the menu: the keys, then Enter unless they end it.
-  Reader& StartWithKeys(std::initializer_list<std::pair<Byte, bool>> keys) {
-    for (auto [code, extended] : keys) {
-      if (extended) {
-        backend.PushExtended(code);
-      } else {
-        backend.PushKey(code);
-      }
-    }
+  Reader& StartWithKeys(std::initializer_list<Key> keys) {
+    for (Key k : keys) backend.Push(k);
     return Start();
   }
 };
 
 TEST(SectionMenu, EnterMovesThePageToTheSection) {
   MenuSession s(5);
-  Reader& r = s.StartWithKeys({{kDown, true}, {kDown, true}, {'\r', false}});
+  Reader& r = s.StartWithKeys({Extended(kDown), Extended(kDown), Plain(kEnter)});
   EXPECT_EQ(r.MenuSelection, 3);
   EXPECT_EQ(r.view.TopLine, 15);
   EXPECT_EQ(r.LastKey, 0);
@@ -129,7 +123,7 @@ TEST(SectionMenu, EnterMovesThePageToTheSection) {
 
 TEST(SectionMenu, CancelAtStartUpLeavesLineOne) {
   MenuSession s(5);
-  Reader& r = s.StartWithKeys({{kDown, true}, {'c', false}});
+  Reader& r = s.StartWithKeys({Extended(kDown), Plain('c')});
   EXPECT_EQ(r.view.TopLine, 1);
   EXPECT_EQ(r.LastKey, 27);
   EXPECT_EQ(r.MenuSelection, 2);  // kept for the next opening
@@ -138,14 +132,14 @@ TEST(SectionMenu, CancelAtStartUpLeavesLineOne) {
 
 TEST(SectionMenu, QQuitsWithoutAsking) {
   MenuSession s(5);
-  Reader& r = s.StartWithKeys({{'q', false}});
+  Reader& r = s.StartWithKeys({Plain('q')});
   EXPECT_TRUE(r.exitRequested);
   EXPECT_EQ(r.exitCode, 0);
 }
 
 TEST(SectionMenu, StandardScreen) {
   MenuSession s(5);
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   Reader& r = s.Start();
   (void)r;
   // As shown while the key was awaited: entries in column 36, rows 12..16.
@@ -186,7 +180,7 @@ TEST(SectionMenu, HeadingBandWithGradient) {
   MenuSession s(3);
   s.doc.AddHeading("The Heading");
   s.doc.AddHeading("Second");
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   s.Start();
   const std::string gradientLeft =
       std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB";
@@ -203,7 +197,7 @@ TEST(SectionMenu, StyleAbove50IsResetToOneOnColour) {
   MenuSession s(3);
   s.doc.header->MenuStyle = 57;
   s.doc.AddHeading("H");
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   Reader& r = s.Start();
   EXPECT_EQ(r.settings.MenuStyle, 1);
   EXPECT_EQ(s.backend.ShownRow(-1, 1).substr(0, 1), "\xB0");
@@ -214,7 +208,7 @@ TEST(SectionMenu, MonochromeKeepsTheStyleAndDrawsSolidEdges) {
   MenuSession s(3, 10, 25, false);
   s.doc.header->MenuStyle = 57;
   s.doc.AddHeading("H");
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   Reader& r = s.Start();
   EXPECT_EQ(r.settings.MenuStyle, 57);
   EXPECT_EQ(s.backend.ShownRow(-1, 1),
@@ -235,7 +229,7 @@ TEST_P(MenuStyles, ColoursAndOrnament) {
   MenuSession s(3);
   s.doc.header->MenuStyle = GetParam().style;
   s.doc.AddHeading("H");
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   s.Start();
   EXPECT_EQ(s.backend.ShownAttrs(-1, 10)[1], static_cast<char>(GetParam().normal));
   EXPECT_EQ(s.backend.ShownAttrs(-1, 13)[35], static_cast<char>(GetParam().highlight));
@@ -250,14 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SectionMenu, ThreeColumnsCutTitlesTo22ForGood) {
   MenuSession s(40, 30);
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   Reader& r = s.Start();
   EXPECT_EQ(r.settings.SectionTitleWidth, 22);
   EXPECT_EQ(SectionTitle(r, 1), "Title 1xxxxxxxxxxxxxxx");
   // A = 17 - 11: entry 1 at column 6, row 8; the next column starts right after the cut.
   EXPECT_EQ(s.backend.ShownRow(-1, 8).substr(5, 22), "Title 1xxxxxxxxxxxxxxx");
   EXPECT_EQ(s.backend.ShownRow(-1, 8).substr(27, 3), "  T");
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   ShowSectionMenu(r);
   EXPECT_EQ(SectionTitle(r, 40).size(), 22u);
 }
@@ -268,7 +262,7 @@ TEST(SectionMenu, EscapeAsksAndDecliningRedrawsTheWholeMenu) {
   s.backend.PushKey(kEsc);
   s.backend.PushKey('x');  // not an answer
   s.backend.PushKey('N');
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   Reader& r = s.Start();
   EXPECT_FALSE(r.exitRequested);
   EXPECT_EQ(r.view.TopLine, 10);
@@ -284,7 +278,7 @@ TEST(SectionMenu, EscapeAsksAndDecliningRedrawsTheWholeMenu) {
 TEST(SectionMenu, QuitQuestionAcceptsQAndY) {
   for (Byte answer : {Byte{'y'}, Byte{'Q'}}) {
     MenuSession s(3);
-    Reader& r = s.StartWithKeys({{kEsc, false}, {answer, false}});
+    Reader& r = s.StartWithKeys({Plain(kEsc), Plain(answer)});
     EXPECT_TRUE(r.exitRequested);
   }
 }
@@ -292,7 +286,7 @@ TEST(SectionMenu, QuitQuestionAcceptsQAndY) {
 TEST(SectionMenu, QuitQuestionSitsHigherWithFewHeadings) {
   MenuSession s(3);
   for (const char* h : {"A", "B", "C"}) s.doc.AddHeading(h);
-  s.StartWithKeys({{kEsc, false}, {kEsc, false}, {'\r', false}});
+  s.StartWithKeys({Plain(kEsc), Plain(kEsc), Plain(kEnter)});
   const int asked = static_cast<int>(s.backend.shown.size()) - 2;
   EXPECT_EQ(s.backend.ShownRow(asked, 14).substr(34, 12), "Quit ? (Y/N)");
 }
@@ -301,7 +295,7 @@ TEST(SectionMenu, CustomScreenUnderTheEntries) {
   MenuSession s(3);
   s.doc.AddMenuScreenLine("Custom top line");
   s.doc.AddMenuScreenLine(std::string("\x1B\x1E=\x50", 4));
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   Reader& r = s.Start();
   EXPECT_EQ(s.backend.ShownRow(-1, 1).substr(0, 15), "Custom top line");
   EXPECT_EQ(s.backend.ShownRow(-1, 2), std::string(80, '='));
@@ -317,7 +311,7 @@ TEST(SectionMenu, ResizeRedrawsAtTheNextKey) {
   MenuSession s(3);
   s.backend.PushResize(40);
   s.backend.PushExtended(kDown);
-  s.backend.PushKey('\r');
+  s.backend.PushKey(kEnter);
   Reader& r = s.Start();
   EXPECT_EQ(ScreenRows(r), 40);
   EXPECT_EQ(s.backend.ShownRow(-1, 40).substr(3, 7), " Select");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/headless.h"
+#include "support/key_support.h"
 #include "viewer/reader.h"
 
 namespace tome::test {

@@ -2,9 +2,9 @@
 // title and the message on the bar.
 #include <gtest/gtest.h>
 
+#include "support/doc_support.h"
 #include "viewer/bars.h"
 #include "viewer/moves.h"
-#include "support/doc_support.h"
 
 namespace tome::test {
 namespace {
@@ -133,7 +133,7 @@ TEST(TitleBar, CurrentSectionFollowsTopLine) {
   s.doc.AddNumberedLines(100);
   s.doc.AddTitledSection("First", 1);
   s.doc.AddTitledSection("Second", 40);
-  s.backend.PushKey('\r');  // the menu at start-up takes entry 1
+  s.backend.PushKey(key::kEnter);  // the menu at start-up takes entry 1
   Reader& r = s.Start();
   EXPECT_NE(s.Row(1).find("\x15-First"), std::string::npos);
   r.view.TopLine = 40;

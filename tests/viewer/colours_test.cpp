@@ -2,9 +2,9 @@
 // the monochrome display and the mark colour.
 #include <gtest/gtest.h>
 
-#include "viewer/colours.h"
 #include "app/commands.h"
 #include "support/doc_support.h"
+#include "viewer/colours.h"
 
 namespace tome::test {
 namespace {
@@ -62,9 +62,7 @@ Reader& StartWith(Session& s, Byte docScheme, std::vector<std::string> args = {}
 }
 
 void AltC(Reader& r) {
-  r.console.ExtendedKey = true;
-  r.start.KeyCode = 0x2E;
-  DispatchKey(r);
+  DispatchKey(r, Extended(key::kAltC));
 }
 
 TEST(ChooseScheme, ArgumentPicksColoursButNotTheSchemeNumber) {
