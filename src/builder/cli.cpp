@@ -74,6 +74,15 @@ int Check(const Request& q, std::ostream& out, std::ostream& err) {
   return r->errors.empty() ? 0 : kRefused;
 }
 
+// An output that is a file the build reads would destroy it.
+std::string Clash(const std::string& output, const std::string& source,
+                  const std::string& runtime) {
+  if (SameFile(output, source)) return output + " is the source; choose another output";
+  if (SameFile(output, runtime))
+    return output + " is the reader runtime that tome-build copies; choose another output";
+  return "";
+}
+
 int Make(const Request& q, std::ostream& err) {
   std::unique_ptr<BuildResult> r = Build(q.input, err);
   if (!r) return kRefused;
@@ -82,6 +91,8 @@ int Make(const Request& q, std::ostream& err) {
   if (!FindRuntime(runtime, error) || !ReadWholeFile(runtime, image, error))
     return Fail(err, error);
   if (!FillSlot(image, r->blocks, error)) return Fail(err, runtime + ": " + error);
+  if (std::string clash = Clash(q.output, q.input, runtime); !clash.empty())
+    return Fail(err, clash);
   if (!WriteExecutable(q.output, image, error)) return Fail(err, error);
   return 0;
 }

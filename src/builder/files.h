@@ -12,6 +12,9 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& error
 // else ../lib/tome/tome-runtime from it.
 bool FindRuntime(std::string& path, std::string& error);
 
+// Whether the two paths name one existing file, whatever links lead there.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Writes an executable file through a temporary file in the same folder and
 // a rename, so that a failure leaves no partial output.
 bool WriteExecutable(const std::string& path, const std::string& bytes, std::string& error);
