@@ -16,7 +16,9 @@ bool FindRuntime(std::string& path, std::string& error);
 bool SameFile(const std::string& a, const std::string& b);
 
 // Writes an executable file through a temporary file in the same folder and
-// a rename, so that a failure leaves no partial output.
+// a rename, so that a failure leaves no partial output. A symbolic link is
+// followed to the file it names; an existing file that is not a regular
+// one is refused.
 bool WriteExecutable(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace tome
