@@ -2,6 +2,8 @@
 // --version.
 #include "builder/cli.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,24 @@ int Dump(const Request& q, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+int Run(const Request& q, std::ostream& out, std::ostream& err) {
+  if (q.mode == "help") return out << kUsageText, 0;
+  if (q.mode == "version") return out << "tome-build " << TOME_VERSION << "\n", 0;
+  if (q.mode == "check") return Check(q, out, err);
+  if (q.mode == "dump") return Dump(q, out, err);
+  return Make(q, err);
+}
+
+// What was printed must have arrived: a dump cut short by a full disk would
+// pass for a whole source.
+bool Delivered(std::ostream& out, std::ostream& err) {
+  errno = 0;
+  if (out.flush()) return true;
+  std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
+  err << "tome-build: cannot write to standard output" << reason << "\n";
+  return false;
+}
+
 }  // namespace
 
 int RunBuilder(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -114,11 +134,8 @@ int RunBuilder(int argc, const char* const* argv, std::ostream& out, std::ostrea
     err << kUsageText;
     return kUsage;
   }
-  if (q.mode == "help") return out << kUsageText, 0;
-  if (q.mode == "version") return out << "tome-build " << TOME_VERSION << "\n", 0;
-  if (q.mode == "check") return Check(q, out, err);
-  if (q.mode == "dump") return Dump(q, out, err);
-  return Make(q, err);
+  int status = Run(q, out, err);
+  return Delivered(out, err) ? status : kRefused;
 }
 
 }  // namespace tome

@@ -132,6 +132,21 @@ TEST(Program, DumpOfABareRuntimeSaysSo) {
   EXPECT_NE(r.err.find("carries no manual"), std::string::npos) << r.err;
 }
 
+TEST(Program, OutputThatCannotBeWrittenFails) {
+  ScratchDir dir;
+  ASSERT_EQ(RunTomeBuild({FixturePath("basic.txt"), "-o", dir.File("m")}).status, 0);
+  const std::vector<std::string> commands[] = {
+      {"--help"}, {"--version"}, {"--check", FixturePath("basic.txt")}, {"--dump", dir.File("m")}};
+  for (const auto& args : commands) {
+    for (const char* to : {">/dev/full", ">&-"}) {
+      RunResult r = RunTomeBuild(args, "", to);
+      EXPECT_EQ(r.status, 1) << args[0] << " " << to;
+      EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos)
+          << args[0] << " " << to << ": " << r.err;
+    }
+  }
+}
+
 TEST(Program, CommandLine) {
   EXPECT_EQ(RunTomeBuild({"--help"}).status, 0);
   EXPECT_NE(RunTomeBuild({"--help"}).out.find("tome-build SOURCE -o OUTPUT"), std::string::npos);
