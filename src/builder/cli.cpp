@@ -104,7 +104,9 @@ int Dump(const Request& q, std::ostream& out, std::ostream& err) {
   DocBlocks b;
   if (!ReadWholeFile(q.input, image, error)) return Fail(err, error);
   if (!ReadSlot(image, b, error)) return Fail(err, q.input + ": " + error);
-  out << DumpSource(b);
+  std::string source;
+  if (!DumpSource(b, source, error)) return Fail(err, q.input + ": " + error);
+  out << source;
   return 0;
 }
 

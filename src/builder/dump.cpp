@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "builder/cp437.h"
+#include "doc/check.h"
 
 namespace tome {
 
@@ -133,23 +134,74 @@ std::string Sections(const DocHeader& h, Word line) {
   return out;
 }
 
+// Where a line stops holding characters the reader shows: after 255 of
+// them, counted as GetLine counts them, or at its 0Dh. A damaged line
+// without one ends there too.
+std::size_t OrdinaryCut(const Document& d, std::size_t p) {
+  const bool coded = d.header->PhraseCoded != 0;
+  const bool literal = coded && ByteAt(d, p) == kLiteralMark;
+  std::size_t chars = 0;
+  for (p += literal ? 1 : 0; ByteAt(d, p) != kLineEnd; ++p) {
+    const Byte b = ByteAt(d, p);
+    const bool phrase = coded && !literal && IsPhraseCode(b);
+    chars += b == kTab ? kTabWidth
+             : phrase  ? d.phrases->entries[b - kFirstPhrase].view().size()
+                       : 1;
+    if (chars > kMaxLineChars) break;
+  }
+  return p;
+}
+
+// The same for runs (s classifies the line at p), cut before the run that
+// passes 255 characters; a sound line has at most 255 runs.
+std::size_t RunCut(const Document& d, DecodeState& s, std::size_t p) {
+  std::size_t chars = 0;
+  ++p;  // the marker
+  for (std::size_t runs = 0; ByteAt(d, p) != kLineEnd && runs <= kMaxLineChars; ++runs) {
+    const std::size_t at = p;
+    ReadRun(d, s, p, 0);
+    if ((chars += s.RunCount) > kMaxLineChars) return at;
+  }
+  return p;
+}
+
+// The document as far as the line's shown characters go, so that decoding
+// it costs no more than the reader's 255 characters.
+Document CutAtLine(const Document& d, Word line) {
+  std::size_t p = LineStartAt(*d.header, line);
+  DecodeState s;
+  ClassifyLine(d, s, p);
+  Document cut = d;
+  cut.textSize = std::min(d.textSize, s.RunLine ? RunCut(d, s, p) : OrdinaryCut(d, p));
+  return cut;
+}
+
+std::string CutLine(const Document& d, Word line) {
+  return Line(CutAtLine(d, line), line);
+}
+
 }  // namespace
 
-std::string DumpSource(const DocBlocks& b) {
+bool DumpSource(const DocBlocks& b, std::string& out, std::string& error) {
+  if (std::string fault = CheckDocument(*b.header, b.text.size(), b.phrases); !fault.empty()) {
+    error = "the document is damaged: " + fault;
+    return false;
+  }
   auto copy = std::make_unique<DocHeader>(*b.header);
   DocHeader& h = *copy;
   Document d{&h, reinterpret_cast<const Byte*>(b.text.data()), b.text.size(), &b.phrases};
-  std::string out = Settings(h);
+  out = Settings(h);
   Word count = h.LineCount.get();
-  for (Word l = 1; l <= count && l <= kMaxLines; ++l) out += Sections(h, l) + Line(d, l);
-  if (h.MenuScreen == 0) return out;
+  for (Word l = 1; l <= count; ++l) out += Sections(h, l) + CutLine(d, l);
+  if (h.MenuScreen == 0) return true;
   // Menu-screen lines lie beyond LineCount, where GetLine gives nothing:
   // read them through a copy of the header with the count raised.
   out += "@menuscreen\n";
-  std::size_t last = std::min<std::size_t>(count + h.MenuScreenLines, kMaxLines);
+  std::size_t last = count + h.MenuScreenLines;
   h.LineCount.set(static_cast<Word>(last));
-  for (std::size_t l = count + 1; l <= last; ++l) out += Line(d, static_cast<Word>(l));
-  return out + "@end\n";
+  for (std::size_t l = count + 1; l <= last; ++l) out += CutLine(d, static_cast<Word>(l));
+  out += "@end\n";
+  return true;
 }
 
 }  // namespace tome
