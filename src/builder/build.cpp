@@ -20,7 +20,7 @@ const ManualLine& LineAt(const Manual& m, std::size_t i) {
 
 Figures Count(const Manual& m, const DocBlocks& b, const TextLayout& layout) {
   Figures f;
-  f.lines = m.lines.size();
+  f.lines = m.lines.size() + m.linesPastLimit;
   f.menuLines = m.menuLines.size();
   f.sections = m.sections.size();
   for (const ManualSection& s : m.sections) f.titledSections += s.titled;

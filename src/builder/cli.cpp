@@ -63,7 +63,7 @@ int Fail(std::ostream& err, const std::string& message) {
 // Reads and builds the source; prints its refusals. Null when unreadable.
 std::unique_ptr<BuildResult> Build(const std::string& source, std::ostream& err) {
   std::string text, error;
-  if (!ReadWholeFile(source, text, error)) return Fail(err, error), nullptr;
+  if (!ReadWholeFile(source, kMaxSourceBytes, text, error)) return Fail(err, error), nullptr;
   auto r = std::make_unique<BuildResult>(BuildManual(text));
   for (const Diagnostic& d : r->errors) err << FormatDiagnostic(source, d) << "\n";
   return r;
@@ -90,7 +90,7 @@ int Make(const Request& q, std::ostream& err) {
   if (!r) return kRefused;
   if (!r->errors.empty()) return kRefused;
   std::string runtime, image, error;
-  if (!FindRuntime(runtime, error) || !ReadWholeFile(runtime, image, error))
+  if (!FindRuntime(runtime, error) || !ReadWholeFile(runtime, kMaxExecutableBytes, image, error))
     return Fail(err, error);
   if (!FillSlot(image, r->blocks, error)) return Fail(err, runtime + ": " + error);
   if (std::string clash = Clash(q.output, q.input, runtime); !clash.empty())
@@ -102,7 +102,7 @@ int Make(const Request& q, std::ostream& err) {
 int Dump(const Request& q, std::ostream& out, std::ostream& err) {
   std::string image, error;
   DocBlocks b;
-  if (!ReadWholeFile(q.input, image, error)) return Fail(err, error);
+  if (!ReadWholeFile(q.input, kMaxExecutableBytes, image, error)) return Fail(err, error);
   if (!ReadSlot(image, b, error)) return Fail(err, q.input + ": " + error);
   std::string source;
   if (!DumpSource(b, source, error)) return Fail(err, q.input + ": " + error);

@@ -9,8 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace tome {
 
@@ -31,6 +29,30 @@ std::string OwnFolder() {
   if (n <= 0) return "";
   std::string self(buf, static_cast<std::size_t>(n));
   return self.substr(0, self.rfind('/') + 1);
+}
+
+std::string Mebibytes(std::size_t n) {
+  return std::to_string(n >> 20) + " MiB";
+}
+
+// A FIFO or a device may never end (/dev/zero), and a regular file is
+// refused by its size before it is read.
+bool ReadRegular(int fd, const std::string& path, std::size_t limit, std::string& out,
+                 std::string& error) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return error = Reason("cannot read", path), false;
+  if (!S_ISREG(st.st_mode)) return error = path + " is not a regular file", false;
+  if (static_cast<std::size_t>(st.st_size) > limit)
+    return error = path + " is larger than " + Mebibytes(limit), false;
+  out.clear();
+  char buf[1 << 16];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return error = Reason("cannot read", path), false;
+    out.append(buf, static_cast<std::size_t>(n));
+    if (out.size() > limit) return error = path + " is larger than " + Mebibytes(limit), false;
+  }
+  return true;
 }
 
 // The folder part of a path, with its slash; "" for a bare name.
@@ -164,16 +186,14 @@ bool WriteNamed(const std::string& file, const std::string& bytes, std::string& 
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  if (in) s << in.rdbuf();
-  if (!in || in.bad()) {
-    error = Reason("cannot read", path);
-    return false;
-  }
-  out = s.str();
-  return true;
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& out,
+                   std::string& error) {
+  // Not blocking: a FIFO without a writer must not hold the open.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return error = Reason("cannot read", path), false;
+  bool ok = ReadRegular(fd, path, limit, out, error);
+  close(fd);
+  return ok;
 }
 
 bool FindRuntime(std::string& path, std::string& error) {

@@ -1,6 +1,7 @@
 // The tome-build program: builds, round trips through --dump, refusals that
 // leave no output, --check figures and the runtime it copies.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,29 @@ TEST(Program, OutputThatCannotBeWrittenFails) {
       EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos)
           << args[0] << " " << to << ": " << r.err;
     }
+  }
+}
+
+TEST(Program, ReadsOnlyRegularFilesOfBoundedSize) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0755), 0);
+  WriteFile(dir.File("huge"), "");
+  ASSERT_EQ(truncate(dir.File("huge").c_str(), (off_t{64} << 20) + 1), 0);
+  const std::string fifo = dir.File("fifo"), folder = dir.File("folder"), huge = dir.File("huge");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--check", fifo}, fifo + " is not a regular file"},
+      {{"--dump", fifo}, fifo + " is not a regular file"},
+      {{"--check", "/dev/null"}, "/dev/null is not a regular file"},
+      {{"--dump", "/dev/null"}, "/dev/null is not a regular file"},
+      {{folder, "-o", dir.File("out")}, folder + " is not a regular file"},
+      {{"--check", huge}, huge + " is larger than 64 MiB"},
+  };
+  for (const auto& [args, message] : cases) {
+    // A FIFO that nobody writes to would hold the reading for ever.
+    RunResult r = RunTomeBuild(args, "timeout 20");
+    EXPECT_EQ(r.status, 1) << args[0] << " " << args[1];
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
   }
 }
 
