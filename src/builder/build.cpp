@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "builder/columns.h"
+#include "builder/cp437.h"
 
 namespace tome {
 
@@ -63,7 +64,13 @@ std::string FormatDiagnostic(std::string_view file, const Diagnostic& d) {
   std::string s(file);
   s += ':' + std::to_string(d.line);
   if (d.column > 0) s += ':' + std::to_string(d.column);
-  return s + ": " + d.message;
+  return EscapeControls(s + ": " + d.message);
+}
+
+std::string FormatUnshown(std::string_view file, const Diagnostics& d) {
+  if (d.unshown() == 0) return "";
+  return EscapeControls(std::string(file)) + ": " + std::to_string(d.unshown()) +
+         " more errors not shown\n";
 }
 
 std::string FormatFigures(const Figures& f) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/build.h"
+#include "builder/cp437.h"
 #include "builder/dump.h"
 #include "builder/files.h"
 #include "builder/slot_file.h"
@@ -56,7 +57,7 @@ bool ParseArgs(const std::vector<std::string>& args, Request& r) {
 }
 
 int Fail(std::ostream& err, const std::string& message) {
-  err << "tome-build: " << message << "\n";
+  err << "tome-build: " << EscapeControls(message) << "\n";
   return kRefused;
 }
 
@@ -66,6 +67,7 @@ std::unique_ptr<BuildResult> Build(const std::string& source, std::ostream& err)
   if (!ReadWholeFile(source, kMaxSourceBytes, text, error)) return Fail(err, error), nullptr;
   auto r = std::make_unique<BuildResult>(BuildManual(text));
   for (const Diagnostic& d : r->errors) err << FormatDiagnostic(source, d) << "\n";
+  err << FormatUnshown(source, r->errors);
   return r;
 }
 

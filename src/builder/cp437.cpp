@@ -2,6 +2,8 @@
 // bytes the document format gives a meaning), and a small UTF-8 reader and writer.
 #include "builder/cp437.h"
 
+#include <cstdio>
+
 #include "platform/cp437.h"
 
 namespace tome {
@@ -76,6 +78,36 @@ void AppendUtf8(std::string& out, char32_t c) {
 std::string Utf8Of(std::u32string_view s) {
   std::string out;
   for (char32_t c : s) AppendUtf8(out, c);
+  return out;
+}
+
+namespace {
+
+constexpr bool IsControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string Escape(const char* form, unsigned value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, form, value);
+  return buf;
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t at = i;
+    std::optional<char32_t> c = NextUtf8(s, i);
+    if (!c)
+      out += Escape("\\x%02X", static_cast<unsigned char>(s[at]));
+    else if (IsControl(*c))
+      out += Escape(*c < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(*c));
+    else
+      out.append(s.substr(at, i - at));
+  }
   return out;
 }
 

@@ -24,4 +24,9 @@ std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i);
 void AppendUtf8(std::string& out, char32_t c);
 std::string Utf8Of(std::u32string_view s);
 
+// Text that came from a source or a command line, fit for a terminal: each
+// control character (C0, DEL, C1, and those that break or reorder lines)
+// as \xHH or \uHHHH, each byte that is not UTF-8 as \xHH.
+std::string EscapeControls(std::string_view s);
+
 }  // namespace tome

@@ -157,7 +157,7 @@ TEST(Parse, KeepsNoMoreThanTheFormatCanHold) {
   BuildResult r = BuildManual(many + "@section Late\nlast\n");
   EXPECT_EQ(r.figures.lines, 20001u);
   EXPECT_EQ(r.figures.sections, 1u);
-  EXPECT_EQ(r.errors.size(), 1u) << r.errors[1].message;  // no section left without its line
+  EXPECT_EQ(r.errors.size(), 1u);  // the line limit; no section is left without its line
   ParseResult p = ParseManual(many);
   EXPECT_EQ(p.manual.lines.size(), kMaxLines);
   ParseResult wide = ParseManual(std::string(100000, 'w') + "\n@paint 07 " + std::string(300, 'p'));

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "blocks_support.h"
@@ -87,6 +89,46 @@ TEST(Program, RefusalsNameTheLineAndLeaveNoOutput) {
     EXPECT_NE(r.err.find(dir.File("m.txt") + c.where), std::string::npos) << r.err;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"m.txt"});
   }
+}
+
+struct Shown {
+  std::string file, source;
+  std::string shown;  // what the message holds instead of the raw bytes
+};
+
+TEST(Program, MessagesShowControlCharactersEscaped) {
+  const Shown cases[] = {
+      {"m.txt", "@bo\x1B]0;x\x07gus\nx\n", ":1:1: unknown directive @bo\\x1B]0;x\\x07gus\n"},
+      {"m.txt", "a {zz\rX}\n", ":1:3: unknown markup {zz\\x0DX}\n"},
+      {"m.txt", "@margin \u009B1\nx\n", ":1:9: bad number '\\u009B1'"},
+      {"m.txt", "@title \u202Eevil\u2028\n@title y\nx\n", ":2: @title given twice"},
+      {"m\x1B[2J\xFF.txt", "{q}\n", "/m\\x1B[2J\\xFF.txt:1:1: unknown markup {q}"},
+  };
+  for (const Shown& c : cases) {
+    ScratchDir dir;
+    WriteFile(dir.File(c.file), c.source);
+    RunResult r = RunTomeBuild({"--check", dir.File(c.file)});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    for (char ch : r.err)
+      EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << r.err;
+  }
+  RunResult r = RunTomeBuild({"--check", "no\x1B[1mfile"});
+  EXPECT_NE(r.err.find("cannot read no\\x1B[1mfile"), std::string::npos) << r.err;
+}
+
+TEST(Program, ManyErrorsEndWithHowManyMoreThereWere) {
+  ScratchDir dir;
+  std::string source = "ok\n";
+  for (int i = 0; i < 1000; ++i) source += "{q}\n";
+  WriteFile(dir.File("m.txt"), source);
+  RunResult r = RunTomeBuild({"--check", dir.File("m.txt")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 101);
+  EXPECT_NE(r.err.find(dir.File("m.txt") + ":101:1: unknown markup {q}\n"), std::string::npos);
+  EXPECT_NE(r.err.find("\n" + dir.File("m.txt") + ": 900 more errors not shown\n"),
+            std::string::npos)
+      << r.err.substr(r.err.size() - 200);
 }
 
 TEST(Program, AFailedBuildKeepsTheOldOutput) {
