@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "builder/columns.h"
+#include "builder/cp437.h"
 
 namespace tome {
 
@@ -20,7 +21,7 @@ const ManualLine& LineAt(const Manual& m, std::size_t i) {
 
 Figures Count(const Manual& m, const DocBlocks& b, const TextLayout& layout) {
   Figures f;
-  f.lines = m.lines.size();
+  f.lines = m.lines.size() + m.linesPastLimit;
   f.menuLines = m.menuLines.size();
   f.sections = m.sections.size();
   for (const ManualSection& s : m.sections) f.titledSections += s.titled;
@@ -63,7 +64,13 @@ std::string FormatDiagnostic(std::string_view file, const Diagnostic& d) {
   std::string s(file);
   s += ':' + std::to_string(d.line);
   if (d.column > 0) s += ':' + std::to_string(d.column);
-  return s + ": " + d.message;
+  return EscapeControls(s + ": " + d.message);
+}
+
+std::string FormatUnshown(std::string_view file, const Diagnostics& d) {
+  if (d.unshown() == 0) return "";
+  return EscapeControls(std::string(file)) + ": " + std::to_string(d.unshown()) +
+         " more errors not shown\n";
 }
 
 std::string FormatFigures(const Figures& f) {

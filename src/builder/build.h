@@ -24,8 +24,12 @@ struct BuildResult {
 
 BuildResult BuildManual(std::string_view source);
 
-// "FILE:LINE: message" or "FILE:LINE:COLUMN: message".
+// "FILE:LINE: message" or "FILE:LINE:COLUMN: message", control characters
+// escaped.
 std::string FormatDiagnostic(std::string_view file, const Diagnostic& d);
+
+// "FILE: N more errors not shown" and a line end, or nothing when all were.
+std::string FormatUnshown(std::string_view file, const Diagnostics& d);
 
 // The `name: value` lines of --check.
 std::string FormatFigures(const Figures& f);

@@ -2,10 +2,13 @@
 // --version.
 #include "builder/cli.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "builder/build.h"
+#include "builder/cp437.h"
 #include "builder/dump.h"
 #include "builder/files.h"
 #include "builder/slot_file.h"
@@ -54,16 +57,17 @@ bool ParseArgs(const std::vector<std::string>& args, Request& r) {
 }
 
 int Fail(std::ostream& err, const std::string& message) {
-  err << "tome-build: " << message << "\n";
+  err << "tome-build: " << EscapeControls(message) << "\n";
   return kRefused;
 }
 
 // Reads and builds the source; prints its refusals. Null when unreadable.
 std::unique_ptr<BuildResult> Build(const std::string& source, std::ostream& err) {
   std::string text, error;
-  if (!ReadWholeFile(source, text, error)) return Fail(err, error), nullptr;
+  if (!ReadWholeFile(source, kMaxSourceBytes, text, error)) return Fail(err, error), nullptr;
   auto r = std::make_unique<BuildResult>(BuildManual(text));
   for (const Diagnostic& d : r->errors) err << FormatDiagnostic(source, d) << "\n";
+  err << FormatUnshown(source, r->errors);
   return r;
 }
 
@@ -74,14 +78,25 @@ int Check(const Request& q, std::ostream& out, std::ostream& err) {
   return r->errors.empty() ? 0 : kRefused;
 }
 
+// An output that is a file the build reads would destroy it.
+std::string Clash(const std::string& output, const std::string& source,
+                  const std::string& runtime) {
+  if (SameFile(output, source)) return output + " is the source; choose another output";
+  if (SameFile(output, runtime))
+    return output + " is the reader runtime that tome-build copies; choose another output";
+  return "";
+}
+
 int Make(const Request& q, std::ostream& err) {
   std::unique_ptr<BuildResult> r = Build(q.input, err);
   if (!r) return kRefused;
   if (!r->errors.empty()) return kRefused;
   std::string runtime, image, error;
-  if (!FindRuntime(runtime, error) || !ReadWholeFile(runtime, image, error))
+  if (!FindRuntime(runtime, error) || !ReadWholeFile(runtime, kMaxExecutableBytes, image, error))
     return Fail(err, error);
   if (!FillSlot(image, r->blocks, error)) return Fail(err, runtime + ": " + error);
+  if (std::string clash = Clash(q.output, q.input, runtime); !clash.empty())
+    return Fail(err, clash);
   if (!WriteExecutable(q.output, image, error)) return Fail(err, error);
   return 0;
 }
@@ -89,10 +104,30 @@ int Make(const Request& q, std::ostream& err) {
 int Dump(const Request& q, std::ostream& out, std::ostream& err) {
   std::string image, error;
   DocBlocks b;
-  if (!ReadWholeFile(q.input, image, error)) return Fail(err, error);
+  if (!ReadWholeFile(q.input, kMaxExecutableBytes, image, error)) return Fail(err, error);
   if (!ReadSlot(image, b, error)) return Fail(err, q.input + ": " + error);
-  out << DumpSource(b);
+  std::string source;
+  if (!DumpSource(b, source, error)) return Fail(err, q.input + ": " + error);
+  out << source;
   return 0;
+}
+
+int Run(const Request& q, std::ostream& out, std::ostream& err) {
+  if (q.mode == "help") return out << kUsageText, 0;
+  if (q.mode == "version") return out << "tome-build " << TOME_VERSION << "\n", 0;
+  if (q.mode == "check") return Check(q, out, err);
+  if (q.mode == "dump") return Dump(q, out, err);
+  return Make(q, err);
+}
+
+// What was printed must have arrived: a dump cut short by a full disk would
+// pass for a whole source.
+bool Delivered(std::ostream& out, std::ostream& err) {
+  errno = 0;
+  if (out.flush()) return true;
+  std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
+  err << "tome-build: cannot write to standard output" << reason << "\n";
+  return false;
 }
 
 }  // namespace
@@ -103,11 +138,8 @@ int RunBuilder(int argc, const char* const* argv, std::ostream& out, std::ostrea
     err << kUsageText;
     return kUsage;
   }
-  if (q.mode == "help") return out << kUsageText, 0;
-  if (q.mode == "version") return out << "tome-build " << TOME_VERSION << "\n", 0;
-  if (q.mode == "check") return Check(q, out, err);
-  if (q.mode == "dump") return Dump(q, out, err);
-  return Make(q, err);
+  int status = Run(q, out, err);
+  return Delivered(out, err) ? status : kRefused;
 }
 
 }  // namespace tome

@@ -2,6 +2,8 @@
 // bytes the document format gives a meaning), and a small UTF-8 reader and writer.
 #include "builder/cp437.h"
 
+#include <cstdio>
+
 #include "platform/cp437.h"
 
 namespace tome {
@@ -36,6 +38,36 @@ std::optional<std::uint8_t> Cp437FromUnicode(char32_t c) {
 char32_t UnicodeFromCp437(std::uint8_t b) {
   if ((b >= 0x20 && b < 0x7F) || IsFormatByte(b)) return b;
   return Cp437ToUnicode(b);
+}
+
+namespace {
+
+constexpr bool IsControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string Escape(const char* form, unsigned value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, form, value);
+  return buf;
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t at = i;
+    std::optional<char32_t> c = NextUtf8(s, i);
+    if (!c)
+      out += Escape("\\x%02X", static_cast<unsigned char>(s[at]));
+    else if (IsControl(*c))
+      out += Escape(*c < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(*c));
+    else
+      out.append(s.substr(at, i - at));
+  }
+  return out;
 }
 
 }  // namespace tome

@@ -21,4 +21,9 @@ std::optional<std::uint8_t> Cp437FromUnicode(char32_t c);
 char32_t UnicodeFromCp437(std::uint8_t b);
 
 
+// Text that came from a source or a command line, fit for a terminal: each
+// control character (C0, DEL, C1, and those that break or reorder lines)
+// as \xHH or \uHHHH, each byte that is not UTF-8 as \xHH.
+std::string EscapeControls(std::string_view s);
+
 }  // namespace tome

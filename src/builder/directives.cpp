@@ -168,10 +168,11 @@ void Section(ParseContext& c, const Value& v) {
   s.sourceLine = c.line;
   s.titled = !v.text.empty();
   if (s.titled) Text(c, v, 40, "the section title", s.title);
-  std::size_t total = c.manual.sections.size() + 1, titled = s.titled;
-  for (const ManualSection& m : c.manual.sections) titled += m.titled;
+  std::size_t total = c.manual.sections.size() + 1;
+  c.titledSections += s.titled;
   if (s.titled && c.untitledSeen) Refuse(c, 0, "a titled @section cannot follow an untitled one");
-  if (s.titled && titled == kMaxTitledSections + 1) Refuse(c, 0, "more than 56 titled sections");
+  if (s.titled && c.titledSections == kMaxTitledSections + 1)
+    Refuse(c, 0, "more than 56 titled sections");
   if (total == kMaxSections + 1) Refuse(c, 0, "more than 140 sections");
   // Kept even when refused, so that --check counts it.
   c.untitledSeen = c.untitledSeen || !s.titled;
@@ -255,23 +256,46 @@ void HandleDirective(ParseContext& c, const std::u32string& name, std::size_t va
   Refuse(c, 1, "unknown directive @" + Utf8Of(name));
 }
 
+namespace {
+
+// A line over 255 characters is refused; what is kept of it is cut, so that
+// the figures of --check cost no more than a line that fits.
+void CheckWidth(ParseContext& c, ManualLine& line) {
+  std::size_t width = line.painted ? line.cells.size() : ExpandedSize(line.bytes);
+  if (width <= kMaxLineChars) return;
+  Refuse(c, 0, "line is " + std::to_string(width) + " characters long once expanded; at most 255");
+  line.bytes.resize(std::min(line.bytes.size(), kMaxLineChars));
+  line.cells.resize(std::min(line.cells.size(), kMaxLineChars));
+}
+
+// Whether the line still fits in the line index; past it lines are counted,
+// not kept.
+bool Room(ParseContext& c) {
+  Manual& m = c.manual;
+  if (m.lines.size() + m.menuLines.size() + m.linesPastLimit < kMaxLines) return true;
+  if (!c.lineLimitReported) Refuse(c, 0, "more than 16800 lines (menu-screen lines included)");
+  c.lineLimitReported = true;
+  ++m.linesPastLimit;
+  return false;
+}
+
+void AddMenuLine(ParseContext& c, ManualLine line) {
+  if (!Room(c)) return;
+  if (c.manual.menuLines.size() == 255) return Refuse(c, 0, "more than 255 menu-screen lines");
+  c.manual.menuLines.push_back(std::move(line));
+}
+
+}  // namespace
+
 void AddLine(ParseContext& c, ManualLine line) {
   line.sourceLine = c.line;
-  std::size_t width = line.painted ? line.cells.size() : ExpandedSize(line.bytes);
-  if (width > 255)
-    Refuse(c, 0,
-           "line is " + std::to_string(width) + " characters long once expanded; at most 255");
+  CheckWidth(c, line);
+  if (c.menuScreenLine != 0) return AddMenuLine(c, std::move(line));
   Manual& m = c.manual;
-  if (m.lines.size() + m.menuLines.size() == kMaxLines && !c.lineLimitReported) {
-    Refuse(c, 0, "more than 16800 lines (menu-screen lines included)");
-    c.lineLimitReported = true;
-  }
-  if (c.menuScreenLine != 0 && m.menuLines.size() == 255)
-    return Refuse(c, 0, "more than 255 menu-screen lines");
-  if (c.menuScreenLine != 0) return m.menuLines.push_back(std::move(line));
-  m.lines.push_back(std::move(line));
+  const std::size_t index = m.lines.size() + m.linesPastLimit;
+  if (Room(c)) m.lines.push_back(std::move(line));
   if (!c.pending) return;
-  c.pending->firstLine = m.lines.size() - 1;
+  c.pending->firstLine = index;
   m.sections.push_back(*c.pending);
   c.pending.reset();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "builder/cp437.h"
+#include "doc/check.h"
 #include "doc/line_walk.h"
 
 namespace tome {
@@ -58,18 +59,29 @@ std::string TextLine(std::string_view text, Byte pageBreak) {
   return out;
 }
 
+// The next item of the line while the line holds no more than the 255
+// characters the reader shows; a damaged line stops there too.
+bool NextShownItem(LineWalk& w, LineItem& item, std::size_t& chars) {
+  if (!NextItem(w, item)) return false;
+  chars += TextLength(item, true);
+  return chars <= kMaxLineChars;
+}
+
 // The line as GetLine decodes it, but with each 09h kept, so that a tab
 // that must stay a tab comes back as one.
 std::string OrdinaryText(LineWalk& w) {
   std::string text;
-  for (LineItem item; NextItem(w, item);) text += item.kind == ItemKind::Tab ? '\t' : char(item.ch);
+  std::size_t chars = 0;
+  for (LineItem item; NextShownItem(w, item, chars);)
+    text += item.kind == ItemKind::Tab ? '\t' : char(item.ch);
   return text;
 }
 
 std::string PaintedLine(LineWalk& w) {
   std::string cells;
   int first = -1, attr = -1;
-  for (LineItem item; NextItem(w, item);) {
+  std::size_t chars = 0;
+  for (LineItem item; NextShownItem(w, item, chars);) {
     for (int k = 0; k < item.width; ++k) {
       if (first < 0) first = attr = item.attr;
       if (attr != item.attr) cells += "{a" + Hex(item.attr) + "}";
@@ -122,21 +134,26 @@ std::string Sections(const DocHeader& h, Word line) {
 
 }  // namespace
 
-std::string DumpSource(const DocBlocks& b) {
+bool DumpSource(const DocBlocks& b, std::string& out, std::string& error) {
+  if (std::string fault = CheckDocument(*b.header, b.text.size(), b.phrases); !fault.empty()) {
+    error = "the document is damaged: " + fault;
+    return false;
+  }
   auto copy = std::make_unique<DocHeader>(*b.header);
   DocHeader& h = *copy;
   Document d{&h, reinterpret_cast<const Byte*>(b.text.data()), b.text.size(), &b.phrases};
-  std::string out = Settings(h);
+  out = Settings(h);
   Word count = h.LineCount.get();
-  for (Word l = 1; l <= count && l <= kMaxLines; ++l) out += Sections(h, l) + Line(d, l);
-  if (h.MenuScreen == 0) return out;
+  for (Word l = 1; l <= count; ++l) out += Sections(h, l) + Line(d, l);
+  if (h.MenuScreen == 0) return true;
   // Menu-screen lines lie beyond LineCount, where GetLine gives nothing:
   // read them through a copy of the header with the count raised.
   out += "@menuscreen\n";
-  std::size_t last = std::min<std::size_t>(count + h.MenuScreenLines, kMaxLines);
+  std::size_t last = count + h.MenuScreenLines;
   h.LineCount.set(static_cast<Word>(last));
   for (std::size_t l = count + 1; l <= last; ++l) out += Line(d, static_cast<Word>(l));
-  return out + "@end\n";
+  out += "@end\n";
+  return true;
 }
 
 }  // namespace tome

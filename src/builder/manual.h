@@ -45,6 +45,7 @@ struct Manual {
   Word maxBlockLines = 0;
   Byte pageBreak = kDefaultPageBreak;
   std::vector<ManualLine> lines;
+  std::size_t linesPastLimit = 0;  // lines beyond the 16 800 the format holds: counted, not kept
   bool hasMenuScreen = false;
   std::vector<ManualLine> menuLines;
   std::vector<ManualSection> sections;
@@ -58,6 +59,27 @@ struct Diagnostic {
   std::string message;
 };
 
-using Diagnostics = std::vector<Diagnostic>;
+// The refusals of a run in source order: the first kKept kept, the rest only
+// counted, so that a source of a million faulty lines costs no more memory
+// and prints no more than a screenful.
+class Diagnostics {
+ public:
+  static constexpr std::size_t kKept = 100;
+  void push_back(Diagnostic d) {
+    if (kept_.size() < kKept) return kept_.push_back(std::move(d));
+    ++unshown_;
+  }
+  bool empty() const { return kept_.empty(); }
+  std::size_t size() const { return kept_.size(); }
+  std::size_t unshown() const { return unshown_; }  // past the kept ones
+  const Diagnostic& operator[](std::size_t i) const { return kept_[i]; }
+  const Diagnostic& back() const { return kept_.back(); }
+  auto begin() const { return kept_.begin(); }
+  auto end() const { return kept_.end(); }
+
+ private:
+  std::vector<Diagnostic> kept_;
+  std::size_t unshown_ = 0;
+};
 
 }  // namespace tome

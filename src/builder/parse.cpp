@@ -12,19 +12,25 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// The file's lines without their LF or CR LF; a last line without LF counts.
-std::vector<std::string_view> SplitLines(std::string_view s) {
-  if (s.substr(0, kBom.size()) == kBom) s.remove_prefix(kBom.size());
-  std::vector<std::string_view> lines;
-  while (!s.empty()) {
-    std::size_t lf = s.find('\n');
-    std::string_view line = s.substr(0, lf);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    s.remove_prefix(lf == std::string_view::npos ? s.size() : lf + 1);
+// The file's lines one at a time, without their LF or CR LF; a last line
+// without LF counts.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view s) : rest_(s) {
+    if (rest_.substr(0, kBom.size()) == kBom) rest_.remove_prefix(kBom.size());
   }
-  return lines;
-}
+  bool Next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    std::size_t lf = rest_.find('\n');
+    line = rest_.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    rest_.remove_prefix(lf == std::string_view::npos ? rest_.size() : lf + 1);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
 
 bool DecodeUtf8(ParseContext& c, std::string_view raw) {
   c.chars.clear();
@@ -66,9 +72,10 @@ void OneLine(ParseContext& c) {
 
 // The @pagebreak value is needed before any text line is read; the main pass
 // checks the directive itself.
-Byte PrescanPageBreak(const std::vector<std::string_view>& lines) {
+Byte PrescanPageBreak(std::string_view source) {
   constexpr std::string_view kDirective = "@pagebreak ";
-  for (std::string_view l : lines) {
+  LineReader lines(source);
+  for (std::string_view l; lines.Next(l);) {
     if (l.substr(0, kDirective.size()) != kDirective) continue;
     std::string_view v = l.substr(kDirective.size());
     std::u32string digits(v.begin(), v.end());
@@ -108,14 +115,14 @@ void Refuse(ParseContext& c, int column, std::string message) {
 
 ParseResult ParseManual(std::string_view source) {
   ParseResult r;
-  std::vector<std::string_view> lines = SplitLines(source);
-  r.manual.pageBreak = PrescanPageBreak(lines);
+  r.manual.pageBreak = PrescanPageBreak(source);
   ParseContext c{r.manual, r.errors};
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    c.line = static_cast<int>(i + 1);
-    if (DecodeUtf8(c, lines[i])) OneLine(c);
+  LineReader lines(source);
+  for (std::string_view l; lines.Next(l);) {
+    ++c.line;
+    if (DecodeUtf8(c, l)) OneLine(c);
   }
-  FinishFile(c, static_cast<int>(lines.size()));
+  FinishFile(c, c.line);
   SettleTabs(r.manual);
   return r;
 }

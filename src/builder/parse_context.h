@@ -19,7 +19,8 @@ struct ParseContext {
   std::map<std::string, int> seen = {};       // single-valued directives and their line
   std::optional<ManualSection> pending = {};  // a @section waiting for its first line
   bool untitledSeen = false;
-  int menuScreenLine = 0;  // line of an open @menuscreen, 0 when none
+  std::size_t titledSections = 0;  // titled @section lines so far
+  int menuScreenLine = 0;          // line of an open @menuscreen, 0 when none
   bool lineLimitReported = false;
 };
 

@@ -96,11 +96,12 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-RunResult RunTomeBuild(const std::vector<std::string>& args, const std::string& env) {
+RunResult RunTomeBuild(const std::vector<std::string>& args, const std::string& env,
+                       const std::string& stdoutTo) {
   ScratchDir capture;
   std::string cmd = env + " " + Quote(std::string(TOME_BINARY_DIR) + "/tome-build");
   for (const std::string& a : args) cmd.append(" ").append(Quote(a));
-  cmd.append(" >").append(Quote(capture.File("out")));
+  cmd.append(" ").append(stdoutTo.empty() ? ">" + Quote(capture.File("out")) : stdoutTo);
   cmd.append(" 2>").append(Quote(capture.File("err")));
   RunResult r;
   int raw = std::system(cmd.c_str());

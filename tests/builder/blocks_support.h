@@ -49,8 +49,10 @@ struct RunResult {
 };
 
 // Runs tome-build of the build folder with the arguments; env is put in
-// front (e.g. "TOME_RUNTIME=x").
-RunResult RunTomeBuild(const std::vector<std::string>& args, const std::string& env = "");
+// front (e.g. "TOME_RUNTIME=x"). Standard output is captured, or goes where
+// stdoutTo sends it (e.g. ">/dev/full", ">&-").
+RunResult RunTomeBuild(const std::vector<std::string>& args, const std::string& env = "",
+                       const std::string& stdoutTo = "");
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -151,5 +151,21 @@ TEST(Parse, SectionAndLineLimits) {
             std::string::npos);
 }
 
+TEST(Parse, KeepsNoMoreThanTheFormatCanHold) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "l\n";
+  BuildResult r = BuildManual(many + "@section Late\nlast\n");
+  EXPECT_EQ(r.figures.lines, 20001u);
+  EXPECT_EQ(r.figures.sections, 1u);
+  EXPECT_EQ(r.errors.size(), 1u);  // the line limit; no section is left without its line
+  ParseResult p = ParseManual(many);
+  EXPECT_EQ(p.manual.lines.size(), kMaxLines);
+  ParseResult wide = ParseManual(std::string(100000, 'w') + "\n@paint 07 " + std::string(300, 'p'));
+  EXPECT_NE(Errors(wide).find("m.txt:1: line is 100000 characters long"), std::string::npos);
+  EXPECT_NE(Errors(wide).find("m.txt:2: line is 300 characters long"), std::string::npos);
+  EXPECT_EQ(wide.manual.lines[0].bytes.size(), kMaxLineChars);
+  EXPECT_EQ(wide.manual.lines[1].cells.size(), kMaxLineChars);
+}
+
 }  // namespace
 }  // namespace tome

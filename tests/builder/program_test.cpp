@@ -1,6 +1,9 @@
 // The tome-build program: builds, round trips through --dump, refusals that
 // leave no output, --check figures and the runtime it copies.
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,46 @@ TEST(Program, RefusalsNameTheLineAndLeaveNoOutput) {
   }
 }
 
+struct Shown {
+  std::string file, source;
+  std::string shown;  // what the message holds instead of the raw bytes
+};
+
+TEST(Program, MessagesShowControlCharactersEscaped) {
+  const Shown cases[] = {
+      {"m.txt", "@bo\x1B]0;x\x07gus\nx\n", ":1:1: unknown directive @bo\\x1B]0;x\\x07gus\n"},
+      {"m.txt", "a {zz\rX}\n", ":1:3: unknown markup {zz\\x0DX}\n"},
+      {"m.txt", "@margin \u009B1\nx\n", ":1:9: bad number '\\u009B1'"},
+      {"m.txt", "@title \u202Eevil\u2028\n@title y\nx\n", ":2: @title given twice"},
+      {"m\x1B[2J\xFF.txt", "{q}\n", "/m\\x1B[2J\\xFF.txt:1:1: unknown markup {q}"},
+  };
+  for (const Shown& c : cases) {
+    ScratchDir dir;
+    WriteFile(dir.File(c.file), c.source);
+    RunResult r = RunTomeBuild({"--check", dir.File(c.file)});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    for (char ch : r.err)
+      EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << r.err;
+  }
+  RunResult r = RunTomeBuild({"--check", "no\x1B[1mfile"});
+  EXPECT_NE(r.err.find("cannot read no\\x1B[1mfile"), std::string::npos) << r.err;
+}
+
+TEST(Program, ManyErrorsEndWithHowManyMoreThereWere) {
+  ScratchDir dir;
+  std::string source = "ok\n";
+  for (int i = 0; i < 1000; ++i) source += "{q}\n";
+  WriteFile(dir.File("m.txt"), source);
+  RunResult r = RunTomeBuild({"--check", dir.File("m.txt")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 101);
+  EXPECT_NE(r.err.find(dir.File("m.txt") + ":101:1: unknown markup {q}\n"), std::string::npos);
+  EXPECT_NE(r.err.find("\n" + dir.File("m.txt") + ": 900 more errors not shown\n"),
+            std::string::npos)
+      << r.err.substr(r.err.size() - 200);
+}
+
 TEST(Program, AFailedBuildKeepsTheOldOutput) {
   ScratchDir dir;
   WriteFile(dir.File("m.txt"), "{nope}\n");
@@ -130,6 +173,44 @@ TEST(Program, DumpOfABareRuntimeSaysSo) {
   RunResult r = RunTomeBuild({"--dump", std::string(TOME_BINARY_DIR) + "/tome-runtime"});
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("carries no manual"), std::string::npos) << r.err;
+}
+
+TEST(Program, OutputThatCannotBeWrittenFails) {
+  ScratchDir dir;
+  ASSERT_EQ(RunTomeBuild({FixturePath("basic.txt"), "-o", dir.File("m")}).status, 0);
+  const std::vector<std::string> commands[] = {
+      {"--help"}, {"--version"}, {"--check", FixturePath("basic.txt")}, {"--dump", dir.File("m")}};
+  for (const auto& args : commands) {
+    for (const char* to : {">/dev/full", ">&-"}) {
+      RunResult r = RunTomeBuild(args, "", to);
+      EXPECT_EQ(r.status, 1) << args[0] << " " << to;
+      EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos)
+          << args[0] << " " << to << ": " << r.err;
+    }
+  }
+}
+
+TEST(Program, ReadsOnlyRegularFilesOfBoundedSize) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0755), 0);
+  WriteFile(dir.File("huge"), "");
+  ASSERT_EQ(truncate(dir.File("huge").c_str(), (off_t{64} << 20) + 1), 0);
+  const std::string fifo = dir.File("fifo"), folder = dir.File("folder"), huge = dir.File("huge");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--check", fifo}, fifo + " is not a regular file"},
+      {{"--dump", fifo}, fifo + " is not a regular file"},
+      {{"--check", "/dev/null"}, "/dev/null is not a regular file"},
+      {{"--dump", "/dev/null"}, "/dev/null is not a regular file"},
+      {{folder, "-o", dir.File("out")}, folder + " is not a regular file"},
+      {{"--check", huge}, huge + " is larger than 64 MiB"},
+  };
+  for (const auto& [args, message] : cases) {
+    // A FIFO that nobody writes to would hold the reading for ever.
+    RunResult r = RunTomeBuild(args, "timeout 20");
+    EXPECT_EQ(r.status, 1) << args[0] << " " << args[1];
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
 }
 
 TEST(Program, CommandLine) {

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string source(reinterpret_cast<const char*>(data), size);
   tome::BuildResult first = tome::BuildManual(source);
   if (!first.errors.empty()) return 0;
-  std::string dumped = tome::DumpSource(first.blocks);
+  std::string dumped, error;
+  if (!tome::DumpSource(first.blocks, dumped, error)) std::abort();
   tome::BuildResult second = tome::BuildManual(dumped);
   if (!second.errors.empty() || !SameBlocks(first.blocks, second.blocks)) std::abort();
   return 0;
