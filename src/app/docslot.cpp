@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "doc/check.h"
 #include "doc/slot.h"
 
 namespace tome {
@@ -20,20 +21,26 @@ DocSlot gTomeDocSlot = {{{'T', 'O', 'M', 'E', '-', 'D', 'O', 'C', '-', 'S', 'L',
                         {},
                         {}};
 
-bool LocateDocument(Document& doc) {
+SlotState LocateDocument(Document& doc, std::string& fault) {
   DocSlot* slot = &gTomeDocSlot;
   // The slot was filled after compilation: keep the compiler from folding its
   // initial contents into these reads.
   asm volatile("" : "+r"(slot) : : "memory");
   const SlotHead& h = slot->head;
-  if (std::memcmp(h.magic, kSlotMagic, sizeof kSlotMagic) != 0) return false;
-  if (h.version.get() != kSlotVersion || h.headerBytes.get() != sizeof(DocHeader)) return false;
-  if (h.phraseBytes.get() != sizeof(PhraseTable) || h.textBytes.get() > kMaxTextBytes) return false;
+  if (std::memcmp(h.magic, kSlotMagic, sizeof kSlotMagic) != 0) return SlotState::Empty;
+  if (h.headerBytes.get() == 0) return SlotState::Empty;
+  fault = "its document slot is not one this reader knows";
+  if (h.version.get() != kSlotVersion || h.headerBytes.get() != sizeof(DocHeader))
+    return SlotState::Damaged;
+  if (h.phraseBytes.get() != sizeof(PhraseTable) || h.textBytes.get() > kMaxTextBytes)
+    return SlotState::Damaged;
+  fault = CheckDocument(slot->header, h.textBytes.get(), slot->phrases);
+  if (!fault.empty()) return SlotState::Damaged;
   doc.header = &slot->header;
   doc.phrases = &slot->phrases;
   doc.text = slot->text;
   doc.textSize = h.textBytes.get();
-  return true;
+  return SlotState::Filled;
 }
 
 }  // namespace tome

@@ -28,10 +28,18 @@ int Print(const std::string& text) {
 int main(int argc, char** argv) {
   using namespace tome;
   auto reader = std::make_unique<Reader>();
-  if (!LocateDocument(reader->doc)) {
-    std::fputs("tome-runtime: this program carries no manual; tome-build makes a reader of one\n",
-               stderr);
-    return 1;
+  std::string fault;
+  switch (LocateDocument(reader->doc, fault)) {
+    case SlotState::Filled:
+      break;
+    case SlotState::Empty:
+      std::fputs("tome-runtime: this program carries no manual; tome-build makes a reader of one\n",
+                 stderr);
+      return 1;
+    case SlotState::Damaged:
+      std::fprintf(stderr, "%s: the manual this program carries is damaged (%s)\n",
+                   argc > 0 ? argv[0] : "tome", fault.c_str());
+      return 1;
   }
   reader->args.assign(argv + 1, argv + argc);
   const std::string info = InfoArgumentText(reader->args, argc > 0 ? argv[0] : "", *reader->doc.header);

@@ -8,7 +8,8 @@ namespace {
 
 TEST(Slot, EmptyInAProgramNobodyFilled) {
   Document d;
-  EXPECT_FALSE(LocateDocument(d));
+  std::string fault;
+  EXPECT_EQ(LocateDocument(d, fault), SlotState::Empty);
 }
 
 }  // namespace
