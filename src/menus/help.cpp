@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "menus/help.h"
+#include "menus/help_text.h"
 #include "viewer/bars.h"
 #include "viewer/info.h"
 #include "viewer/page.h"
@@ -12,34 +13,28 @@ namespace tome {
 
 namespace {
 
-constexpr std::size_t kMaxHelpLine = 255;
-constexpr int kEndOfFile = 0x1A;
-constexpr Byte kKeyNameFg = 14;
-
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-// Reads one line into `line`; false at the end of the file or after a read
-// error. A line ends at LF, CR or CR LF; 1Ah ends the file.
-bool ReadHelpLine(std::FILE* f, std::string& line) {
-  line.clear();
-  int ch = std::getc(f);
-  if (ch == EOF || ch == kEndOfFile) return false;
-  while (ch != EOF && ch != '\n' && ch != '\r' && ch != kEndOfFile) {
-    if (line.size() < kMaxHelpLine) line += static_cast<char>(ch);
-    ch = std::getc(f);
+constexpr Byte kKeyNameFg = 14;
+constexpr int kLastTextCol = kScreenCols - 1;  // the frame is in column 80
+// Enough of any help file to fill the tallest screen; the rest is not shown
+// (nor read to tell its encoding).
+constexpr std::size_t kMostRead = 256 * 1024;
+
+std::string ReadHelpFile(std::FILE* f) {
+  std::string contents;
+  char chunk[4096];
+  while (contents.size() < kMostRead) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    contents.append(chunk, got);
+    if (got < sizeof chunk) break;
   }
-  if (ch == '\r') {
-    ch = std::getc(f);
-    if (ch != '\n' && ch != EOF) std::ungetc(ch, f);
-  } else if (ch == kEndOfFile) {
-    std::ungetc(ch, f);
-  }
-  return !std::ferror(f);
+  return contents;
 }
 
-// Writes text from col on, no further than column 80.
+// Writes text from col on, no further than the frame.
 int WriteClipped(Reader& r, int col, int row, Byte attr, std::string_view text) {
-  WriteAt(r.console, col, row, attr, text.substr(0, std::max(0, kScreenCols + 1 - col)));
+  WriteAt(r.console, col, row, attr, text.substr(0, std::max(0, kLastTextCol + 1 - col)));
   return col + static_cast<int>(text.size());
 }
 
@@ -59,8 +54,11 @@ void ShowHelpFile(Reader& r, std::FILE* f, Byte fg, Byte bg) {
   FillRect(r.console, 1, 1, kScreenCols, rows, fg, bg, ' ');
   DrawBox(r.console, 1, 1, kScreenCols, rows, fg, bg, 1);
   WriteCentred(r, 1, kScreenCols, 1, MakeAttr(kKeyNameFg, bg), " Help ");
-  for (int n = 1; n <= rows - 4 && ReadHelpLine(f, r.LineBuffer); ++n)
-    ShowHelpLine(r, n + 2, fg, bg);
+  const std::vector<std::string> lines = HelpLines(ReadHelpFile(f), rows - 4);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    r.LineBuffer = lines[n];
+    ShowHelpLine(r, static_cast<int>(n) + 3, fg, bg);
+  }
   WriteCentred(r, 1, kScreenCols, rows, MakeAttr(kKeyNameFg, bg), " Press any key ");
 }
 

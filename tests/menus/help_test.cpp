@@ -77,11 +77,31 @@ TEST(HelpWindow, LineEndsAndTheEndOfFileByte) {
   EXPECT_EQ(s.backend.ShownRow(f, 8).substr(1, 6), "      ");
 }
 
-TEST(HelpWindow, LongLinesStopAtTheScreenEdge) {
+TEST(HelpWindow, LongLinesStopAtTheFrame) {
   HelpSession s(std::string(300, 'w') + "\nnext\n");
   const int f = s.Open();
-  EXPECT_EQ(s.backend.ShownRow(f, 3), "\xB3" + std::string(79, 'w'));
+  EXPECT_EQ(s.backend.ShownRow(f, 3), "\xB3" + std::string(78, 'w') + "\xB3");
   EXPECT_EQ(s.backend.ShownRow(f, 4).substr(0, 6), "\xB3next ");
+}
+
+// What each file shows on the window's first text row, from column 2.
+TEST(HelpWindow, Utf8WhenTheWholeFileIsAndTabsToTheNextStop) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string shown;  // code page 437
+  } cases[] = {
+      {"Utf8", "caf\xC3\xA9 \xE2\x94\x80\n", "caf\x82 \xC4"},
+      {"Utf8WithoutAGlyph", "\xE2\x82\xAC" "5\n", "?5"},
+      {"NotUtf8IsCodePage437", "caf\x82 \xC3\xA9\n", "caf\x82 \xC3\xA9"},
+      {"TabsToTheNextMultipleOf8", "a\tb\tend\n", "a       b       end"},
+      {"TabAtAStop", "12345678\tx\n", "12345678        x"},
+  };
+  for (const auto& c : cases) {
+    HelpSession s(c.file);
+    const int f = s.Open();
+    EXPECT_EQ(s.backend.ShownRow(f, 3).substr(1, c.shown.size() + 1), c.shown + " ") << c.name;
+  }
 }
 
 TEST(HelpWindow, KeyRedrawsBarsAndPage) {
