@@ -2,10 +2,11 @@
 # Both install what is missing, configure and build first.
 
 BUILD      ?= build
+PREFIX     ?= /usr/local
 SAN_BUILD  ?= build-san
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build run test test-release test-sanitize bench format clean
+.PHONY: all deps build run install test test-release test-sanitize bench format clean
 
 all: build
 
@@ -18,8 +19,15 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the reader of the guide and what it is made with.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target manual-tome
 	cd $(BUILD) && ./tome $(ARGS)
+
+# Into $(DESTDIR)$(PREFIX): bin/tome, bin/tome-build, lib/tome/tome-runtime,
+# share/tome/HELP.DOC, the man pages and the documentation.
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 $(SAN_BUILD)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOME_SANITIZE=ON

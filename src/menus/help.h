@@ -15,7 +15,11 @@ constexpr const char* kHelpFileName = "HELP.DOC";
 // each directory of `path` (split at ":"). Gives the absolute path of the
 // first regular file found, or an empty string.
 std::string FindHelpFile(std::string_view path);
-// Start-up: sets HelpFilePath and HelpFileFound from the environment's PATH.
+// An installed help file: beside the program in `programDir`, or in the
+// share/tome folder of the installation it belongs to.
+std::string FindInstalledHelpFile(const std::string& programDir);
+// Start-up: sets HelpFilePath and HelpFileFound from the environment's PATH,
+// then from where the program is installed.
 void LocateHelpFile(Reader& r);
 void HelpWindow(Reader& r);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "menus/help.h"
+#include "platform/self.h"
 
 namespace tome {
 
@@ -44,9 +45,19 @@ std::string FindHelpFile(std::string_view path) {
   }
 }
 
+std::string FindInstalledHelpFile(const std::string& programDir) {
+  if (programDir.empty()) return {};
+  for (const char* dir : {"", "/../share/tome"}) {
+    const std::string candidate = programDir + dir + "/" + kHelpFileName;
+    if (IsRegularFile(candidate)) return Absolute(candidate);
+  }
+  return {};
+}
+
 void LocateHelpFile(Reader& r) {
   const char* path = std::getenv("PATH");
   r.help.HelpFilePath = FindHelpFile(path != nullptr ? path : "");
+  if (r.help.HelpFilePath.empty()) r.help.HelpFilePath = FindInstalledHelpFile(ProgramDirectory());
   r.help.HelpFileFound = !r.help.HelpFilePath.empty();
 }
 
