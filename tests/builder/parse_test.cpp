@@ -4,6 +4,7 @@
 
 #include "builder/build.h"
 #include "builder/parse.h"
+#include "support/case_name.h"
 
 namespace tome {
 namespace {
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{std::string(256, 'w') + "\n", "1: line is 256 characters long"},
         Refusal{std::string(32, '\t') + "\n", "1: line is 256 characters long"},
         Refusal{std::string(250, 'w') + "\t\n", "1: line is 258 characters long"},
-        Refusal{"@title only\n", "1: the manual has no text lines"}));
+        Refusal{"@title only\n", "1: the manual has no text lines"}),
+    [](const auto& p) { return test::CaseName(p.index, p.param.message.substr(0, 40)); });
 
 TEST(Parse, SectionAndLineLimits) {
   std::string titled, sections, lines;

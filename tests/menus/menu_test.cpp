@@ -4,6 +4,7 @@
 
 #include "menus/menu_layout.h"
 #include "menus/section_menu.h"
+#include "support/case_name.h"
 #include "support/doc_support.h"
 
 namespace tome::test {
@@ -91,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, Movement,
                                            MoveCase{34, 13, kRight, 24}, MoveCase{34, 13, kLeft, 1},
                                            MoveCase{34, 24, kRight, 1}, MoveCase{34, 24, kLeft, 13},
                                            MoveCase{34, 23, kRight, 34},
-                                           MoveCase{34, 12, kLeft, 34}, MoveCase{34, 5, kF1, 5}));
+                                           MoveCase{34, 12, kLeft, 34}, MoveCase{34, 5, kF1, 5}),
+                         [](const auto& p) {
+                           const MoveCase& c = p.param;
+                           return CaseName(p.index, std::to_string(c.n) + " entries from " +
+                                                        std::to_string(c.from) + " key " +
+                                                        std::to_string(c.key));
+                         });
 
 // A document with n titled sections of the given width.
 struct MenuSession : Session {
@@ -240,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, MenuStyles,
     ::testing::Values(StyleCase{2, 0x07, 0x30, '\xB0'}, StyleCase{10, 0x9F, 0xF0, '\xB0'},
                       StyleCase{14, 0x4F, 0x30, '\xB0'}, StyleCase{25, 0x2F, 0x02, '\xB1'},
-                      StyleCase{39, 0x9F, 0x0F, '\xB2'}, StyleCase{50, 0x9F, 0xF0, '\xDB'}));
+                      StyleCase{39, 0x9F, 0x0F, '\xB2'}, StyleCase{50, 0x9F, 0xF0, '\xDB'}),
+    [](const auto& p) { return CaseName(p.index, "style " + std::to_string(p.param.style)); });
 
 TEST(SectionMenu, ThreeColumnsCutTitlesTo22ForGood) {
   MenuSession s(40, 30);

@@ -2,6 +2,7 @@
 // title and the message on the bar.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "support/doc_support.h"
 #include "viewer/bars.h"
 #include "viewer/moves.h"
@@ -66,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Permissions, OutputPart,
                          ::testing::Values(OutputCase{0, std::string(19, ' ')},
                                            OutputCase{1, "<P>rint,           "},
                                            OutputCase{2, "<P>rint, <T>o file,"},
-                                           OutputCase{3, "<P>rint, <T>o file,"}));
+                                           OutputCase{3, "<P>rint, <T>o file,"}),
+                         [](const auto& p) {
+                           return CaseName(p.index, "permission " + std::to_string(p.param.permission));
+                         });
 
 TEST(TitleBar, WithoutSectionTitles) {
   Session s;

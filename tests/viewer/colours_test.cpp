@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "support/case_name.h"
 #include "support/doc_support.h"
 #include "viewer/colours.h"
 
@@ -36,7 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{{"7x"}, true, false, 0},
                       // Only the first six characters are read.
                       ArgumentCase{{"0000007"}, true, true, 0},
-                      ArgumentCase{{"0000189"}, true, true, 18}));
+                      ArgumentCase{{"0000189"}, true, true, 18}),
+    [](const auto& p) {
+      std::string words = p.param.args.empty() ? "none" : "";
+      for (const std::string& a : p.param.args) words += a + " ";
+      return CaseName(p.index, words);
+    });
 
 TEST(SchemeArgumentMessage, EmptyLineThenTheRange) {
   EXPECT_EQ(SchemeArgumentMessage(), "\nValid colours 0..18\n");

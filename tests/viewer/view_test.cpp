@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/moves.h"
+#include "support/case_name.h"
 #include "support/doc_support.h"
 #include "viewer/page.h"
 #include "viewer/view.h"
@@ -31,7 +32,10 @@ INSTANTIATE_TEST_SUITE_P(Starts5_40_90, CurrentSection,
                          ::testing::Values(SectionCase{1, 5, 39, 1}, SectionCase{5, 5, 39, 1},
                                            SectionCase{39, 5, 39, 1}, SectionCase{40, 40, 89, 2},
                                            SectionCase{89, 40, 89, 2}, SectionCase{90, 90, 120, 3},
-                                           SectionCase{120, 90, 120, 3}));
+                                           SectionCase{120, 90, 120, 3}),
+                         [](const auto& p) {
+                           return CaseName(p.index, "top " + std::to_string(p.param.top));
+                         });
 
 TEST(CurrentSectionEdges, NoSectionsIsTheWholeDocument) {
   Session s;
