@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "console/terminal_paint.h"
 #include "support/case_name.h"
 #include "support/doc_support.h"
 #include "viewer/colours.h"
@@ -137,12 +138,25 @@ TEST(SchemeDisplay, PromptAndFoundColoursOnAColourDisplay) {
 TEST(SchemeDisplay, MonochromeIgnoresTheDocumentAndAltC) {
   Session s(25, false);
   Reader& r = StartWith(s, 5);
-  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0E, 0x0E, 0x0E, 0x70}));
+  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0F, 0x70, 0x01, 0x70}));
   EXPECT_EQ(r.colours.PromptAttr, 0x0F);
   EXPECT_EQ(r.colours.FoundAttr, 0x70);
   AltC(r);
   EXPECT_EQ(r.settings.SchemeNumber, 5);
   EXPECT_EQ(Scheme(r).normal, 0x07);
+}
+
+// Bright, reversed and underlined: three emphases a terminal without
+// colours tells apart, and none of them plain text.
+TEST(SchemeDisplay, MonochromeEmphasesStayDistinguishable) {
+  Session s(25, false);
+  Reader& r = StartWith(s, 0);
+  const ColourState& k = r.colours;
+  std::vector<Byte> looks;
+  for (Byte a : {k.NormalAttr, k.BoldAttr, k.ItalicAttr, k.UnderlineAttr})
+    looks.push_back(RenditionOf(a, ColourMode::Mono, r.console.blinkOff).attrs);
+  std::sort(looks.begin(), looks.end());
+  EXPECT_EQ(std::unique(looks.begin(), looks.end()), looks.end());
 }
 
 TEST(SchemeDisplay, MonochromeStillTakesTheArgument) {
