@@ -70,11 +70,14 @@ void OnWindowChange(int) {
 
 void Catch(int sig, void (*handler)(int));
 
-// Stops as SIGTSTP would have, the terminal given back for the while.
+// We catch SIGTSTP: it was not ignored when we started.
+bool stopsHandled = false;
+
+// Stops as SIGTSTP would have, the terminal given back for the while;
+// OnContinue takes it again.
 void OnTerminalStop(int sig) {
   int saved = errno;
-  bool armed = restore.armed;
-  if (armed) {
+  if (restore.armed) {
     tcsetattr(restore.fd, TCSANOW, &restore.saved);
     [[maybe_unused]] ssize_t n = write(restore.fd, restore.reset.data(), restore.resetLength);
   }
@@ -85,7 +88,15 @@ void OnTerminalStop(int sig) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(sig);  // stopped here until continued
   Catch(sig, OnTerminalStop);
-  if (armed && restore.armed) {
+  errno = saved;
+}
+
+// After any stop (ours, or a SIGSTOP's that gave nothing back) the shell may
+// have changed the terminal's modes and written over the screen: an armed
+// terminal is taken again, and repainted.
+void OnContinue(int) {
+  int saved = errno;
+  if (restore.armed) {
     tcsetattr(restore.fd, TCSANOW, &restore.taken);
     [[maybe_unused]] ssize_t n = write(restore.fd, restore.retake.data(), restore.retakeLength);
     continued = 1;
@@ -159,7 +170,9 @@ void InstallSignalHandlers() {
   struct sigaction stop {};
   if (sigaction(SIGTSTP, nullptr, &stop) == 0 && stop.sa_handler != SIG_IGN) {
     Catch(SIGTSTP, OnTerminalStop);
+    stopsHandled = true;
   }
+  Catch(SIGCONT, OnContinue);
   CatchFatal();
   previousTerminate = std::set_terminate(OnTerminate);
   std::atexit(RestoreTerminal);
@@ -185,6 +198,10 @@ bool TakeWindowChange() {
   if (!windowChanged) return false;
   windowChanged = 0;
   return true;
+}
+
+void StopProgram() {
+  if (stopsHandled) kill(0, SIGTSTP);
 }
 
 void ForwardStopRequests(pid_t child) {
