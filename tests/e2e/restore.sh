@@ -8,10 +8,13 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
 # start_probe HOW [ENV...]: the probe, ending on Ctrl-] in the way HOW names; sets PID.
+# With PROBE_JOB set a shell with job control runs it, as the foreground
+# job: the terminal's Ctrl-C then reaches none of the shells.
 start_probe() {
+  local probe="env TERM=xterm-256color ${*:2} '$BUILD/keyprobe' '$WORK/log' $1"
+  [ -z "${PROBE_JOB:-}" ] || probe="bash -c \"set -m; $probe & fg\""
   rm -f "$WORK/log"
-  e2e_start 25 "ulimit -c 0; echo 'the shell before the probe'; env TERM=xterm-256color ${*:2} \
-'$BUILD/keyprobe' '$WORK/log' $1"
+  e2e_start 25 "ulimit -c 0; echo 'the shell before the probe'; $probe"
   e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
   e2e_wait_text "tome key probe"
   PID=$(awk '{ print $2; exit }' "$WORK/log")
@@ -115,16 +118,21 @@ e2e_keys C-]
 check_given_back "SIGSTOP and SIGCONT" 0
 
 # A child program gets the terminal cooked and on the normal screen; the
-# probe gets it back raw, repainted.
-start_probe return "KEYPROBE_CHILD='stty -a > $WORK/child.stty; echo the child ran; sleep 0.5'"
-e2e_keys C-x
-e2e_wait_text "the child ran"
-e2e_expect_true "child: the normal screen while it runs" e2e_shows "the shell before the probe"
-e2e_wait_text "tome key probe"
-e2e_expect_true "child: cooked and echoing" e2e_modes_cooked "$WORK/child.stty"
-e2e_keys Up C-c C-]
-check_given_back "child" 0
-e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child: keys raw again"
+# probe gets it back raw, repainted. Ctrl-C and Ctrl-\ typed to the child
+# end the child alone, not the probe. The key that ends the child each time:
+for end in Enter C-c 'C-\'; do
+  PROBE_JOB=1 start_probe return \
+    "KEYPROBE_CHILD='stty -a > $WORK/child.stty; echo the child runs; read -r line'"
+  e2e_keys C-x
+  e2e_wait_text "the child runs"
+  e2e_expect_true "child, $end: the normal screen while it runs" e2e_shows "the shell before the probe"
+  e2e_keys "$end"
+  e2e_wait_text "tome key probe"
+  e2e_expect_true "child, $end: cooked and echoing" e2e_modes_cooked "$WORK/child.stty"
+  e2e_keys Up C-c C-]
+  check_given_back "child, $end" 0
+  e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child, $end: keys raw again"
+done
 
 # A terminal that hangs up without a SIGHUP (the probe in a session of its
 # own, its window closed) ends the probe as a hang-up does, rather than
