@@ -33,6 +33,7 @@ constexpr int kEscDelayMs = 25;
 constexpr int kPrivateKeyBase = 0x2000;  // codes for the sequences we define
 constexpr char kTooSmallNotice[] = "Please make the window at least 80 x 24";
 constexpr InputEvent kBreak{InputEvent::Kind::Break, {}, 0};
+constexpr Byte kSuspendKey = 26;  // Ctrl-Z
 
 // ncurses reads the keys; the painter draws. ncurses never draws here.
 struct Term {
@@ -164,11 +165,17 @@ KeyMap LearnTerminalKeys() {
   return LearnKeys(source, kPrivateKeyBase);
 }
 
-// Keys typed while the too-small notice stands are dropped: the user cannot
-// see what they would do.
+// Ctrl-Z stops the program, as the terminal would have but for raw mode.
+// Other keys typed while the too-small notice stands are dropped: the user
+// cannot see what they would do.
 void QueueDecoded(Term& t) {
-  if (!TooSmall(t.painter))
-    for (BiosKey key : t.decoded) t.events.push_back({InputEvent::Kind::Key, key, 0});
+  for (BiosKey key : t.decoded) {
+    if (key.ch == kSuspendKey) {
+      StopProgram();
+    } else if (!TooSmall(t.painter)) {
+      t.events.push_back({InputEvent::Kind::Key, key, 0});
+    }
+  }
   t.decoded.clear();
 }
 
@@ -180,6 +187,14 @@ void TakeWindowSize(Term& t) {
   ResizePainter(t.painter, rows, cols);
   Repaint(t);
   t.events.push_back({InputEvent::Kind::Resize, {}, ClampedRows(t)});
+}
+
+// After a stop nothing the terminal shows is known, and its size may have
+// changed meanwhile without a word to us.
+void Continued(Term& t) {
+  auto [rows, cols] = TerminalSize(t);
+  if (rows != t.painter.rows || cols != t.painter.cols) return TakeWindowSize(t);
+  Repaint(t);
 }
 
 // Reads everything ncurses has, so that nothing waits in its buffer while
@@ -209,7 +224,7 @@ std::optional<InputEvent> Poll(Term& t) {
     return kBreak;
   }
   if (t.suspended) return std::nullopt;
-  if (TakeContinued()) Repaint(t);
+  if (TakeContinued()) Continued(t);
   if (TakeWindowChange()) TakeWindowSize(t);
   if (t.events.empty()) ReadAvailable(t);
   if (t.events.empty()) return HungUp(t) ? std::optional(kBreak) : std::nullopt;

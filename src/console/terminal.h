@@ -20,10 +20,12 @@ struct TerminalOptions {
 // set (attribute 07h in the terminal's default colours), and ESCDELAY 25 ms
 // unless the environment sets it. Keys are read in the terminal's normal
 // mode, not its keypad transmit mode. SIGINT, SIGTERM and SIGHUP arrive as
-// InputEvent::Break, size changes as InputEvent::Resize; a stop (SIGTSTP)
-// gives the terminal back until the program goes on. However the program
-// ends from then on (Shutdown, exit(), an uncaught exception, a fatal
-// signal) the terminal is given back sane.
+// InputEvent::Break, and so does a hang-up of the terminal; size changes as
+// InputEvent::Resize. Ctrl-Z (never a key) and SIGTSTP give the terminal
+// back and stop the program; when it goes on, the terminal is taken again
+// and repainted. However the program ends from then on (Shutdown, exit(),
+// an uncaught exception, any signal) the terminal is given back sane, and a
+// terminal without an alternate screen is cleared.
 //
 // Returns nullptr, with a message on stderr, when the two descriptors are
 // not both terminals or the terminal type is unknown. One terminal back end

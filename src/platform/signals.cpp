@@ -15,12 +15,14 @@ namespace tome {
 namespace {
 
 constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
-// Every other signal whose default action ends the process (and dumps
-// core or not), the real-time ones besides.
-constexpr std::array kFatalSignals = {
-    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS, SIGUSR1,   SIGUSR2,
-    SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT,
-};
+// Faults and the like: a sanitizer may have caught them before us, and
+// its handler has them after us.
+constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
+                                      SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
+// Every other signal whose default action ends the process, the real-time
+// ones besides.
+constexpr std::array kEndingSignals = {SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,  SIGXFSZ,
+                                       SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 // Everything below is touched by signal handlers, hence plain globals.
 volatile std::sig_atomic_t stopRequested = 0;
@@ -42,7 +44,7 @@ struct Restore {
 };
 Restore restore;
 
-std::array<struct sigaction, NSIG> previousFatal{};  // by signal number
+std::array<struct sigaction, kFaultSignals.size()> previousFault{};
 std::terminate_handler previousTerminate = nullptr;
 // A stack of its own, so that a stack overflow still gives the terminal back.
 std::array<char, 64 * 1024> altStack;
@@ -70,11 +72,14 @@ void OnWindowChange(int) {
 
 void Catch(int sig, void (*handler)(int));
 
-// Stops as SIGTSTP would have, the terminal given back for the while.
+// We catch SIGTSTP: it was not ignored when we started.
+bool stopsHandled = false;
+
+// Stops as SIGTSTP would have, the terminal given back for the while;
+// OnContinue takes it again.
 void OnTerminalStop(int sig) {
   int saved = errno;
-  bool armed = restore.armed;
-  if (armed) {
+  if (restore.armed) {
     tcsetattr(restore.fd, TCSANOW, &restore.saved);
     [[maybe_unused]] ssize_t n = write(restore.fd, restore.reset.data(), restore.resetLength);
   }
@@ -85,7 +90,15 @@ void OnTerminalStop(int sig) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(sig);  // stopped here until continued
   Catch(sig, OnTerminalStop);
-  if (armed && restore.armed) {
+  errno = saved;
+}
+
+// After any stop (ours, or a SIGSTOP's that gave nothing back) the shell may
+// have changed the terminal's modes and written over the screen: an armed
+// terminal is taken again, and repainted.
+void OnContinue(int) {
+  int saved = errno;
+  if (restore.armed) {
     tcsetattr(restore.fd, TCSANOW, &restore.taken);
     [[maybe_unused]] ssize_t n = write(restore.fd, restore.retake.data(), restore.retakeLength);
     continued = 1;
@@ -94,16 +107,27 @@ void OnTerminalStop(int sig) {
   errno = saved;
 }
 
+// The handler found at start-up for a fault; none for the other signals.
+const struct sigaction* PreviousFault(int sig) {
+  for (std::size_t i = 0; i < kFaultSignals.size(); ++i) {
+    if (kFaultSignals[i] == sig) return &previousFault[i];
+  }
+  return nullptr;
+}
+
 // Gives the terminal back, then lets the signal do what it did before: the
 // handler found at start-up (a sanitizer's report), else the default action.
 void OnFatal(int sig, siginfo_t* info, void* context) {
   RestoreTerminal();
-  const struct sigaction& before = previousFatal[sig];
-  sigaction(sig, &before, nullptr);
-  if ((before.sa_flags & SA_SIGINFO) && before.sa_sigaction != nullptr) {
-    return before.sa_sigaction(sig, info, context);
+  if (const struct sigaction* before = PreviousFault(sig)) {
+    sigaction(sig, before, nullptr);
+    if ((before->sa_flags & SA_SIGINFO) && before->sa_sigaction != nullptr) {
+      return before->sa_sigaction(sig, info, context);
+    }
+    if (before->sa_handler != SIG_DFL && before->sa_handler != SIG_IGN) {
+      return before->sa_handler(sig);
+    }
   }
-  if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) return before.sa_handler(sig);
   signal(sig, SIG_DFL);
   raise(sig);
 }
@@ -132,8 +156,8 @@ void UseAltStack() {
 }
 
 // A signal ignored from the start (SIGPIPE, say) stays ignored.
-void CatchFatal(int sig, const struct sigaction& action) {
-  struct sigaction& before = previousFatal[sig];
+void CatchUnlessIgnored(int sig, const struct sigaction& action) {
+  struct sigaction before {};
   if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
   sigaction(sig, &action, nullptr);
 }
@@ -144,8 +168,11 @@ void CatchFatal() {
   action.sa_sigaction = OnFatal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  for (int sig : kFatalSignals) CatchFatal(sig, action);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) CatchFatal(sig, action);
+  for (std::size_t i = 0; i < kFaultSignals.size(); ++i) {
+    sigaction(kFaultSignals[i], &action, &previousFault[i]);
+  }
+  for (int sig : kEndingSignals) CatchUnlessIgnored(sig, action);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) CatchUnlessIgnored(sig, action);
 }
 
 }  // namespace
@@ -159,7 +186,9 @@ void InstallSignalHandlers() {
   struct sigaction stop {};
   if (sigaction(SIGTSTP, nullptr, &stop) == 0 && stop.sa_handler != SIG_IGN) {
     Catch(SIGTSTP, OnTerminalStop);
+    stopsHandled = true;
   }
+  Catch(SIGCONT, OnContinue);
   CatchFatal();
   previousTerminate = std::set_terminate(OnTerminate);
   std::atexit(RestoreTerminal);
@@ -185,6 +214,10 @@ bool TakeWindowChange() {
   if (!windowChanged) return false;
   windowChanged = 0;
   return true;
+}
+
+void StopProgram() {
+  if (stopsHandled) kill(0, SIGTSTP);
 }
 
 void ForwardStopRequests(pid_t child) {

@@ -13,12 +13,12 @@ namespace tome {
 
 // Installs the handlers, once per process: SIGINT, SIGTERM and SIGHUP become
 // a stop request and SIGWINCH a window change, each also waking a poll on
-// SignalWakeFd(); SIGTSTP is as ArmTerminalRetake says. Every other signal
-// that would end the process (SIGSEGV, SIGABRT, SIGPIPE, SIGUSR1, SIGALRM,
-// the real-time ones and the like) gives an armed terminal back first and
-// then ends it as it would have, by that signal; one ignored from the start
-// stays ignored. exit() and std::terminate give it back too. Installed
-// before curses starts, so that it leaves these signals to us.
+// SignalWakeFd(); SIGTSTP and SIGCONT are as ArmTerminalRetake says. Every
+// other signal that would end the process (SIGSEGV, SIGABRT, SIGPIPE,
+// SIGUSR1, SIGALRM, the real-time ones and the like) gives an armed terminal
+// back first and then ends it as it would have, by that signal; one ignored
+// from the start stays ignored. exit() and std::terminate give it back too.
+// Installed before curses starts, so that it leaves these signals to us.
 void InstallSignalHandlers();
 
 // The read end of the self-pipe the handlers write to; DrainSignalWake
@@ -43,11 +43,17 @@ void DisarmTerminalRestore();
 // Gives an armed terminal back, at most once per arming. Async-signal-safe.
 void RestoreTerminal();
 
-// SIGTSTP (sent from outside: in raw mode Ctrl-Z is a key) gives an armed
-// terminal back as RestoreTerminal does and stops the process; when it
-// continues, the terminal is taken again with `taken` and `retake` written,
-// and TakeContinued reports it once, for a repaint.
+// SIGTSTP gives an armed terminal back as RestoreTerminal does and stops
+// the process. Whenever it continues (SIGCONT, after that stop or any other)
+// an armed terminal is taken again with `taken` and `retake` written, and
+// TakeContinued reports it once, for a repaint.
 void ArmTerminalRetake(const termios& taken, std::string_view retake);
 bool TakeContinued();
+
+// Stops the program as the terminal's Ctrl-Z would (in raw mode Ctrl-Z is
+// a key): SIGTSTP to its whole process group, so that the shell sees its job
+// stop. Nothing when the program started with SIGTSTP ignored: no shell
+// with job control would bring it back.
+void StopProgram();
 
 }  // namespace tome

@@ -20,6 +20,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "platform/process.h"
 
 namespace tome {
 namespace {
@@ -69,11 +70,12 @@ std::string Describe(Key key) {
   std::exit(0);
 }
 
-void RunChild(Console& c) {
+// As the launcher runs a program: between Suspend and Resume, by RunChild.
+void LendTerminal(Console& c) {
   const char* command = std::getenv("KEYPROBE_CHILD");
   if (command == nullptr) return;
   c.backend->Suspend();
-  [[maybe_unused]] int status = std::system(command);
+  RunChild("/bin/sh", {"sh", "-c", command});
   c.backend->Resume();
 }
 
@@ -94,7 +96,7 @@ int Run(FILE* log, std::string_view how) {
     std::fprintf(log, "%s\n", text.c_str());
     std::fflush(log);
     if (key == kEndKey) End(c, how);
-    if (key == kChildKey) RunChild(c);
+    if (key == kChildKey) LendTerminal(c);
   }
 }
 

@@ -8,10 +8,13 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
 # start_probe HOW [ENV...]: the probe, ending on Ctrl-] in the way HOW names; sets PID.
+# With PROBE_JOB set a shell with job control runs it, as the foreground
+# job: the terminal's Ctrl-C then reaches none of the shells.
 start_probe() {
+  local probe="env TERM=xterm-256color ${*:2} '$BUILD/keyprobe' '$WORK/log' $1"
+  [ -z "${PROBE_JOB:-}" ] || probe="bash -c \"set -m; $probe & fg\""
   rm -f "$WORK/log"
-  e2e_start 25 "ulimit -c 0; echo 'the shell before the probe'; env TERM=xterm-256color ${*:2} \
-'$BUILD/keyprobe' '$WORK/log' $1"
+  e2e_start 25 "ulimit -c 0; echo 'the shell before the probe'; $probe"
   e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
   e2e_wait_text "tome key probe"
   PID=$(awk '{ print $2; exit }' "$WORK/log")
@@ -69,39 +72,67 @@ check_given_back "uncaught exception" 134
 e2e_expect_true "uncaught exception: its message stands on the normal screen" \
   e2e_shows "terminate called after throwing"
 
-# Stopped from outside, the probe gives the terminal back to the shell;
-# brought back (fg), it takes it again, repainted, with keys raw. A shell
-# with job control runs it, as a stop only stops a process that has one.
-rm -f "$WORK/log"
-e2e_start 25 "echo 'the shell before the probe'; bash -c \"set -m; env TERM=xterm-256color \
-'$BUILD/keyprobe' '$WORK/log' & fg; echo 'the probe stopped'; read -r line; fg\""
-e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
-e2e_wait_text "tome key probe"
-kill -TSTP "$(awk '{ print $2; exit }' "$WORK/log")"
-e2e_wait_text "the probe stopped"
-e2e_expect "$(e2e_pane '#{alternate_on} #{cursor_flag}')" "0 1" "stopped: normal screen, cursor shown"
-e2e_expect_true "stopped: its screen is gone" eval '! e2e_shows "tome key probe"'
-e2e_keys Enter
-e2e_wait_text "tome key probe"
-e2e_expect "$(e2e_pane '#{alternate_on}')" 1 "brought back: the probe's screen again"
-e2e_keys C-c C-]
-check_given_back "stopped and brought back" 0
-e2e_expect "$(tail -n 2 "$WORK/log" | tr '\n' ' ')" "A3 A29 " "brought back: keys raw again"
+screen_is() { [ "$(e2e_capture)" = "$1" ]; }
+
+# Stopped, by Ctrl-Z (a key in raw mode) or by SIGTSTP from outside, the
+# probe gives the terminal back to the shell; brought back (fg), it takes it
+# again and repaints the same screen, keys raw. A shell with job control
+# runs it, as a stop only stops a process that has one.
+for stop in C-z SIGTSTP; do
+  rm -f "$WORK/log" "$WORK/stopped.stty"
+  e2e_start 25 "echo 'the shell before the probe'; bash -c \"set -m; env TERM=xterm-256color \
+'$BUILD/keyprobe' '$WORK/log' & fg; stty -a > '$WORK/stopped.stty'; echo 'the probe stopped'; \
+read -r line; fg\""
+  e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
+  e2e_wait_text "tome key probe"
+  e2e_keys Up
+  e2e_wait_lines "$WORK/log" 2 || e2e_fatal "$stop: the probe took no key"
+  e2e_wait_text "X48"
+  before=$(e2e_capture)
+  if [ "$stop" = C-z ]; then e2e_keys C-z; else kill -TSTP "$(awk '{ print $2; exit }' "$WORK/log")"; fi
+  e2e_wait_text "the probe stopped"
+  e2e_expect "$(e2e_pane '#{alternate_on} #{cursor_flag}')" "0 1" "$stop: normal screen, cursor shown"
+  e2e_expect_true "$stop: cooked while stopped" e2e_modes_cooked "$WORK/stopped.stty"
+  e2e_expect_true "$stop: its screen is gone" eval '! e2e_shows "tome key probe"'
+  e2e_keys Enter
+  e2e_wait_text "tome key probe"
+  e2e_expect "$(e2e_pane '#{alternate_on}')" 1 "$stop, brought back: the probe's screen again"
+  e2e_wait screen_is "$before" ||
+    e2e_expect "$(e2e_capture)" "$before" "$stop, brought back: the same screen"
+  e2e_keys C-c C-]
+  check_given_back "$stop: stopped and brought back" 0
+  e2e_expect "$(tail -n +2 "$WORK/log" | tr '\n' ' ')" "X48 A3 A29 " \
+    "$stop, brought back: keys raw again, Ctrl-Z not among them"
+done
+
+# Stopped where it cannot give the terminal back (SIGSTOP) and written over
+# meanwhile, the probe repaints its screen as it continues.
+start_probe return
+before=$(e2e_capture)
+kill -STOP "$PID"
+printf 'written over while stopped\r\n' >"$(e2e_pane '#{pane_tty}')"
+e2e_wait_text "written over while stopped"
+kill -CONT "$PID"
+e2e_wait screen_is "$before" || e2e_expect "$(e2e_capture)" "$before" "SIGCONT: the screen repainted"
+e2e_keys C-]
+check_given_back "SIGSTOP and SIGCONT" 0
 
 # A child program gets the terminal cooked and on the normal screen; the
-# probe gets it back raw, repainted.
-# The child stays until the script has looked at its screen and made the file.
-start_probe return "KEYPROBE_CHILD='stty -a > $WORK/child.stty; echo the child ran; \
-while [ ! -e $WORK/child.go ]; do sleep 0.05; done'"
-e2e_keys C-x
-e2e_wait_text "the child ran"
-e2e_expect_true "child: the normal screen while it runs" e2e_shows "the shell before the probe"
-: > "$WORK/child.go"
-e2e_wait_text "tome key probe"
-e2e_expect_true "child: cooked and echoing" e2e_modes_cooked "$WORK/child.stty"
-e2e_keys Up C-c C-]
-check_given_back "child" 0
-e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child: keys raw again"
+# probe gets it back raw, repainted. Ctrl-C and Ctrl-\ typed to the child
+# end the child alone, not the probe. The key that ends the child each time:
+for end in Enter C-c 'C-\'; do
+  PROBE_JOB=1 start_probe return \
+    "KEYPROBE_CHILD='stty -a > $WORK/child.stty; echo the child runs; read -r line'"
+  e2e_keys C-x
+  e2e_wait_text "the child runs"
+  e2e_expect_true "child, $end: the normal screen while it runs" e2e_shows "the shell before the probe"
+  e2e_keys "$end"
+  e2e_wait_text "tome key probe"
+  e2e_expect_true "child, $end: cooked and echoing" e2e_modes_cooked "$WORK/child.stty"
+  e2e_keys Up C-c C-]
+  check_given_back "child, $end" 0
+  e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child, $end: keys raw again"
+done
 
 # A terminal that hangs up without a SIGHUP (the probe in a session of its
 # own, its window closed) ends the probe as a hang-up does, rather than
