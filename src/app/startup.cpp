@@ -2,12 +2,14 @@
 #include "app/startup.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "app/commands.h"
 #include "menus/help.h"
 #include "menus/section_menu.h"
 #include "viewer/bars.h"
 #include "viewer/colours.h"
-#include "app/commands.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 
 namespace tome {
@@ -15,6 +17,7 @@ namespace tome {
 namespace {
 
 constexpr Byte kColourTextMode = 3;
+constexpr int kBreakExitCode = 255;
 
 // Attributes that depend on the display, once the scheme is chosen.
 void SetDisplayAttrs(Reader& r) {
@@ -50,8 +53,19 @@ void ShowFirstScreen(Reader& r) {
 
 void RunViewer(Reader& r) {
   StartViewer(r);
-  if (!r.exitRequested) CommandLoop(r);
+  if (!r.exitRequested && !Stopping(r)) CommandLoop(r);
+  EndViewer(r);
+}
+
+void EndViewer(Reader& r) {
+  Console& c = r.console;
+  while (c.PopupDepth > 0 || c.PopupOverflow > 0) PopupClose(c);
   Shutdown(r);
+  if (c.stop != StopRequest::Break) return;
+  // Once the terminal is given back, so that it stands on the normal screen.
+  std::fputs("^C\r\n", stdout);
+  std::fflush(stdout);
+  r.exitCode = kBreakExitCode;
 }
 
 void StartViewer(Reader& r) {

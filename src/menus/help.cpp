@@ -6,6 +6,7 @@
 #include "menus/help.h"
 #include "viewer/bars.h"
 #include "viewer/info.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 
 namespace tome {
@@ -54,12 +55,19 @@ void ShowHelpLine(Reader& r, int row, Byte fg, Byte bg) {
   WriteClipped(r, col, row, MakeAttr(fg, bg), rest);
 }
 
-void ShowHelpFile(Reader& r, std::FILE* f, Byte fg, Byte bg) {
+File OpenHelpFile(const Reader& r) {
+  return File(std::fopen(r.help.HelpFilePath.c_str(), "rb"), &std::fclose);
+}
+
+// The frame, and in it the lines of `f` (none without a file).
+void ShowHelpFile(Reader& r, std::FILE* f) {
+  Byte fg = 0, bg = 0;
+  PopupColours(r, fg, bg);
   const int rows = r.view.ScreenRows;
   FillRect(r.console, 1, 1, kScreenCols, rows, fg, bg, ' ');
   DrawBox(r.console, 1, 1, kScreenCols, rows, fg, bg, 1);
   WriteCentred(r, 1, kScreenCols, 1, MakeAttr(kKeyNameFg, bg), " Help ");
-  for (int n = 1; n <= rows - 4 && ReadHelpLine(f, r.LineBuffer); ++n)
+  for (int n = 1; f != nullptr && n <= rows - 4 && ReadHelpLine(f, r.LineBuffer); ++n)
     ShowHelpLine(r, n + 2, fg, bg);
   WriteCentred(r, 1, kScreenCols, rows, MakeAttr(kKeyNameFg, bg), " Press any key ");
 }
@@ -69,13 +77,14 @@ void ShowHelpFile(Reader& r, std::FILE* f, Byte fg, Byte bg) {
 void HelpWindow(Reader& r) {
   constexpr std::string_view kNotFound = "Cannot find HELP.DOC";
   if (!r.help.HelpFileFound) return ShowMessage(r, kNotFound);
-  Byte fg = 0, bg = 0;
-  PopupColours(r, fg, bg);
-  File f(std::fopen(r.help.HelpFilePath.c_str(), "rb"), &std::fclose);
+  File f = OpenHelpFile(r);
   if (!f) return ShowMessage(r, kNotFound);
-  ShowHelpFile(r, f.get(), fg, bg);
+  ShowHelpFile(r, f.get());
   f.reset();
-  r.LastKey = GetKey(r.console).code;
+  // The window covers the screen: a resize reads the file again for it.
+  const Key key = AwaitKey(r, [&r] { ShowHelpFile(r, OpenHelpFile(r).get()); });
+  if (key.stops()) return;
+  r.LastKey = key.code;
   DrawInstructionBar(r);
   RedrawPage(r);
 }

@@ -1,6 +1,8 @@
 // The two bars, the position indicator and the section title.
 #include "viewer/bars.h"
 
+#include "viewer/modal.h"
+
 namespace tome {
 
 namespace {
@@ -53,6 +55,12 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+void DrawMessage(Reader& r, std::string_view text) {
+  std::string bar = "  " + std::string(text.substr(0, kScreenCols)) + ".  Press any key.  ";
+  bar.resize(std::min<std::size_t>(bar.size(), kScreenCols));
+  WriteAt(r.console, 1, r.view.ScreenRows, r.colours.PromptAttr, bar);
+}
+
 }  // namespace
 
 void DrawInstructionBar(Reader& r) {
@@ -90,11 +98,12 @@ void ShowSectionTitle(Reader& r, int k) {
 }
 
 void ShowMessage(Reader& r, std::string_view text) {
-  std::string bar = "  " + std::string(text.substr(0, kScreenCols)) + ".  Press any key.  ";
-  bar.resize(std::min<std::size_t>(bar.size(), kScreenCols));
-  WriteAt(r.console, 1, r.view.ScreenRows, r.colours.PromptAttr, bar);
-  GetKey(r.console);
-  DrawInstructionBar(r);
+  DrawMessage(r, text);
+  const Key key = AwaitKey(r, [&] {
+    DrawReaderScreen(r);
+    DrawMessage(r, text);
+  });
+  if (!key.stops()) DrawInstructionBar(r);
 }
 
 void WriteHere(Reader& r, std::string_view text) {

@@ -1,0 +1,31 @@
+// The reader's side of waiting for a key.
+#include "viewer/modal.h"
+
+#include "viewer/bars.h"
+#include "viewer/page.h"
+#include "viewer/view.h"
+
+namespace tome {
+
+void TakeScreenSize(Reader& r) {
+  r.view.ScreenRows = static_cast<Byte>(r.console.ScreenRows);
+  UpdateMarkedBlock(r);
+}
+
+Key AwaitKey(Reader& r, const std::function<void()>& redraw) {
+  return AwaitKey(r.console, [&] {
+    TakeScreenSize(r);
+    redraw();
+  });
+}
+
+void DrawReaderScreen(Reader& r) {
+  DrawInstructionBar(r);
+  RedrawPage(r);
+}
+
+bool Stopping(const Reader& r) {
+  return r.console.stop != StopRequest::None;
+}
+
+}  // namespace tome
