@@ -61,6 +61,7 @@ void EndViewer(Reader& r) {
   Console& c = r.console;
   while (c.PopupDepth > 0 || c.PopupOverflow > 0) PopupClose(c);
   Shutdown(r);
+  if (c.stop == StopRequest::Quit) r.exitCode = 0;
   if (c.stop != StopRequest::Break) return;
   // Once the terminal is given back, so that it stands on the normal screen.
   std::fputs("^C\r\n", stdout);

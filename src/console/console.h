@@ -29,9 +29,11 @@ struct BiosKey {
   Byte scan = 0;
 };
 
-// What a back end hands the console when asked for input.
+// What a back end hands the console when asked for input. Quit is the user
+// leaving where no key reaches the program (Q at the terminal's too-small
+// notice).
 struct InputEvent {
-  enum class Kind { Key, Resize, Break };
+  enum class Kind { Key, Resize, Break, Quit };
   Kind kind = Kind::Key;
   BiosKey key;   // Kind::Key
   int rows = 0;  // Kind::Resize: the terminal's new height (24..255)
@@ -47,8 +49,8 @@ struct ScrollHint {
 };
 
 // Why the program is to stop: the break request (SIGINT, SIGTERM, SIGHUP,
-// the terminal gone) ends it with "^C" and exit code 255.
-enum class StopRequest : Byte { None, Break };
+// the terminal gone) ends it with "^C" and exit code 255, a quit as its Q.
+enum class StopRequest : Byte { None, Break, Quit };
 
 struct Console;
 

@@ -26,6 +26,9 @@ std::optional<Key> Take(Console& c, const InputEvent& event) {
     case InputEvent::Kind::Break:
       c.stop = StopRequest::Break;
       return Key::Stop;
+    case InputEvent::Kind::Quit:
+      c.stop = StopRequest::Quit;
+      return Key::Stop;
   }
   return std::nullopt;
 }

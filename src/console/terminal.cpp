@@ -170,11 +170,25 @@ KeyMap LearnTerminalKeys() {
   return LearnKeys(source, kPrivateKeyBase);
 }
 
-// Keys typed while the too-small notice stands are dropped: the user cannot
-// see what they would do.
+// The ways out of the too-small notice: Q quits, Ctrl-C breaks. They come
+// as stop requests rather than keys, so that they end the program from
+// whatever it was showing, with the exit code of its Q (0) or of a break.
+std::optional<InputEvent::Kind> NoticeExit(BiosKey key) {
+  if (key.ch == 'q' || key.ch == 'Q') return InputEvent::Kind::Quit;
+  if (key.ch == key::kCtrlC) return InputEvent::Kind::Break;
+  return std::nullopt;
+}
+
+// Other keys typed while the too-small notice stands are dropped: the user
+// cannot see what they would do.
 void QueueDecoded(Term& t) {
-  if (!TooSmall(t.painter))
-    for (BiosKey key : t.decoded) t.events.push_back({InputEvent::Kind::Key, key, 0});
+  for (BiosKey key : t.decoded) {
+    if (!TooSmall(t.painter)) {
+      t.events.push_back({InputEvent::Kind::Key, key, 0});
+    } else if (auto way = NoticeExit(key)) {
+      t.events.push_back({*way, {}, 0});
+    }
+  }
   t.decoded.clear();
 }
 

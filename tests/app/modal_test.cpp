@@ -1,7 +1,7 @@
-// Every modal state meets a resize and a break in the same way: after a
+// Every modal state meets a resize and a stop in the same way: after a
 // resize it shows the screen it would draw fresh at the new size; a break
 // unwinds it to the end of the run, which gives the terminal back, writes
-// "^C" and ends with 255.
+// "^C" and ends with 255 (a quit from the too-small notice: with 0).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -82,7 +82,7 @@ struct ModalRun : Session {
       doc.AddTitledSection("Two", 100);
     }
     for (Key k : state.keys) backend.Push(k);
-    for (const InputEvent& e : events) Push(e);
+    for (const InputEvent& e : events) backend.PushEvent(e);
     Reader& r = Open();
     TempDir dir;
     if (state.helpFile) dir.Write(kHelpFileName, "F1: Help\nEsc: leave\n");
@@ -93,11 +93,6 @@ struct ModalRun : Session {
     state.run(r);
     EndViewer(r);
     out = testing::internal::GetCapturedStdout();
-  }
-  void Push(const InputEvent& e) {
-    if (e.kind == InputEvent::Kind::Resize) return backend.PushResize(e.rows);
-    if (e.kind == InputEvent::Kind::Break) return backend.PushBreak();
-    backend.PushKey(e.key.ch);
   }
   // What was shown while the last key was awaited.
   const std::vector<Cell>& LastScreen() const { return backend.shown.back(); }
@@ -141,15 +136,27 @@ TEST(ModalStates, AfterAResizeTheScreenIsTheOneDrawnFreshAtTheNewSize) {
   }
 }
 
-TEST(ModalStates, ABreakUnwindsAtOnceAndEndsWith255) {
-  for (const ModalState& state : kStates) {
-    const ModalRun run(state, 25, {kBreak, {InputEvent::Kind::Key, {'x', 0}, 0}});
-    const Reader& r = *run.reader;
-    EXPECT_EQ(run.backend.Pending(), 1u) << state.name << ": nothing read after the break";
-    EXPECT_EQ(r.exitCode, 255) << state.name;
-    EXPECT_EQ(run.backend.shutdowns, 1) << state.name;
-    EXPECT_EQ(run.out, "^C\r\n") << state.name;
-    EXPECT_EQ(r.console.PopupDepth, 0) << state.name << ": what was open is closed";
+// A break, or the quit the too-small notice allows.
+struct StopCase {
+  InputEvent event;
+  int exitCode;
+  const char* written;
+};
+
+TEST(ModalStates, AStopUnwindsAtOnceToTheEndOfTheRun) {
+  const StopCase stops[] = {{kBreak, 255, "^C\r\n"}, {{InputEvent::Kind::Quit, {}, 0}, 0, ""}};
+  for (const StopCase& stop : stops) {
+    for (const ModalState& state : kStates) {
+      const ModalRun run(state, 25, {stop.event, {InputEvent::Kind::Key, {'x', 0}, 0}});
+      const std::string what =
+          std::string(state.name) + ", exit code " + std::to_string(stop.exitCode);
+      const Reader& r = *run.reader;
+      EXPECT_EQ(run.backend.Pending(), 1u) << what << ": nothing read after the stop";
+      EXPECT_EQ(r.exitCode, stop.exitCode) << what;
+      EXPECT_EQ(run.backend.shutdowns, 1) << what;
+      EXPECT_EQ(run.out, stop.written) << what;
+      EXPECT_EQ(r.console.PopupDepth, 0) << what << ": what was open is closed";
+    }
   }
 }
 
