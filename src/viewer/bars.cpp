@@ -90,11 +90,10 @@ void ShowSectionTitle(Reader& r, int k) {
   r.LineBuffer = TrimBlanks(SectionTitleAt(Header(r), k));
   const int length = static_cast<int>(r.LineBuffer.size());
   if (length + start >= end - 1 && titleLength >= 10) --start;
-  const int p = start + (end - start) / 2 - length / 2;
-  const Byte attr = r.colours.BarAttr;
-  WriteAt(r.console, titleLength + 1, 1, attr, FillString(' ', p - titleLength - 1));
-  WriteAt(r.console, p + length, 1, attr, FillString(' ', end - p - length));
-  WriteCentred(r, start, end, 1, attr, "\x15-" + r.LineBuffer);
+  // The bar afresh first: a title too long for its room runs on over the
+  // right end, and none may stay behind once a shorter one stands there.
+  DrawTitleBar(r);
+  WriteCentred(r, start, end, 1, r.colours.BarAttr, "\x15-" + r.LineBuffer);
 }
 
 void ShowMessage(Reader& r, std::string_view text) {
