@@ -11,6 +11,7 @@
 #include "viewer/bars.h"
 #include "viewer/colours.h"
 #include "viewer/info.h"
+#include "viewer/modal.h"
 #include "viewer/moves.h"
 #include "viewer/page.h"
 
@@ -131,23 +132,19 @@ Command Find(const KeyCommand (&table)[N], Byte code) {
   return nullptr;
 }
 
-// Clears the resize hook however the wait for a key ends.
-struct ResizeHook {
-  Console& console;
-  explicit ResizeHook(Reader& r) : console(r.console) {
-    console.onResize = [&r] { TakeResize(r); };
-  }
-  ~ResizeHook() { console.onResize = nullptr; }
-};
-
-Key ReadCommandKey(Reader& r) {
-  ResizeHook hook(r);
-  return GetKey(r.console);
-}
-
 // By the code alone: an extended key with an answer's code answers too.
 bool QuitAnswer(Byte code) {
   return code == kEnter || code == kEsc || code == 'N' || code == 'Y';
+}
+
+// The question over the left end of the bar, the cursor on its default.
+void AskQuit(Reader& r) {
+  Console& c = r.console;
+  CursorTo(c, 1, ScreenRows(r));
+  c.CurrentAttr = MakeAttr(7, 0);
+  WriteHere(r, "  Quit? (Y/N) Y  ");
+  CursorTo(c, CursorCol(c) - 3, CursorRow(c));
+  CursorOn(c);
 }
 
 }  // namespace
@@ -176,37 +173,32 @@ std::vector<Key> CommandKeys() {
 bool RunCommandKey(Reader& r, Key key) {
   const Key command = CommandKey(key);
   DispatchKey(r, command);
-  if (r.exitRequested) return true;
+  if (r.exitRequested || Stopping(r)) return true;
   UpdatePosition(r);
   return command == Plain('Q');
 }
 
 void CommandLoop(Reader& r) {
   while (!r.exitRequested) {
-    if (RunCommandKey(r, ReadCommandKey(r))) return;
+    const Key key = AwaitKey(r, [&r] { DrawReaderScreen(r); });
+    if (key.stops() || RunCommandKey(r, key)) return;
   }
 }
 
 void QuitPrompt(Reader& r) {
-  Console& c = r.console;
-  CursorTo(c, 1, ScreenRows(r));
-  c.CurrentAttr = MakeAttr(7, 0);
-  WriteHere(r, "  Quit? (Y/N) Y  ");
-  CursorTo(c, CursorCol(c) - 3, CursorRow(c));
-  CursorOn(c);
+  AskQuit(r);
   Byte key = 0;
   do {
-    key = FoldKey(GetKey(c).code);
+    const Key read = AwaitKey(r, [&r] {
+      DrawReaderScreen(r);
+      AskQuit(r);
+    });
+    if (read.stops()) return;
+    key = FoldKey(read.code);
   } while (!QuitAnswer(key));
   if (key == kEnter || key == 'Y') return RequestExit(r, 0);
-  CursorOff(c);
+  CursorOff(r.console);
   DrawInstructionBar(r);
-}
-
-void TakeResize(Reader& r) {
-  if (!ApplyResize(r.console)) return;
-  DrawInstructionBar(r);
-  RedrawPage(r);
 }
 
 }  // namespace tome

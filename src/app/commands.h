@@ -7,7 +7,7 @@
 
 namespace tome {
 
-// Reads and runs keys until Q or an exit request.
+// Reads and runs keys until Q, an exit request or a stop.
 void CommandLoop(Reader& r);
 // One round of the loop for a key read: the command, then the position
 // indicator. True when the loop ends here.
@@ -20,7 +20,5 @@ void DispatchKey(Reader& r, Key key);
 std::vector<Key> CommandKeys();
 // "Quit? (Y/N)" on the instruction bar; Enter or Y requests the exit.
 void QuitPrompt(Reader& r);
-// Takes up a terminal resize: the bars and the page drawn at the new size.
-void TakeResize(Reader& r);
 
 }  // namespace tome

@@ -10,6 +10,7 @@
 #include "app/plain_text.h"
 #include "app/startup.h"
 #include "console/terminal.h"
+#include "platform/self.h"
 #include "viewer/colours.h"
 
 namespace {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
       return 1;
   }
   reader->args.assign(argv + 1, argv + argc);
+  reader->help.ProgramDir = ProgramDirectory();
   const std::string info = InfoArgumentText(reader->args, argc > 0 ? argv[0] : "", *reader->doc.header);
   if (!info.empty()) return Print(info);
   const SchemeArgument scheme = ReadSchemeArgument(reader->args);

@@ -2,12 +2,14 @@
 #include "app/startup.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "app/commands.h"
 #include "menus/help.h"
 #include "menus/section_menu.h"
 #include "viewer/bars.h"
 #include "viewer/colours.h"
-#include "app/commands.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 
 namespace tome {
@@ -18,6 +20,7 @@ namespace {
 int TitleCount(const Reader& r) {
   return std::min<int>(Header(r).SectionTitleCount, kMaxTitledSections);
 }
+constexpr int kBreakExitCode = 255;
 
 // Attributes that depend on the display, once the scheme is chosen.
 void SetDisplayAttrs(Reader& r) {
@@ -52,8 +55,20 @@ void ShowFirstScreen(Reader& r) {
 
 void RunViewer(Reader& r) {
   StartViewer(r);
-  if (!r.exitRequested) CommandLoop(r);
+  if (!r.exitRequested && !Stopping(r)) CommandLoop(r);
+  EndViewer(r);
+}
+
+void EndViewer(Reader& r) {
+  Console& c = r.console;
+  while (c.PopupDepth > 0 || c.PopupOverflow > 0) PopupClose(c);
   Shutdown(r);
+  if (c.stop == StopRequest::Quit) r.exitCode = 0;
+  if (c.stop != StopRequest::Break) return;
+  // Once the terminal is given back, so that it stands on the normal screen.
+  std::fputs("^C\r\n", stdout);
+  std::fflush(stdout);
+  r.exitCode = kBreakExitCode;
 }
 
 void StartViewer(Reader& r) {

@@ -5,8 +5,13 @@
 
 namespace tome {
 
-// StartViewer, CommandLoop, Shutdown; leaves the exit code in r.exitCode.
+// StartViewer, CommandLoop, EndViewer; leaves the exit code in r.exitCode.
 void RunViewer(Reader& r);
+// The one place a run ends, however it ends: what is still open is closed
+// (a stop leaves it so), the screen and the terminal are given back, and a
+// break is told as "^C" on the normal screen with exit code 255; a quit
+// (from the too-small notice) ends with 0, as Q does.
+void EndViewer(Reader& r);
 // Prepares the screen and the state and shows the first page or the menu.
 void StartViewer(Reader& r);
 void InitScreen(Reader& r);

@@ -29,9 +29,11 @@ struct BiosKey {
   Byte scan = 0;
 };
 
-// What a back end hands the console when asked for input.
+// What a back end hands the console when asked for input. Quit is the user
+// leaving where no key reaches the program (Q at the terminal's too-small
+// notice).
 struct InputEvent {
-  enum class Kind { Key, Resize, Break };
+  enum class Kind { Key, Resize, Break, Quit };
   Kind kind = Kind::Key;
   BiosKey key;   // Kind::Key
   int rows = 0;  // Kind::Resize: the terminal's new height (24..255)
@@ -45,6 +47,10 @@ struct ScrollHint {
   int lines = 0;
   bool operator==(const ScrollHint&) const = default;
 };
+
+// Why the program is to stop: the break request (SIGINT, SIGTERM, SIGHUP,
+// the terminal gone) ends it with "^C" and exit code 255, a quit as its Q.
+enum class StopRequest : Byte { None, Break, Quit };
 
 struct Console;
 
@@ -106,12 +112,10 @@ struct Console {
   // A key that the key-available test took from the back end and that the
   // next key read hands out.
   std::optional<BiosKey> heldKey;
-
   // A resize noticed and not yet taken up: the new height, 0 when none.
   int pendingRows = 0;
-  // Called while waiting for a key when the terminal was resized; may call
-  // ApplyResize and redraw. Unset, the resize waits in pendingRows.
-  std::function<void()> onResize;
+  // Set once a stop was asked for; from then on every key read is Key::Stop.
+  StopRequest stop = StopRequest::None;
 
   // Popups.
   std::array<std::unique_ptr<PopupRecord>, kPopupStackSize> PopupStack;
@@ -175,8 +179,30 @@ void DelLine(Console& c);  // the cursor row removed; the rows below move up
 void ConsoleWrite(Console& c, std::string_view text);  // text output at the cursor
 
 // ---- Keyboard ----
+//
+// Every modal state (a loop that waits for keys: the command loop, the menu,
+// a window, a question, a prompt; and so the search, printing and a child's
+// run to come) meets the two events that are not keys in the same way:
+//
+// Key::Resize  The buffer has its new size and is blank. The state draws its
+//              whole screen afresh at that size, what lies under it first
+//              (for a state over the page: the bars and the page), and waits
+//              on where it was. AwaitKey does this with the state's redraw.
+// Key::Stop    The program is to end (c.stop says why). The state returns at
+//              once, leaving open what it opened; every later read is
+//              Key::Stop again, so the loops unwind to the application, the
+//              one place that closes what is open, gives the terminal back
+//              and sets the exit code.
+
+// Shows the buffer and waits for the next key, or hands out a resize or a
+// stop. A resize the key test noticed comes first.
 Key GetKey(Console& c);
-bool KeyPressed(Console& c);  // the key-available test
+// The next key that is not a resize; `redraw` answers each resize.
+Key AwaitKey(Console& c, const std::function<void()>& redraw);
+// The key-available test: true when a key (or a stop) is waiting. It notes
+// a resize but leaves it to the next GetKey, never in the middle of a long
+// operation.
+bool KeyPressed(Console& c);
 
 // ---- Popup windows, boxes, screen save and restore ----
 void SaveRect(const Console& c, int left, int top, int right, int bottom, Cell* buffer);
@@ -189,10 +215,16 @@ void PopupOpen(Console& c, int left, int top, int right, int bottom, Byte fg, By
 void PopupClose(Console& c);
 
 // ---- Line editor and prompts ----
+// What lies under a field: after a resize it redraws that at the new size and
+// gives the row the field now stands on. Without one the field keeps its row
+// on a blank screen.
+using FieldUnderlay = std::function<int()>;
+// Edits a field until Enter, Esc, Up or Down (the key that ended it goes to
+// exitKey) or a stop (exitKey is Key::Stop, the text as it stood).
 std::string EditField(Console& c, int col, int row, int maxLen, const std::string& defaultText,
-                      Key& exitKey);
+                      Key& exitKey, const FieldUnderlay& under = {});
 void PromptField(Console& c, int col, int row, int maxLen, std::string_view prompt,
-                 std::string& text, Key& exitKey);
+                 std::string& text, Key& exitKey, const FieldUnderlay& under = {});
 void ConsoleWriteAt(Console& c, int col, int row, std::string_view text);
 std::string UpperString(std::string_view text);
 

@@ -153,19 +153,45 @@ void HandleKey(Edit& e, Key key, bool& firstKey) {
   key.extended() ? ScanKey(e, key.code) : PlainKey(e, key.code);
 }
 
+void ShowFieldCursor(Console& c) {
+  SetCursorShape(c, c.MonoDisplay ? 12 : 6, c.MonoDisplay ? 13 : 7);
+}
+
+// After a resize: what lies under the field, then the field as it stands,
+// the cursor where it was in it.
+void RedrawField(Edit& e, const FieldUnderlay& under) {
+  const Byte attr = e.c.CurrentAttr;
+  const int row = under ? under() : CursorRow(e.c);
+  e.c.CurrentAttr = attr;
+  ConsoleWriteAt(e.c, e.firstCol, row, e.text);
+  MoveToCol(e.c, e.firstCol + e.pos - 1);
+  ShowFieldCursor(e.c);
+}
+
+// The prompt in bright white on the background found, then the field blank
+// in its own colours, which stay in force for the editor.
+void DrawPrompt(Console& c, int col, int row, int maxLen, std::string_view prompt, Byte attr) {
+  CursorTo(c, col, row);
+  c.CurrentAttr = (attr & 0x70) | 0x0F;
+  ConsoleWrite(c, prompt);
+  c.CurrentAttr = c.MonoDisplay ? 0x70 : 0x1F;
+  ConsoleWrite(c, Blanks(maxLen));
+}
+
 }  // namespace
 
 std::string EditField(Console& c, int col, int row, int maxLen, const std::string& defaultText,
-                      Key& exitKey) {
+                      Key& exitKey, const FieldUnderlay& under) {
   CursorTo(c, col, row);
   Edit e{c, col, CursorCol(c), maxLen, defaultText, defaultText};
   ConsoleWriteAt(c, e.firstCol, CursorRow(c), e.text);
-  SetCursorShape(c, c.MonoDisplay ? 12 : 6, c.MonoDisplay ? 13 : 7);
+  ShowFieldCursor(c);
   e.pos = static_cast<int>(e.text.size()) + 1;
   bool firstKey = true;
   Key key;
   do {
-    key = GetKey(c);
+    key = AwaitKey(c, [&] { RedrawField(e, under); });
+    if (key.stops()) break;
     HandleKey(e, key, firstKey);
   } while (!EndsEdit(key));
   exitKey = key;
@@ -173,14 +199,17 @@ std::string EditField(Console& c, int col, int row, int maxLen, const std::strin
 }
 
 void PromptField(Console& c, int col, int row, int maxLen, std::string_view prompt,
-                 std::string& text, Key& exitKey) {
-  CursorTo(c, col, row);
+                 std::string& text, Key& exitKey, const FieldUnderlay& under) {
   const Byte saved = c.CurrentAttr;
-  c.CurrentAttr = (c.CurrentAttr & 0x70) | 0x0F;
-  ConsoleWrite(c, prompt);
-  c.CurrentAttr = c.MonoDisplay ? 0x70 : 0x1F;
-  ConsoleWrite(c, Blanks(maxLen));
-  text = EditField(c, col + static_cast<int>(prompt.size()), row, maxLen, text, exitKey);
+  DrawPrompt(c, col, row, maxLen, prompt, saved);
+  const FieldUnderlay withPrompt = [&] {
+    row = under ? under() : CursorRow(c);
+    DrawPrompt(c, col, row, maxLen, prompt, saved);
+    return row;
+  };
+  text =
+      EditField(c, col + static_cast<int>(prompt.size()), row, maxLen, text, exitKey, withPrompt);
+  if (exitKey.stops()) return;
   c.CurrentAttr = saved;
   ConsoleWriteAt(c, col, row, std::string(prompt) + text);
   ConsoleWrite(c, Blanks(maxLen - static_cast<int>(text.size())));

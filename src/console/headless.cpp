@@ -38,6 +38,14 @@ void HeadlessBackend::PushBreak() {
   script_.push_back({InputEvent::Kind::Break, {}, 0});
 }
 
+void HeadlessBackend::PushQuit() {
+  script_.push_back({InputEvent::Kind::Quit, {}, 0});
+}
+
+void HeadlessBackend::PushEvent(const InputEvent& event) {
+  script_.push_back(event);
+}
+
 std::optional<InputEvent> HeadlessBackend::PollInput() {
   if (script_.empty()) return std::nullopt;
   return HeadlessBackend::WaitInput();  // not an override: polling is no wait

@@ -27,6 +27,8 @@ class HeadlessBackend : public Backend {
   void PushText(std::string_view text);
   void PushResize(int rows);  // the terminal now has this many rows
   void PushBreak();           // SIGINT, SIGTERM or SIGHUP arrived
+  void PushQuit();            // Q at the too-small notice
+  void PushEvent(const InputEvent& event);
   std::size_t Pending() const { return script_.size(); }
 
   int presents = 0;  // how often Present was called

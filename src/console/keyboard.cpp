@@ -1,44 +1,9 @@
-// Keys from the back end as Key values; resizes and the break request
-// noticed on the way.
-#include <cstdio>
-#include <cstdlib>
-
+// Keys from the back end as Key values, with the resizes and the stop
+// requests met on the way handed out among them.
 #include "console/console.h"
 
 namespace tome {
 namespace {
-
-[[noreturn]] void BreakExit(Console& c) {
-  c.backend->Shutdown();  // the terminal first, so that "^C" lands on the normal screen
-  std::fputs("^C\r\n", stdout);
-  std::fflush(stdout);
-  std::exit(255);
-}
-
-// A resize that is waiting (perhaps since a key test) is offered to the
-// owner of the screen before the wait, so the screen never waits stale.
-void OfferResize(Console& c) {
-  if (c.pendingRows == 0 || !c.onResize) return;
-  c.onResize();
-  Present(c);
-}
-
-BiosKey WaitKey(Console& c) {
-  OfferResize(c);
-  for (;;) {
-    const InputEvent event = c.backend->WaitInput();
-    switch (event.kind) {
-      case InputEvent::Kind::Key:
-        return event.key;
-      case InputEvent::Kind::Resize:
-        c.pendingRows = event.rows;
-        OfferResize(c);
-        break;
-      case InputEvent::Kind::Break:
-        BreakExit(c);
-    }
-  }
-}
 
 // The BIOS gives a key without a character as a zero character byte and
 // its scan code.
@@ -46,30 +11,62 @@ Key FromBios(BiosKey key) {
   return key.ch != 0 ? Plain(key.ch) : Extended(key.scan);
 }
 
+bool Stopping(const Console& c) {
+  return c.stop != StopRequest::None;
+}
+
+// What an event means for a key read; none for one only noted.
+std::optional<Key> Take(Console& c, const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Key:
+      return FromBios(event.key);
+    case InputEvent::Kind::Resize:
+      c.pendingRows = event.rows;
+      return std::nullopt;
+    case InputEvent::Kind::Break:
+      c.stop = StopRequest::Break;
+      return Key::Stop;
+    case InputEvent::Kind::Quit:
+      c.stop = StopRequest::Quit;
+      return Key::Stop;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Key GetKey(Console& c) {
+  if (Stopping(c)) return Key::Stop;
+  if (ApplyResize(c)) return Key::Resize;
   Present(c);
-  if (!c.heldKey) return FromBios(WaitKey(c));
-  const BiosKey key = *c.heldKey;
-  c.heldKey.reset();
-  return FromBios(key);
+  if (c.heldKey) {
+    const BiosKey key = *c.heldKey;
+    c.heldKey.reset();
+    return FromBios(key);
+  }
+  for (;;) {
+    if (const auto key = Take(c, c.backend->WaitInput())) return *key;
+    if (ApplyResize(c)) return Key::Resize;
+  }
+}
+
+Key AwaitKey(Console& c, const std::function<void()>& redraw) {
+  for (;;) {
+    const Key key = GetKey(c);
+    if (key != Key::Resize) return key;
+    redraw();
+  }
 }
 
 bool KeyPressed(Console& c) {
-  if (c.heldKey) return true;
+  if (c.heldKey || Stopping(c)) return true;
   Present(c);
   while (const auto event = c.backend->PollInput()) {
-    switch (event->kind) {
-      case InputEvent::Kind::Key:
-        c.heldKey = event->key;
-        return true;
-      case InputEvent::Kind::Resize:
-        c.pendingRows = event->rows;
-        break;
-      case InputEvent::Kind::Break:
-        BreakExit(c);
-    }
+    const auto key = Take(c, *event);
+    if (!key) continue;
+    if (key->stops()) return true;
+    c.heldKey = event->key;
+    return true;
   }
   return false;
 }

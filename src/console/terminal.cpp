@@ -165,6 +165,15 @@ KeyMap LearnTerminalKeys() {
   return LearnKeys(source, kPrivateKeyBase);
 }
 
+// The ways out of the too-small notice: Q quits, Ctrl-C breaks. They come
+// as stop requests rather than keys, so that they end the program from
+// whatever it was showing, with the exit code of its Q (0) or of a break.
+std::optional<InputEvent::Kind> NoticeExit(BiosKey key) {
+  if (key.ch == 'q' || key.ch == 'Q') return InputEvent::Kind::Quit;
+  if (key.ch == key::kCtrlC) return InputEvent::Kind::Break;
+  return std::nullopt;
+}
+
 // Ctrl-Z stops the program, as the terminal would have but for raw mode.
 // Other keys typed while the too-small notice stands are dropped: the user
 // cannot see what they would do.
@@ -174,6 +183,8 @@ void QueueDecoded(Term& t) {
       StopProgram();
     } else if (!TooSmall(t.painter)) {
       t.events.push_back({InputEvent::Kind::Key, key, 0});
+    } else if (auto way = NoticeExit(key)) {
+      t.events.push_back({*way, {}, 0});
     }
   }
   t.decoded.clear();

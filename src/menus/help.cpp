@@ -7,6 +7,7 @@
 #include "menus/help_text.h"
 #include "viewer/bars.h"
 #include "viewer/info.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 
 namespace tome {
@@ -49,12 +50,20 @@ void ShowHelpLine(Reader& r, int row, Byte fg, Byte bg) {
   WriteClipped(r, col, row, MakeAttr(fg, bg), rest);
 }
 
-void ShowHelpFile(Reader& r, std::FILE* f, Byte fg, Byte bg) {
+File OpenHelpFile(const Reader& r) {
+  return File(std::fopen(r.help.HelpFilePath.c_str(), "rb"), &std::fclose);
+}
+
+// The frame, and in it the lines of `f` (none without a file).
+void ShowHelpFile(Reader& r, std::FILE* f) {
+  Byte fg = 0, bg = 0;
+  PopupColours(r, fg, bg);
   const int rows = ScreenRows(r);
   FillRect(r.console, 1, 1, kScreenCols, rows, fg, bg, ' ');
   DrawBox(r.console, 1, 1, kScreenCols, rows, fg, bg, 1);
   WriteCentred(r, 1, kScreenCols, 1, MakeAttr(kKeyNameFg, bg), " Help ");
-  const std::vector<std::string> lines = HelpLines(ReadHelpFile(f), rows - 4);
+  const std::vector<std::string> lines =
+      f != nullptr ? HelpLines(ReadHelpFile(f), rows - 4) : std::vector<std::string>();
   for (std::size_t n = 0; n < lines.size(); ++n) {
     r.LineBuffer = lines[n];
     ShowHelpLine(r, static_cast<int>(n) + 3, fg, bg);
@@ -67,13 +76,14 @@ void ShowHelpFile(Reader& r, std::FILE* f, Byte fg, Byte bg) {
 void HelpWindow(Reader& r) {
   constexpr std::string_view kNotFound = "Cannot find HELP.DOC";
   if (!r.help.HelpFileFound) return ShowMessage(r, kNotFound);
-  Byte fg = 0, bg = 0;
-  PopupColours(r, fg, bg);
-  File f(std::fopen(r.help.HelpFilePath.c_str(), "rb"), &std::fclose);
+  File f = OpenHelpFile(r);
   if (!f) return ShowMessage(r, kNotFound);
-  ShowHelpFile(r, f.get(), fg, bg);
+  ShowHelpFile(r, f.get());
   f.reset();
-  r.LastKey = GetKey(r.console).code;
+  // The window covers the screen: a resize reads the file again for it.
+  const Key key = AwaitKey(r, [&r] { ShowHelpFile(r, OpenHelpFile(r).get()); });
+  if (key.stops()) return;
+  r.LastKey = key.code;
   DrawInstructionBar(r);
   RedrawPage(r);
 }

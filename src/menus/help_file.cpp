@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "menus/help.h"
-#include "platform/self.h"
 
 namespace tome {
 
@@ -57,7 +56,7 @@ std::string FindInstalledHelpFile(const std::string& programDir) {
 void LocateHelpFile(Reader& r) {
   const char* path = std::getenv("PATH");
   r.help.HelpFilePath = FindHelpFile(path != nullptr ? path : "");
-  if (r.help.HelpFilePath.empty()) r.help.HelpFilePath = FindInstalledHelpFile(ProgramDirectory());
+  if (r.help.HelpFilePath.empty()) r.help.HelpFilePath = FindInstalledHelpFile(r.help.ProgramDir);
   r.help.HelpFileFound = !r.help.HelpFilePath.empty();
 }
 

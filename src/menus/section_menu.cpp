@@ -3,6 +3,7 @@
 #include "console/keycodes.h"
 
 #include "viewer/bars.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 #include "viewer/view.h"
 
@@ -18,7 +19,7 @@ constexpr const char* kMenuHint =
     " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
 
 // What ended a round of the key loop.
-enum class MenuStep { Accepted, Cancelled, Quit, Redraw };
+enum class MenuStep { Accepted, Cancelled, Quit, Redraw, Stopped };
 
 int Rows(const Reader& r) {
   return ScreenRows(r);
@@ -72,24 +73,49 @@ void DrawMenuScreen(Reader& r, const MenuColours& k, const MenuLayout& m) {
   if (!custom) WriteCentred(r, 1, kScreenCols, Rows(r), Normal(k), kMenuHint);
 }
 
+void ClearMenu(Reader& r, const MenuColours& k) {
+  FillRect(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, ' ');
+}
+
+// The menu's whole screen afresh, as a resize needs it.
+void RedrawMenu(Reader& r, const MenuColours& k, const MenuLayout& m) {
+  ClearMenu(r, k);
+  DrawMenuScreen(r, k, m);
+}
+
 // By the code alone: an extended key with an answer's code answers too.
 bool QuitBoxAnswer(Byte key) {
   return key == kEsc || key == 'N' || key == 'Q' || key == 'Y';
 }
 
-// "Quit ? (Y/N)" in a double frame; true when the answer is yes.
-bool ConfirmQuit(Reader& r, const MenuColours& k) {
-  const int p = Rows(r) / 2 - (Header(r).MenuHeadingCount < 3 ? 1 : 0);
+int QuitBoxRow(const Reader& r) {
+  return Rows(r) / 2 - (Header(r).MenuHeadingCount < 3 ? 1 : 0);
+}
+
+void DrawQuitBox(Reader& r, const MenuColours& k) {
+  const int p = QuitBoxRow(r);
   FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
   DrawBox(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, 2);
   WriteAt(r.console, 35, p + 2, Normal(k), "Quit ? (Y/N)");
+}
+
+// "Quit ? (Y/N)" in a double frame: Quit on yes, Redraw on no.
+MenuStep ConfirmQuit(Reader& r, const MenuColours& k, const MenuLayout& m) {
+  DrawQuitBox(r, k);
   Byte key = 0;
   do {
-    key = FoldKey(GetKey(r.console).code);
+    const Key read = AwaitKey(r, [&] {
+      RedrawMenu(r, k, m);
+      DrawEntry(r, m, r.MenuSelection, Normal(k));  // as the key that asked left it
+      DrawQuitBox(r, k);
+    });
+    if (read.stops()) return MenuStep::Stopped;
+    key = FoldKey(read.code);
   } while (!QuitBoxAnswer(key));
-  if (key == 'Q' || key == 'Y') return true;
+  if (key == 'Q' || key == 'Y') return MenuStep::Quit;
+  const int p = QuitBoxRow(r);
   FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
-  return false;
+  return MenuStep::Redraw;
 }
 
 // The plain keys that end the key loop.
@@ -97,7 +123,7 @@ bool EndingKey(Byte key) {
   return key == kEnter || key == kEsc || key == 'C' || key == 'Q';
 }
 
-MenuStep PlainKey(Reader& r, const MenuColours& k, Byte key) {
+MenuStep PlainKey(Reader& r, const MenuColours& k, const MenuLayout& m, Byte key) {
   switch (key) {
     case kEnter:
       r.LastKey = 0;
@@ -108,29 +134,22 @@ MenuStep PlainKey(Reader& r, const MenuColours& k, Byte key) {
     case 'Q':
       return MenuStep::Quit;
     default:
-      return ConfirmQuit(r, k) ? MenuStep::Quit : MenuStep::Redraw;
+      return ConfirmQuit(r, k, m);
   }
-}
-
-// The screen was resized: the menu comes back whole at the new size.
-bool TakeMenuResize(Reader& r, const MenuColours& k) {
-  if (!ApplyResize(r.console)) return false;
-  FillRect(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, ' ');
-  return true;
 }
 
 MenuStep MenuKeys(Reader& r, const MenuColours& k, const MenuLayout& m) {
   const int n = Header(r).SectionTitleCount;
   for (;;) {
-    const Key key = FoldKey(GetKey(r.console));
+    const Key key = FoldKey(AwaitKey(r, [&] { RedrawMenu(r, k, m); }));
+    if (key.stops()) return MenuStep::Stopped;
     r.LastKey = key.code;
     DrawEntry(r, m, r.MenuSelection, Normal(k));
-    if (key.plain() && EndingKey(key.code)) return PlainKey(r, k, key.code);
+    if (key.plain() && EndingKey(key.code)) return PlainKey(r, k, m, key.code);
     if (key.extended()) {
       r.MenuSelection = static_cast<Byte>(MoveSelection(m, n, r.MenuSelection, key.code));
     }
     DrawEntry(r, m, r.MenuSelection, k.highlight);
-    if (TakeMenuResize(r, k)) return MenuStep::Redraw;
   }
 }
 
@@ -159,6 +178,7 @@ MenuResult RunSectionMenu(Reader& r, const MenuColours& k) {
     DrawMenuScreen(r, k, m);
     step = MenuKeys(r, k, m);
   }
+  if (step == MenuStep::Stopped) return MenuResult::Stopped;
   CursorOff(r.console);
   if (step == MenuStep::Quit) return MenuResult::Quit;
   return step == MenuStep::Accepted ? MenuResult::Accepted : MenuResult::Cancelled;
@@ -166,8 +186,10 @@ MenuResult RunSectionMenu(Reader& r, const MenuColours& k) {
 
 void ShowSectionMenu(Reader& r) {
   const MenuColours k = ChooseMenuColours(r);
-  FillRect(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, ' ');
-  if (RunSectionMenu(r, k) == MenuResult::Quit) return RequestExit(r, 0);
+  ClearMenu(r, k);
+  const MenuResult result = RunSectionMenu(r, k);
+  if (result == MenuResult::Stopped) return;
+  if (result == MenuResult::Quit) return RequestExit(r, 0);
   if (r.LastKey != kCancelled) {
     r.view.TopLine = SectionStartAt(Header(r), r.MenuSelection);
   }

@@ -13,14 +13,14 @@ struct MenuColours {
   Byte highlight = 0x70;  // the current entry
 };
 
-enum class MenuResult { Accepted, Cancelled, Quit };
+enum class MenuResult { Accepted, Cancelled, Quit, Stopped };
 
 // Opens the menu, moves the page to the section accepted and redraws; a
 // confirmed quit requests the exit instead.
 void ShowSectionMenu(Reader& r);
 // Switches bright backgrounds on and picks the colours (may reset MenuStyle).
 MenuColours ChooseMenuColours(Reader& r);
-// Lays out, draws and runs the keys until Enter, C or a quit.
+// Lays out, draws and runs the keys until Enter, C, a quit or a stop.
 MenuResult RunSectionMenu(Reader& r, const MenuColours& k);
 // The layout for the titles, cutting them to 22 characters for three columns.
 MenuLayout LayOutMenu(Reader& r);

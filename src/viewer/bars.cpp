@@ -1,6 +1,8 @@
 // The two bars, the position indicator and the section title.
 #include "viewer/bars.h"
 
+#include "viewer/modal.h"
+
 namespace tome {
 
 namespace {
@@ -32,12 +34,6 @@ std::string InstructionBarText(const Reader& r) {
          " <Q>uit ";
 }
 
-// The key hints at the right end of the title bar.
-void DrawTitleKeys(Reader& r) {
-  const std::string_view right = TitleBarRight(r);
-  WriteAt(r.console, kScreenCols + 1 - static_cast<int>(right.size()), 1, r.colours.BarAttr, right);
-}
-
 void DrawTitleBar(Reader& r) {
   const std::string_view right = TitleBarRight(r);
   const std::string_view title = Header(r).DocTitle.view();
@@ -57,6 +53,12 @@ int CurrentTitledSection(const Reader& r, int n) {
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
+}
+
+void DrawMessage(Reader& r, std::string_view text) {
+  std::string bar = "  " + std::string(text.substr(0, kScreenCols)) + ".  Press any key.  ";
+  bar.resize(std::min<std::size_t>(bar.size(), kScreenCols));
+  WriteAt(r.console, 1, ScreenRows(r), r.colours.PromptAttr, bar);
 }
 
 }  // namespace
@@ -88,23 +90,19 @@ void ShowSectionTitle(Reader& r, int k) {
   r.LineBuffer = TrimBlanks(SectionTitle(r, k));
   const int length = static_cast<int>(r.LineBuffer.size());
   if (length + start >= end - 1 && titleLength >= 10) --start;
-  const int p = start + (end - start) / 2 - length / 2;
-  const Byte attr = r.colours.BarAttr;
-  WriteAt(r.console, titleLength + 1, 1, attr, FillString(' ', p - titleLength - 1));
-  // Up to `end` itself, which the centred title may reach; a title too long
-  // for its area covers the key hints, and the next one that fits must not
-  // leave any of it there.
-  WriteAt(r.console, p + length, 1, attr, FillString(' ', end + 1 - p - length));
-  DrawTitleKeys(r);
-  WriteCentred(r, start, end, 1, attr, "\x15-" + r.LineBuffer);
+  // The bar afresh first: a title too long for its room runs on over the
+  // right end, and none may stay behind once a shorter one stands there.
+  DrawTitleBar(r);
+  WriteCentred(r, start, end, 1, r.colours.BarAttr, "\x15-" + r.LineBuffer);
 }
 
 void ShowMessage(Reader& r, std::string_view text) {
-  std::string bar = "  " + std::string(text.substr(0, kScreenCols)) + ".  Press any key.  ";
-  bar.resize(std::min<std::size_t>(bar.size(), kScreenCols));
-  WriteAt(r.console, 1, ScreenRows(r), r.colours.PromptAttr, bar);
-  GetKey(r.console);
-  DrawInstructionBar(r);
+  DrawMessage(r, text);
+  const Key key = AwaitKey(r, [&] {
+    DrawReaderScreen(r);
+    DrawMessage(r, text);
+  });
+  if (!key.stops()) DrawInstructionBar(r);
 }
 
 void WriteHere(Reader& r, std::string_view text) {

@@ -13,7 +13,7 @@ namespace tome {
 void DrawInstructionBar(Reader& r);
 // Rewrites the position indicator and the current section title.
 void UpdatePosition(Reader& r);
-// Writes section title k into the title bar.
+// Draws the title bar afresh with section title k in it.
 void ShowSectionTitle(Reader& r, int k);
 // Shows text on the instruction bar, waits for a key, redraws the bars.
 void ShowMessage(Reader& r, std::string_view text);

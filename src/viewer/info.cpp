@@ -2,6 +2,7 @@
 #include "viewer/info.h"
 
 #include "viewer/bars.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 #include "viewer/view.h"
 
@@ -13,7 +14,9 @@ void PopupColours(const Reader& r, Byte& fg, Byte& bg) {
   bg = colour ? 1 : 0;
 }
 
-void ShowInfoWindow(Reader& r) {
+namespace {
+
+void OpenInfoWindow(Reader& r) {
   Byte fg = 0, bg = 0;
   PopupColours(r, fg, bg);
   PopupOpen(r.console, 8, 6, 72, 20, fg, bg, 1);
@@ -21,7 +24,20 @@ void ShowInfoWindow(Reader& r) {
   for (int i = 1; i <= Header(r).InfoLineCount; ++i) {
     WriteCentredFgBg(r.console, 10, 70, i + 7, fg, bg, InfoLineAt(Header(r), i));
   }
-  GetKey(r.console);
+}
+
+}  // namespace
+
+void ShowInfoWindow(Reader& r) {
+  OpenInfoWindow(r);
+  // The cells the window saved are of the old screen: it closes, and opens
+  // again over the screen drawn afresh.
+  const Key key = AwaitKey(r, [&r] {
+    PopupClose(r.console);
+    DrawReaderScreen(r);
+    OpenInfoWindow(r);
+  });
+  if (key.stops()) return;
   PopupClose(r.console);
   UseNormalAttr(r);
 }

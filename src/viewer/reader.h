@@ -59,6 +59,7 @@ struct StartupState {
 struct HelpState {
   std::string HelpFilePath;    // absolute path, empty when none was found
   bool HelpFileFound = false;  // HelpFilePath is not empty
+  std::string ProgramDir;      // where the program lies; empty: no installed help looked for
 };
 
 // The search state that start-up initialises.

@@ -148,6 +148,45 @@ TEST_F(EditorTest, UpAndDownEndTheEditButACapitalHIsText) {
   EXPECT_EQ(exitKey, kDown);
 }
 
+TEST_F(EditorTest, AfterAResizeTheFieldStandsAsItWasOnTheUnderlay) {
+  const auto under = [this] {
+    WriteAt(c, 1, c.ScreenRows, 0x70, "under");
+    c.CurrentAttr = 0x4E;  // the field keeps its own
+    return c.ScreenRows - 1;
+  };
+  c.CurrentAttr = 0x1F;
+  Push({kEnd, {'d'}, kLeft});
+  backend.PushResize(40);
+  Push({{'x'}, kEnter});
+  EXPECT_EQ(EditField(c, kCol, kRow, kMaxLen, "abc", exitKey, under), "abcxd");
+  EXPECT_EQ(Text(1, 40, 5), "under");
+  EXPECT_EQ(Text(kCol, 39, kMaxLen), Padded("abcxd"));
+  EXPECT_EQ(RowAttrs(c, 39).substr(kCol - 1, 5), std::string(5, '\x1F'));
+  EXPECT_EQ(CursorInField(), 5);
+  EXPECT_EQ(c.cursorRow, 39);
+  EXPECT_EQ(c.cursorStart, 6);
+}
+
+TEST_F(EditorTest, WithoutAnUnderlayTheFieldKeepsItsRow) {
+  Push({{'a'}});
+  backend.PushResize(30);
+  Push({kEnter});
+  EXPECT_EQ(Edit("", {}), "a");
+  EXPECT_EQ(c.ScreenRows, 30);
+  EXPECT_EQ(Field(), Padded("a"));
+}
+
+TEST_F(EditorTest, ABreakEndsTheEditAtOnce) {
+  Push({{'x'}, {'y'}});
+  backend.PushBreak();
+  Push({kEnter});
+  std::string text = "abc";
+  PromptField(c, 1, kRow, kMaxLen, "Find: ", text, exitKey);
+  EXPECT_EQ(exitKey, Key::Stop);
+  EXPECT_EQ(text, "xy");
+  EXPECT_EQ(backend.Pending(), 1u);
+}
+
 TEST_F(EditorTest, TheFieldIsWrittenInTheCurrentAttribute) {
   c.CurrentAttr = 0x2E;
   Edit("abc", {kEnter});

@@ -1,8 +1,7 @@
 // Keys as values, the key-available test, resizes met while waiting and the
 // break request.
-#include <unistd.h>
-
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "console/console_fixture.h"
 
@@ -56,67 +55,63 @@ TEST_F(KeyboardTest, KeyPressedShowsTheScreenAndNotesAResize) {
   EXPECT_EQ(c.pendingRows, 30);
 }
 
-TEST_F(KeyboardTest, AResizeWithoutAHandlerWaitsAndLeavesTheBuffer) {
+TEST_F(KeyboardTest, AResizeIsTakenUpAndHandedOutAmongTheKeys) {
+  WriteAt(c, 1, 1, 0x1F, "old");
   backend.PushResize(50);
   backend.PushKey('x');
+  EXPECT_EQ(GetKey(c), Key::Resize);
+  EXPECT_EQ(c.ScreenRows, 50);
+  EXPECT_EQ(c.cells, std::vector<Cell>(80u * 50));  // blank, for the owner to redraw
+  EXPECT_EQ(c.pendingRows, 0);
   EXPECT_EQ(GetKey(c), Plain('x'));
-  EXPECT_EQ(c.pendingRows, 50);
-  EXPECT_EQ(c.ScreenRows, 25);
-  EXPECT_EQ(c.cells.size(), 80u * 25);
 }
 
-TEST_F(KeyboardTest, AResizeHandlerRedrawsAndTheRedrawIsShown) {
+TEST_F(KeyboardTest, AwaitKeyRedrawsOnEachResizeAndTheRedrawIsShown) {
   int calls = 0;
-  c.onResize = [&] {
+  std::string shownAtWait;
+  backend.onWait = [&] { shownAtWait = Text(1, c.ScreenRows, 3); };
+  const auto redraw = [&] {
     ++calls;
-    ApplyResize(c);
     WriteAt(c, 1, c.ScreenRows, 0x70, "bar");
   };
   backend.PushResize(50);
-  backend.PushKey('x');
-  EXPECT_EQ(GetKey(c), Plain('x'));
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(c.ScreenRows, 50);
-  EXPECT_EQ(Text(1, 50, 3), "bar");
-  EXPECT_EQ(backend.presents, 2);
-  EXPECT_EQ(backend.Rows(), 50);
-}
-
-TEST_F(KeyboardTest, AResizeNotedByTheKeyTestIsOfferedAtTheNextWait) {
-  int calls = 0;
-  c.onResize = [&] {
-    ++calls;
-    ApplyResize(c);
-  };
   backend.PushResize(30);
-  EXPECT_FALSE(KeyPressed(c));
-  EXPECT_EQ(calls, 0);  // never in the middle of a long operation
   backend.PushKey('x');
-  GetKey(c);
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(AwaitKey(c, redraw), Plain('x'));
+  EXPECT_EQ(calls, 2);
   EXPECT_EQ(c.ScreenRows, 30);
+  EXPECT_EQ(shownAtWait, "bar");
+  EXPECT_EQ(backend.Rows(), 30);
 }
 
-// Tells, on standard error, when the terminal was given back.
-class ShutdownBackend : public HeadlessBackend {
- public:
-  void Shutdown() override { std::fputs("terminal given back\n", stderr); }
-};
+TEST_F(KeyboardTest, AResizeNotedByTheKeyTestComesWithTheNextRead) {
+  backend.PushResize(30);
+  backend.PushKey('k');
+  EXPECT_TRUE(KeyPressed(c));
+  EXPECT_EQ(c.ScreenRows, 25);  // never in the middle of a long operation
+  EXPECT_EQ(GetKey(c), Key::Resize);
+  EXPECT_EQ(c.ScreenRows, 30);
+  EXPECT_EQ(GetKey(c), Plain('k'));
+}
 
-void ReadKeyAfterBreak() {
-  std::fflush(stdout);
-  dup2(STDERR_FILENO, STDOUT_FILENO);  // so that the death test sees "^C"
-  ShutdownBackend backend;
-  Console c;
-  InitConsole(c, backend);
+TEST_F(KeyboardTest, ABreakIsAStopThatStays) {
   backend.PushKey('a');
   backend.PushBreak();
-  GetKey(c);
-  GetKey(c);
+  backend.PushKey('b');
+  EXPECT_EQ(GetKey(c), Plain('a'));
+  EXPECT_EQ(GetKey(c), Key::Stop);
+  EXPECT_EQ(c.stop, StopRequest::Break);
+  // Every later read stops at once, without waiting: the loops unwind.
+  EXPECT_EQ(GetKey(c), Key::Stop);
+  EXPECT_EQ(AwaitKey(c, [] { FAIL() << "no redraw after a stop"; }), Key::Stop);
+  EXPECT_TRUE(KeyPressed(c));
+  EXPECT_EQ(backend.Pending(), 1u);
 }
 
-TEST(KeyboardDeathTest, BreakGivesTheTerminalBackAndEndsWith255) {
-  EXPECT_EXIT(ReadKeyAfterBreak(), ::testing::ExitedWithCode(255), "terminal given back\n\\^C\r\n");
+TEST_F(KeyboardTest, TheKeyTestSeesABreak) {
+  backend.PushBreak();
+  EXPECT_TRUE(KeyPressed(c));
+  EXPECT_EQ(GetKey(c), Key::Stop);
 }
 
 }  // namespace

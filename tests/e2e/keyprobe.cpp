@@ -27,6 +27,7 @@ namespace {
 
 constexpr Key kEndKey = Plain(29);    // Ctrl-]
 constexpr Key kChildKey = Plain(24);  // Ctrl-X
+constexpr int kProbeRows = 25;
 
 std::string AllGlyphRow(int row) {
   std::string text;
@@ -45,6 +46,8 @@ void DrawColourGrid(Console& c) {
   }
 }
 
+// The probe's screen takes the top 25 rows whatever the height, the rest
+// blank, so that a larger window shows what lies past them.
 void DrawProbe(Console& c) {
   FillRect(c, 1, 1, kScreenCols, c.ScreenRows, 7, 0, ' ');
   WriteAt(c, 1, 1, 0x1F, " tome key probe" + std::string(65, ' '));
@@ -53,13 +56,23 @@ void DrawProbe(Console& c) {
   DrawBox(c, 3, 13, 38, 17, 15, 0, 1);
   WriteAt(c, 5, 15, 0x0F, "Last key:");
   DrawColourGrid(c);
-  WriteAt(c, 1, c.ScreenRows, 0x70, " Ctrl-] ends the probe ");
+  WriteAt(c, 1, kProbeRows, 0x70, " Ctrl-] ends the probe ");
 }
 
 std::string Describe(Key key) {
   char text[8];
   std::snprintf(text, sizeof text, key.extended() ? "X%02X" : "A%d", key.code);
   return text;
+}
+
+// A stop ends the probe as the reader ends: a break with "^C" on the normal
+// screen and exit code 255.
+[[noreturn]] void Stop(Console& c) {
+  c.backend->Shutdown();
+  if (c.stop != StopRequest::Break) std::exit(0);
+  std::fputs("^C\r\n", stdout);
+  std::fflush(stdout);
+  std::exit(255);
 }
 
 [[noreturn]] void End(Console& c, std::string_view how) {
@@ -91,6 +104,11 @@ int Run(FILE* log, std::string_view how) {
   std::fflush(log);
   for (;;) {
     const Key key = GetKey(c);
+    if (key.stops()) Stop(c);
+    if (key == Key::Resize) {
+      DrawProbe(c);
+      continue;
+    }
     std::string text = Describe(key);
     WriteAt(c, 15, 15, 0x0F, text + "    ");
     std::fprintf(log, "%s\n", text.c_str());

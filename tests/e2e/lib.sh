@@ -40,16 +40,16 @@ e2e_cleanup() {
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
-# e2e_start ROWS COMMAND: a fresh session of 80 x ROWS running COMMAND. The
-# previous session ends only once the new one stands, so that the server
-# (which leaves when it has no session) stays up.
+# e2e_start ROWS COMMAND: a fresh session of 80 x ROWS (E2E_COLS x ROWS when
+# set) running COMMAND. The previous session ends only once the new one
+# stands, so that the server (which leaves when it has no session) stays up.
 e2e_start() {
-  local rows=$1 command=$2 previous=$E2E_SESSION
+  local rows=$1 command=$2 previous=$E2E_SESSION cols=${E2E_COLS:-80}
   E2E_SESSIONS=$((E2E_SESSIONS + 1))
   E2E_SESSION="s$E2E_SESSIONS"
   rm -f "$WORK/stty.after"
   local wrapped="$command; s=\$?; stty -a > '$WORK/stty.after'; echo \"[exited \$s]\"; exec sleep 3600"
-  e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y "$rows" sh -c "$wrapped"
+  e2e_tmux new-session -d -s "$E2E_SESSION" -x "$cols" -y "$rows" sh -c "$wrapped"
   [ -z "$previous" ] || e2e_tmux kill-session -t "$previous" 2>/dev/null || true
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The ways out of the reader: "Q" at once, the quit question of a manual
-# without a menu (Esc; N and Esc keep reading, Enter and Y leave), and SIGTERM,
-# which ends it as Ctrl-Break does. Each gives the terminal back sane.
+# without a menu (Esc; N and Esc keep reading, Enter and Y leave), SIGTERM,
+# which ends it as Ctrl-Break does, and the two ways out of a window too
+# small for it. Each gives the terminal back sane.
 source "$(dirname "$0")/reader_lib.sh"
 reader_init "$1"
 
@@ -75,5 +76,19 @@ reader_expect_row 25 "$QUESTION${bar:17}" "Esc before SIGTERM"
 kill -TERM "$(reader_pid)"
 expect_given_back "SIGTERM" 255
 e2e_expect_true "SIGTERM: ^C is written" e2e_shows "^C"
+
+# A window smaller than 80 x 24 shows only the notice, and keys do nothing
+# there but Q, which leaves as Q does, and Ctrl-C, which breaks.
+NOTICE="Please make the window at least 80 x 24"
+for way in "q 0" "Q 0" "C-c 255"; do
+  read -r key status <<<"$way"
+  E2E_COLS=70 reader_start 20 plain
+  e2e_wait_text "$NOTICE"
+  e2e_keys Escape Down
+  e2e_chars x
+  e2e_keys "$key"
+  expect_given_back "$key at the notice" "$status"
+done
+e2e_expect_true "Ctrl-C at the notice: ^C is written" e2e_shows "^C"
 
 e2e_finish

@@ -315,13 +315,17 @@ TEST(SectionMenu, CustomScreenUnderTheEntries) {
   EXPECT_EQ(LineCount(r), 400);
 }
 
-TEST(SectionMenu, ResizeRedrawsAtTheNextKey) {
+TEST(SectionMenu, ResizeRedrawsAtOnce) {
   MenuSession s(3);
   s.backend.PushResize(40);
   s.backend.PushExtended(kDown);
   s.backend.PushKey(kEnter);
   Reader& r = s.Start();
   EXPECT_EQ(ScreenRows(r), 40);
+  // Before the next key: the whole menu at 40 rows.
+  ASSERT_EQ(s.backend.shown.at(1).size(), 80u * 40);
+  EXPECT_EQ(s.backend.ShownRow(1, 40).substr(3, 7), " Select");
+  EXPECT_EQ(s.backend.ShownAttrs(1, 13)[35], '\x70');  // entry 1 highlighted
   EXPECT_EQ(s.backend.ShownRow(-1, 40).substr(3, 7), " Select");
   EXPECT_EQ(s.backend.ShownAttrs(-1, 14)[35], '\x70');  // entry 2 highlighted
   EXPECT_EQ(s.Row(40).substr(0, 4), " L: ");

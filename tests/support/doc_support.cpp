@@ -1,8 +1,8 @@
 // Building test documents in memory.
 #include "support/doc_support.h"
 
-#include "support/fs_support.h"
 #include "app/startup.h"
+#include "support/fs_support.h"
 
 namespace tome::test {
 
@@ -78,6 +78,7 @@ Document TestDocument::View() {
 
 void RecordingBackend::Present(const Console& c) {
   shown.push_back(c.cells);
+  cursors.push_back({c.cursorCol, c.cursorRow, c.cursorStart, c.cursorEnd});
   HeadlessBackend::Present(c);
 }
 

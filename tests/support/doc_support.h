@@ -38,12 +38,19 @@ struct TestDocument {
 // A reader on a fresh headless console showing the document.
 std::unique_ptr<Reader> MakeReader(TestDocument& doc, HeadlessBackend& backend);
 
+// Where the cursor stood and how it looked (start and end line 0: hidden).
+struct ShownCursor {
+  Byte col = 0, row = 0, start = 0, end = 0;
+  bool operator==(const ShownCursor&) const = default;
+};
+
 // The headless back end keeping every screen it was asked to show: what the
 // user saw while each key was awaited.
 struct RecordingBackend : HeadlessBackend {
   using HeadlessBackend::HeadlessBackend;
   std::vector<std::vector<Cell>> shown;
-  int shutdowns = 0;  // how often the terminal was given back
+  std::vector<ShownCursor> cursors;  // one for each screen shown
+  int shutdowns = 0;                 // how often the terminal was given back
   void Present(const Console& c) override;
   void Shutdown() override { ++shutdowns; }
   // Row `row` of screen `frame` (negative: counted from the last).
