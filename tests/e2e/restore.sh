@@ -105,6 +105,16 @@ read -r line; fg\""
     "$stop, brought back: keys raw again, Ctrl-Z not among them"
 done
 
+# Without job control there is no shell to come back to: the stop is
+# dropped, and the probe reads on with the terminal its own.
+start_probe return
+e2e_keys C-z Up
+e2e_wait_lines "$WORK/log" 2 || e2e_fatal "C-z without job control: the probe took no key after it"
+e2e_expect "$(tail -n 1 "$WORK/log")" X48 "C-z without job control: keys raw still"
+e2e_expect "$(e2e_pane '#{alternate_on}')" 1 "C-z without job control: the probe's screen still"
+e2e_keys C-]
+check_given_back "C-z without job control" 0
+
 # Stopped where it cannot give the terminal back (SIGSTOP) and written over
 # meanwhile, the probe repaints its screen as it continues.
 start_probe return
