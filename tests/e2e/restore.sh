@@ -144,6 +144,14 @@ for end in Enter C-c 'C-\'; do
   e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child, $end: keys raw again"
 done
 
+# SIGTERM while a child runs: the child is asked to stop too, and the probe
+# ends as on any stop request, not only once the child chose to end.
+PROBE_JOB=1 start_probe return "KEYPROBE_CHILD='echo the child runs; read -r line'"
+e2e_keys C-x
+e2e_wait_text "the child runs"
+kill -TERM "$PID"
+check_given_back "SIGTERM while a child runs" 255
+
 # A terminal that hangs up without a SIGHUP (the probe in a session of its
 # own, its window closed) ends the probe as a hang-up does, rather than
 # leaving it to read nothing for ever.
