@@ -283,9 +283,8 @@ std::string ResetBytes(const TermCaps& caps) {
 // ncurses' start-up strings (alternate screen, keypad transmit mode...)
 // leave its buffer when keypad() flushes it; the painter sends its own, so
 // these go to /dev/null. Keys are read in the terminal's normal mode, whose
-// sequences LearnKeys adds.
-// Every copy is close-on-exec, so that no child program gets the terminal
-// but on 0, 1 and 2.
+// sequences LearnKeys adds. The descriptor is put back close-on-exec, as
+// dup2 would not: child programs get the terminal on 0, 1 and 2 only.
 template <typename F>
 void Muted(const Term& t, F&& f) {
   int fd = fileno(t.out);

@@ -75,8 +75,31 @@ void Catch(int sig, void (*handler)(int));
 // We catch SIGTSTP: it was not ignored when we started.
 bool stopsHandled = false;
 
-// Stops as SIGTSTP would have, the terminal given back for the while;
-// OnContinue takes it again.
+// How often an armed terminal was taken again after a stop.
+volatile std::sig_atomic_t retakes = 0;
+
+// After any stop (ours, or a SIGSTOP's that gave nothing back) the shell may
+// have changed the terminal's modes and written over the screen: an armed
+// terminal is taken again, and repainted.
+void Retake() {
+  if (!restore.armed) return;
+  tcsetattr(restore.fd, TCSANOW, &restore.taken);
+  [[maybe_unused]] ssize_t n = write(restore.fd, restore.retake.data(), restore.retakeLength);
+  retakes = retakes + 1;
+  continued = 1;
+  Wake();
+}
+
+void OnContinue(int) {
+  int saved = errno;
+  Retake();
+  errno = saved;
+}
+
+// Stops as SIGTSTP would have, the terminal given back for the while. The
+// kernel drops the stop when no shell could bring us back (our process
+// group is orphaned); no SIGCONT follows then, so the terminal is taken
+// again here.
 void OnTerminalStop(int sig) {
   int saved = errno;
   if (restore.armed) {
@@ -88,22 +111,10 @@ void OnTerminalStop(int sig) {
   sigemptyset(&set);
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::sig_atomic_t before = retakes;
   raise(sig);  // stopped here until continued
   Catch(sig, OnTerminalStop);
-  errno = saved;
-}
-
-// After any stop (ours, or a SIGSTOP's that gave nothing back) the shell may
-// have changed the terminal's modes and written over the screen: an armed
-// terminal is taken again, and repainted.
-void OnContinue(int) {
-  int saved = errno;
-  if (restore.armed) {
-    tcsetattr(restore.fd, TCSANOW, &restore.taken);
-    [[maybe_unused]] ssize_t n = write(restore.fd, restore.retake.data(), restore.retakeLength);
-    continued = 1;
-    Wake();
-  }
+  if (retakes == before) Retake();
   errno = saved;
 }
 

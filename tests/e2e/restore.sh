@@ -105,6 +105,16 @@ read -r line; fg\""
     "$stop, brought back: keys raw again, Ctrl-Z not among them"
 done
 
+# Without job control there is no shell to come back to: the stop is
+# dropped, and the probe reads on with the terminal its own.
+start_probe return
+e2e_keys C-z Up
+e2e_wait_lines "$WORK/log" 2 || e2e_fatal "C-z without job control: the probe took no key after it"
+e2e_expect "$(tail -n 1 "$WORK/log")" X48 "C-z without job control: keys raw still"
+e2e_expect "$(e2e_pane '#{alternate_on}')" 1 "C-z without job control: the probe's screen still"
+e2e_keys C-]
+check_given_back "C-z without job control" 0
+
 # Stopped where it cannot give the terminal back (SIGSTOP) and written over
 # meanwhile, the probe repaints its screen as it continues.
 start_probe return
@@ -133,6 +143,14 @@ for end in Enter C-c 'C-\'; do
   check_given_back "child, $end" 0
   e2e_expect "$(tail -n 4 "$WORK/log" | tr '\n' ' ')" "A24 X48 A3 A29 " "child, $end: keys raw again"
 done
+
+# SIGTERM while a child runs: the child is asked to stop too, and the probe
+# ends as on any stop request, not only once the child chose to end.
+PROBE_JOB=1 start_probe return "KEYPROBE_CHILD='echo the child runs; read -r line'"
+e2e_keys C-x
+e2e_wait_text "the child runs"
+kill -TERM "$PID"
+check_given_back "SIGTERM while a child runs" 255
 
 # A terminal that hangs up without a SIGHUP (the probe in a session of its
 # own, its window closed) ends the probe as a hang-up does, rather than
