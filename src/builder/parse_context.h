@@ -25,6 +25,7 @@ struct ParseContext {
 };
 
 void Refuse(ParseContext& c, int column, std::string message);
+void RefuseAll(ParseContext& c, const Faults& faults);  // on the current line
 
 // Handles a directive line (chars[0] == '@', not a comment); valueFrom is
 // the index of the value, past the name and one blank.

@@ -135,6 +135,71 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{std::string(250, 'w') + "\t\n", "1: line is 258 characters long"},
         Refusal{"@title only\n", "1: the manual has no text lines"}));
 
+struct Faulty {
+  const char* name;
+  std::string source;
+  std::string errors;  // all of them, as printed after "m.txt:"
+};
+
+void PrintTo(const Faulty& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class EveryError : public testing::TestWithParam<Faulty> {};
+
+TEST_P(EveryError, IsToldOnceAndNoneIsMadeUp) {
+  ParseResult r = ParseManual(GetParam().source);
+  std::string want;
+  for (std::size_t at = 0, end; at < GetParam().errors.size(); at = end + 1) {
+    end = GetParam().errors.find('\n', at);
+    want += "m.txt:" + GetParam().errors.substr(at, end - at) + "\n";
+  }
+  EXPECT_EQ(Errors(r), want);
+}
+
+std::string Repeat(const std::string& line, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += line;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Source, EveryError,
+    testing::Values(
+        Faulty{"ABadLineAfterASection", "@section A\n{bad}\n", "2:1: unknown markup {bad}\n"},
+        Faulty{"OnlyBadLines", "{q}\n{{{r}\n",
+               "1:1: unknown markup {q}\n2:3: unknown markup {r}\n"},
+        Faulty{"EveryCharacter", "a ☃ b ☃\n",
+               "1:3: character U+2603 has no code page 437 equivalent\n"
+               "1:7: character U+2603 has no code page 437 equivalent\n"},
+        Faulty{"EveryByteThatIsNotUtf8", "x\xFFy\xFE\xFEz{q}\n",
+               "1:2: invalid UTF-8\n1:4: invalid UTF-8\n1:5: invalid UTF-8\n"
+               "1:7: unknown markup {q}\n"},
+        Faulty{"EveryMarkup", "{zz} ok {yy} {x0D}\n",
+               "1:1: unknown markup {zz}\n1:9: unknown markup {yy}\n"
+               "1:14: byte 0Dh cannot be stored in a line\n"},
+        Faulty{"AStandInBeginsNoLine", "☃{x1B}\n",
+               "1:1: character U+2603 has no code page 437 equivalent\n"},
+        Faulty{"APaintedLineAfterASection", "@section A\n@paint 1F {b}x{q}\n",
+               "2:11: unknown markup {b} in a painted line\n"
+               "2:15: unknown markup {q} in a painted line\n"},
+        Faulty{"APaintAttributeAfterASection", "@section A\n@paint 1 x\n",
+               "2:8: expected @paint AA TEXT, AA two hex digits\n"},
+        Faulty{"ATitle", "@title ☃x☃\nx\n",
+               "1:8: character U+2603 has no code page 437 equivalent\n"
+               "1:10: character U+2603 has no code page 437 equivalent\n"},
+        Faulty{"AFaultyHeadingStillCounts",
+               "@heading ☃\n@heading a\n@heading b\n@heading c\n@heading d\nx\n",
+               "1:10: character U+2603 has no code page 437 equivalent\n"
+               "4: more than 3 @heading lines\n"},
+        Faulty{"TooManyInfoLines", Repeat("@info i\n", 12) + "x\n",
+               "11: more than 10 @info lines\n"},
+        Faulty{"TooManyMenuScreenLines", "x\n@menuscreen\n" + Repeat("m\n", 257) + "@end\n",
+               "258: more than 255 menu-screen lines\n"},
+        Faulty{"APageBreakWithBlanks", "x{x1E}\n@pagebreak  1F \n", ""},
+        Faulty{"AnOpenMenuScreen", "@menuscreen\nx\n", "1: @menuscreen without @end\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(Parse, SectionAndLineLimits) {
   std::string titled, sections, lines;
   for (int i = 0; i < 57; ++i) titled += "@section T" + std::to_string(i) + "\nx\n";
