@@ -28,6 +28,7 @@ Figures Count(const Manual& m, const DocBlocks& b, const TextLayout& layout) {
   f.textBytes = TextBytes(m);
   f.codedBytes = layout.text.size();
   f.phraseCoded = b.header->PhraseCoded != 0;
+  f.mappedChars = m.mappedChars;
   return f;
 }
 
@@ -86,6 +87,7 @@ std::string FormatFigures(const Figures& f) {
       {"coded_bytes", std::to_string(f.codedBytes)},
       {"ratio", ratio},
       {"phrase_coded", f.phraseCoded ? "yes" : "no"},
+      {"mapped_characters", std::to_string(f.mappedChars)},
       {"lines_left", std::to_string(Room(kMaxLines, f.lines + f.menuLines))},
       {"sections_left", std::to_string(Room(kMaxSections, f.sections))},
       {"titled_sections_left", std::to_string(Room(kMaxTitledSections, f.titledSections))},

@@ -14,6 +14,7 @@ struct Figures {
   std::size_t lines = 0, menuLines = 0, sections = 0, titledSections = 0;
   std::size_t textBytes = 0, codedBytes = 0;
   bool phraseCoded = false;
+  std::size_t mappedChars = 0;
 };
 
 struct BuildResult {

@@ -61,7 +61,7 @@ bool Hex(ParseContext& c, const Value& v, Byte& out) {
 // Plain text of at most limit characters.
 bool Text(ParseContext& c, const Value& v, std::size_t limit, const char* what, std::string& out) {
   Faults faults;
-  ConvertPlainText({c.chars, v.from}, out, faults);
+  ConvertPlainText({c.chars, v.from, 0, &c.manual.mappedChars}, out, faults);
   RefuseAll(c, faults);
   if (out.size() <= limit) return faults.empty();
   Refuse(c, 0,
@@ -206,7 +206,8 @@ void Paint(ParseContext& c, const Value& v) {
     return AddLine(c, std::move(line));
   }
   Faults faults;
-  MarkupSpan span{c.chars, std::min(v.from + 3, c.chars.size()), c.manual.pageBreak};
+  MarkupSpan span{c.chars, std::min(v.from + 3, c.chars.size()), c.manual.pageBreak,
+                  &c.manual.mappedChars};
   ConvertPaintedText(span, attr, line.cells, faults);
   RefuseAll(c, faults);
   AddLine(c, std::move(line));

@@ -49,6 +49,7 @@ struct Manual {
   bool hasMenuScreen = false;
   std::vector<ManualLine> menuLines;
   std::vector<ManualSection> sections;
+  std::size_t mappedChars = 0;  // characters outside code page 437 given their nearest form
 };
 
 // A refusal: the source line (1-based), the column when it matters (0 when

@@ -47,18 +47,23 @@ void NoEquivalent(Faults& faults, std::size_t index, char32_t c) {
   Fault(faults, index, buf);
 }
 
-// The byte for a source character, or nothing after a fault is recorded (an
-// invalid UTF-8 sequence was recorded when the line was decoded).
-std::optional<Byte> CharByte(char32_t c, std::size_t i, Faults& faults) {
-  if (c == kNotUtf8) return std::nullopt;
-  std::optional<Byte> b = Cp437FromUnicode(c);
-  if (!b) NoEquivalent(faults, i, c);
-  return b;
+// The bytes for a source character, its nearest form when code page 437
+// lacks it; false after a fault is recorded (an invalid UTF-8 sequence was
+// recorded when the line was decoded).
+bool CharBytes(const MarkupSpan& s, char32_t c, std::size_t i, std::string& out, Faults& faults) {
+  out.clear();
+  if (c == kNotUtf8) return false;
+  if (std::optional<Byte> b = Cp437FromUnicode(c)) return out += static_cast<char>(*b), true;
+  std::optional<std::string_view> form = NearestForm(c);
+  if (!form) return NoEquivalent(faults, i, c), false;
+  if (s.mapped != nullptr) ++*s.mapped;
+  out = *form;
+  return true;
 }
 
 // What stands for a character that could not be converted, so that the
 // line keeps its width and its first byte means nothing.
-constexpr Byte kStandIn = '?';
+constexpr char kStandIn = '?';
 
 // The markup at chars[i] == '{': its name and the index of its '}'; false,
 // with a fault, when it has none, and then nothing after it can be read.
@@ -140,10 +145,13 @@ bool PaintTag(const MarkupSpan& s, std::size_t& i, Byte& attr, std::vector<Cell>
   return true;
 }
 
-std::optional<Byte> PaintedByte(char32_t c, std::size_t i, Faults& faults) {
+void PaintedChar(const MarkupSpan& s, char32_t c, std::size_t i, Byte attr,
+                 std::vector<Cell>& cells, Faults& faults) {
   for (const Glyph& g : kCodeGlyphs)
-    if (g.c == c) return g.byte;
-  return CharByte(c, i, faults);
+    if (g.c == c) return cells.push_back({g.byte, attr});
+  std::string form;
+  if (!CharBytes(s, c, i, form, faults)) return cells.push_back({kStandIn, attr});
+  for (char b : form) cells.push_back({static_cast<Byte>(b), attr});
 }
 
 }  // namespace
@@ -165,16 +173,15 @@ bool ParseHexByte(std::u32string_view digits, Byte& value) {
 
 void ConvertTextLine(const MarkupSpan& s, std::string& bytes, Faults& faults) {
   bytes.clear();
+  std::string form;
   for (std::size_t i = s.from; i < s.chars.size();) {
     char32_t c = s.chars[i];
     if (c == U'{') {
       if (!TextTag(s, i, bytes, faults)) return;
       continue;
     }
-    if (std::optional<Byte> b = CharByte(c, i, faults))
-      PutTextByte(*b, i, s.pageBreak, bytes, faults);
-    else
-      bytes += static_cast<char>(kStandIn);
+    if (!CharBytes(s, c, i, form, faults)) form = kStandIn;
+    for (char b : form) PutTextByte(static_cast<Byte>(b), i, s.pageBreak, bytes, faults);
     ++i;
   }
 }
@@ -190,17 +197,20 @@ void ConvertPaintedText(const MarkupSpan& s, Byte attr, std::vector<Cell>& cells
     if (c == U'\t')
       cells.insert(cells.end(), kTabWidth, Cell{' ', attr});
     else
-      cells.push_back({PaintedByte(c, i, faults).value_or(kStandIn), attr});
+      PaintedChar(s, c, i, attr, cells, faults);
     ++i;
   }
 }
 
 void ConvertPlainText(const MarkupSpan& s, std::string& bytes, Faults& faults) {
   bytes.clear();
+  std::string form;
   for (std::size_t i = s.from; i < s.chars.size(); ++i) {
-    Byte b = CharByte(s.chars[i], i, faults).value_or(kStandIn);
-    if (b == kLineEnd) Fault(faults, i, "byte 0Dh cannot be stored in a line");
-    bytes += static_cast<char>(b == kLineEnd ? kStandIn : b);
+    if (!CharBytes(s, s.chars[i], i, form, faults)) form = kStandIn;
+    for (char b : form) {
+      if (b == kLineEnd) Fault(faults, i, "byte 0Dh cannot be stored in a line");
+      bytes += b == kLineEnd ? kStandIn : b;
+    }
   }
 }
 

@@ -19,6 +19,7 @@ struct MarkupSpan {
   const SourceChars& chars;
   std::size_t from = 0;
   Byte pageBreak = 0x1E;
+  std::size_t* mapped = nullptr;  // counts the characters given their nearest form
 };
 
 // What a converter found wrong: the column of each fault (its line left to
@@ -30,8 +31,9 @@ using Faults = std::vector<Diagnostic>;
 constexpr char32_t kNotUtf8 = 0x110000;
 
 // Each converts the whole span and adds every fault it finds, so that one
-// run shows them all; what could not be converted stands as '?', keeping
-// the line's width. Markup left open ends the conversion.
+// run shows them all. A character outside code page 437 takes its nearest
+// form where it has one; what could not be converted stands as '?',
+// keeping the line's width. Markup left open ends the conversion.
 void ConvertTextLine(const MarkupSpan& span, std::string& bytes, Faults& faults);
 void ConvertPaintedText(const MarkupSpan& span, Byte attr, std::vector<Cell>& cells,
                         Faults& faults);

@@ -51,7 +51,7 @@ std::size_t NameEnd(const SourceChars& chars) {
 void TextLine(ParseContext& c, std::size_t from) {
   ManualLine line;
   Faults faults;
-  MarkupSpan span{c.chars, from, c.manual.pageBreak};
+  MarkupSpan span{c.chars, from, c.manual.pageBreak, &c.manual.mappedChars};
   ConvertTextLine(span, line.bytes, faults);
   RefuseAll(c, faults);
   Byte first = line.bytes.empty() ? 0x20 : static_cast<Byte>(line.bytes[0]);

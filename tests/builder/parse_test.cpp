@@ -30,6 +30,42 @@ TEST(Parse, CharactersGoToCodePage437) {
   EXPECT_EQ(r.manual.lines[0].bytes, "\x82\xC4\xBF\xE1 \x01 \x15");
 }
 
+struct Nearest {
+  const char* name;
+  std::string source;  // one text line
+  std::string bytes;
+  std::size_t mapped;
+};
+
+TEST(Parse, CharactersOutsideCodePage437TakeTheirNearestForm) {
+  const Nearest cases[] = {
+      {"Dashes", "a‐b‑c‒d–e—f―g−h", "a-b-c-d-e-f-g-h", 7},
+      {"Quotes", "‘s’ “q” „l“ ‚x‘ ‹a›", "'s' \"q\" \"l\" ,x' <a>", 10},
+      {"EllipsisAndPrimes", "wait… 5′ 6″", "wait... 5' 6\"", 3},
+      {"Spaces", "a\u2002b\u2009c\u202Fd\u00A0e",
+       "a b c d\xFF"
+       "e",
+       3},
+      {"Invisible", "soft\u00ADhy\u200Bphen\uFEFF", "softhyphen", 3},
+      {"Signs", "© ® ™ × ¾ ∗", "(C) (R) (TM) x 3/4 *", 6},
+      {"Letters", "São Øre Ýr", "Sao Ore Yr", 3},
+      {"InCodePage437Already", "• ½ é «»", "\x07 \xAB \x82 \xAE\xAF", 0},
+  };
+  for (const Nearest& c : cases) {
+    ParseResult r = ParseManual(c.source + "\n");
+    ASSERT_EQ(r.errors.size(), 0u) << c.name << ": " << Errors(r);
+    EXPECT_EQ(r.manual.lines[0].bytes, c.bytes) << c.name;
+    EXPECT_EQ(r.manual.mappedChars, c.mapped) << c.name;
+  }
+  ParseResult r = ParseManual("@title “T”\n@paint 1F —\nx\n");
+  EXPECT_EQ(r.manual.title, "\"T\"");
+  EXPECT_EQ(r.manual.lines[0].cells, (std::vector<Cell>{{'-', 0x1F}}));
+  EXPECT_EQ(r.manual.mappedChars, 3u);
+  EXPECT_EQ(Errors(ParseManual("ok † ‰\n")),
+            "m.txt:1:4: character U+2020 has no code page 437 equivalent\n"
+            "m.txt:1:6: character U+2030 has no code page 437 equivalent\n");
+}
+
 TEST(Parse, DirectivesFillTheSettings) {
   ParseResult r = ParseManual(
       "@title  The Title\n@margin 4\n@scheme 18\n@colours normal=1e bar=4F\n"
