@@ -213,6 +213,26 @@ void Paint(ParseContext& c, const Value& v) {
   AddLine(c, std::move(line));
 }
 
+// Stored as runs without attributes, which the reader never takes for a
+// screen-only or a program line whatever they begin with. It shows them
+// from column 1 without a right-hand marker and print and file output add
+// the margin, so they look like a text line only at margin 0 (checked once
+// the file is read) and within the screen.
+void Literal(ParseContext& c, const Value& v) {
+  ManualLine line;
+  line.painted = line.literal = true;
+  Faults faults;
+  ConvertLiteralText({c.chars, v.from, c.manual.pageBreak, &c.manual.mappedChars}, line.cells,
+                     faults);
+  RefuseAll(c, faults);
+  if (line.cells.size() > kScreenCols)
+    Refuse(c, 0,
+           "a @literal line is " + std::to_string(line.cells.size()) +
+               " columns wide; at most 80, since the reader shows no \u00BB on it");
+  if (c.firstLiteralLine == 0) c.firstLiteralLine = c.line;
+  AddLine(c, std::move(line));
+}
+
 struct Directive {
   std::u32string_view name;
   bool single;
@@ -233,7 +253,8 @@ constexpr Directive kDirectives[] = {{U"title", true, false, Title},
                                      {U"section", false, false, Section},
                                      {U"menuscreen", true, false, MenuScreen},
                                      {U"end", false, true, End},
-                                     {U"paint", false, true, Paint}};
+                                     {U"paint", false, true, Paint},
+                                     {U"literal", false, true, Literal}};
 
 bool FirstUse(ParseContext& c, const Directive& d) {
   std::string name = Utf8Of(d.name);

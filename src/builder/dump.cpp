@@ -176,8 +176,21 @@ Document CutAtLine(const Document& d, Word line) {
   return cut;
 }
 
+// Runs without attributes come from @literal, whose characters are those
+// that GetLine gives.
+std::string LiteralLine(const Document& d, Word line) {
+  DecodeState s;
+  std::string text, out = "@literal";
+  GetLine(d, s, line, text, true);
+  if (!text.empty()) out += ' ';
+  for (char ch : text) PutChar(out, static_cast<Byte>(ch));
+  return out + "\n";
+}
+
 std::string CutLine(const Document& d, Word line) {
-  return Line(CutAtLine(d, line), line);
+  const Document cut = CutAtLine(d, line);
+  const bool literal = ByteAt(d, LineStartAt(*d.header, line)) == kRunWithoutAttrs;
+  return literal ? LiteralLine(cut, line) : Line(cut, line);
 }
 
 }  // namespace

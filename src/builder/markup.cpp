@@ -154,6 +154,47 @@ void PaintedChar(const MarkupSpan& s, char32_t c, std::size_t i, Byte attr,
   for (char b : form) cells.push_back({static_cast<Byte>(b), attr});
 }
 
+bool LiteralTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Faults& faults) {
+  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
+    bytes += '{';
+    i += 2;
+    return true;
+  }
+  std::u32string_view name;
+  std::size_t end;
+  if (!ReadTag(s.chars, i, name, end, faults)) return false;
+  Byte b = 0;
+  if (name.size() == 3 && name[0] == U'x' && ParseHexByte(name.substr(1), b))
+    bytes += static_cast<char>(b);
+  else
+    UnknownTag(faults, i, name, " in a @literal line");
+  i = end + 1;
+  return true;
+}
+
+// The bytes of the item at i (a character, a tab or markup), moving i past
+// it; false when the rest of the line cannot be read.
+bool LiteralItem(const MarkupSpan& s, std::size_t& i, std::string& bytes, Faults& faults) {
+  bytes.clear();
+  const char32_t c = s.chars[i];
+  if (c == U'{') return LiteralTag(s, i, bytes, faults);
+  if (c == U'\t')
+    bytes.assign(kTabWidth, ' ');
+  else if (!CharBytes(s, c, i, bytes, faults))
+    bytes = kStandIn;
+  ++i;
+  return true;
+}
+
+void PutLiteralBytes(std::string_view bytes, std::size_t i, std::vector<Cell>& cells,
+                     Faults& faults) {
+  for (char ch : bytes) {
+    auto b = static_cast<Byte>(ch);
+    if (b < 0x20) Fault(faults, i, "byte " + HexByte(b) + " cannot stand in a @literal line");
+    cells.push_back({b < 0x20 ? Byte{kStandIn} : b, 0});
+  }
+}
+
 }  // namespace
 
 bool ParseHexByte(std::u32string_view digits, Byte& value) {
@@ -211,6 +252,16 @@ void ConvertPlainText(const MarkupSpan& s, std::string& bytes, Faults& faults) {
       if (b == kLineEnd) Fault(faults, i, "byte 0Dh cannot be stored in a line");
       bytes += b == kLineEnd ? kStandIn : b;
     }
+  }
+}
+
+void ConvertLiteralText(const MarkupSpan& s, std::vector<Cell>& cells, Faults& faults) {
+  cells.clear();
+  std::string bytes;
+  for (std::size_t i = s.from; i < s.chars.size();) {
+    const std::size_t at = i;
+    if (!LiteralItem(s, i, bytes, faults)) return;
+    PutLiteralBytes(bytes, at, cells, faults);
   }
 }
 

@@ -38,6 +38,10 @@ void ConvertTextLine(const MarkupSpan& span, std::string& bytes, Faults& faults)
 void ConvertPaintedText(const MarkupSpan& span, Byte attr, std::vector<Cell>& cells,
                         Faults& faults);
 void ConvertPlainText(const MarkupSpan& span, std::string& bytes, Faults& faults);
+// A @literal line: characters, {xHH} and {{ only, as cells of attribute 0;
+// a tab is 8 blanks, and no byte below 20h, which would show otherwise in
+// print, may stand in it.
+void ConvertLiteralText(const MarkupSpan& span, std::vector<Cell>& cells, Faults& faults);
 
 // Two hex digits, as in {xHH} and the directives' attribute values.
 bool ParseHexByte(std::u32string_view digits, Byte& value);

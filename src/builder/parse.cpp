@@ -97,6 +97,10 @@ void FinishFile(ParseContext& c, int lastLine) {
     c.line = c.pending->sourceLine;
     Refuse(c, 0, "@section with no line after it");
   }
+  if (c.firstLiteralLine != 0 && c.manual.margin != 0) {
+    c.line = c.firstLiteralLine;
+    Refuse(c, 0, "@literal lines need @margin 0: the reader shows them from column 1");
+  }
   // Left open, the menu screen may have taken the text lines.
   if (c.manual.lines.empty() && c.menuScreenLine == 0) {
     c.line = lastLine < 1 ? 1 : lastLine;

@@ -22,6 +22,7 @@ struct ParseContext {
   std::size_t titledSections = 0;  // titled @section lines so far
   int menuScreenLine = 0;          // line of an open @menuscreen, 0 when none
   bool lineLimitReported = false;
+  int firstLiteralLine = 0;  // source line of the first @literal, 0 when none
 };
 
 void Refuse(ParseContext& c, int column, std::string message);

@@ -121,6 +121,25 @@ TEST(Literal, ALeadingMarkByteIsKeptBehindTheMark) {
   EXPECT_EQ(EncodeOrdinaryLine("\001ab", {0, 0x1E, nullptr}), "\001ab\r");
 }
 
+TEST(Literal, ALineThatBeginsLikeAPrefixShowsItAsText) {
+  BuildResult r = BuildManual("@literal -C-shown\n@literal [X:ls]plain\n-C-hidden\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].message;
+  const DocBlocks& b = r.blocks;
+  Document d{b.header.get(), reinterpret_cast<const Byte*>(b.text.data()), b.text.size(),
+             &b.phrases};
+  const std::pair<Word, std::string> shown[] = {{1, "-C-shown"}, {2, "[X:ls]plain"}};
+  for (const auto& [line, text] : shown) {
+    // The reader tells the prefixes by the line's first bytes, which are
+    // those of runs here.
+    EXPECT_EQ(ByteAt(d, LineStartAt(*b.header, line)), kRunWithoutAttrs) << text;
+    DecodeState s;
+    std::string got;
+    GetLine(d, s, line, got, true);
+    EXPECT_EQ(got, text);
+  }
+  EXPECT_EQ(ByteAt(d, LineStartAt(*b.header, 3)), '-');
+}
+
 TEST(Runs, EscapeTheValuesThatNeedIt) {
   std::vector<Cell> cells = {{0x09, 0x0D}, {0x0A, 0x1B}, {0x0A, 0x1B}, {0x1A, 0x00}, {'x', 0x41}};
   EXPECT_EQ(

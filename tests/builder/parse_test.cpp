@@ -169,7 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{std::string(256, 'w') + "\n", "1: line is 256 characters long"},
         Refusal{std::string(32, '\t') + "\n", "1: line is 256 characters long"},
         Refusal{std::string(250, 'w') + "\t\n", "1: line is 258 characters long"},
-        Refusal{"@title only\n", "1: the manual has no text lines"}));
+        Refusal{"@title only\n", "1: the manual has no text lines"},
+        Refusal{"@literal x\n@margin 2\n", "1: @literal lines need @margin 0"},
+        Refusal{"@literal " + std::string(81, 'a') + "\n", "1: a @literal line is 81 columns"},
+        Refusal{"@literal {b}x\n", "1:10: unknown markup {b} in a @literal line"},
+        Refusal{"@literal ☺{x1F}\n", "1:10: byte 01h cannot stand in a @literal line"},
+        Refusal{"@literal ☺{x1F}\n", "1:11: byte 1Fh cannot stand in a @literal line"}));
 
 struct Faulty {
   const char* name;
