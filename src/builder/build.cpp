@@ -28,7 +28,20 @@ Figures Count(const Manual& m, const DocBlocks& b, const TextLayout& layout) {
   f.textBytes = TextBytes(m);
   f.codedBytes = layout.text.size();
   f.phraseCoded = b.header->PhraseCoded != 0;
+  f.mappedChars = m.mappedChars;
+  for (const std::vector<ManualLine>* lines : {&m.lines, &m.menuLines}) {
+    for (const ManualLine& l : *lines) {
+      const int columns = ScreenColumns(l, m);
+      if (columns <= kScreenCols) continue;
+      ++f.wideLines;
+      if (columns > f.widestColumns) f.widestColumns = columns, f.widestLine = l.sourceLine;
+    }
+  }
   return f;
+}
+
+long Percent(std::size_t used, std::size_t limit) {
+  return long(used * 100 / limit);
 }
 
 long Room(std::size_t limit, std::size_t used) {
@@ -36,6 +49,11 @@ long Room(std::size_t limit, std::size_t used) {
 }
 
 }  // namespace
+
+int ScreenColumns(const ManualLine& l, const Manual& m) {
+  if (l.painted) return static_cast<int>(l.cells.size());
+  return Columns(l.bytes, HiddenPrefixLength(l.bytes), m.margin, m.pageBreak).back();
+}
 
 std::size_t TextBytes(const Manual& m) {
   std::size_t n = 0;
@@ -53,6 +71,7 @@ BuildResult BuildManual(std::string_view source) {
   TextLayout layout = ShareTails(coded.lines);
   r.blocks = MakeBlocks(m, coded, layout);
   r.figures = Count(m, r.blocks, layout);
+  r.warnings = Warnings(m, r.figures);
   if (layout.firstOver != SIZE_MAX)
     r.errors.push_back({LineAt(m, layout.firstOver).sourceLine, 0,
                         "the coded text passes 65535 bytes here (" +
@@ -62,7 +81,7 @@ BuildResult BuildManual(std::string_view source) {
 
 std::string FormatDiagnostic(std::string_view file, const Diagnostic& d) {
   std::string s(file);
-  s += ':' + std::to_string(d.line);
+  if (d.line > 0) s += ':' + std::to_string(d.line);
   if (d.column > 0) s += ':' + std::to_string(d.column);
   return EscapeControls(s + ": " + d.message);
 }
@@ -86,10 +105,15 @@ std::string FormatFigures(const Figures& f) {
       {"coded_bytes", std::to_string(f.codedBytes)},
       {"ratio", ratio},
       {"phrase_coded", f.phraseCoded ? "yes" : "no"},
+      {"mapped_characters", std::to_string(f.mappedChars)},
+      {"wide_lines", std::to_string(f.wideLines)},
+      {"widest_columns", std::to_string(f.widestColumns)},
       {"lines_left", std::to_string(Room(kMaxLines, f.lines + f.menuLines))},
       {"sections_left", std::to_string(Room(kMaxSections, f.sections))},
       {"titled_sections_left", std::to_string(Room(kMaxTitledSections, f.titledSections))},
-      {"coded_bytes_left", std::to_string(Room(kMaxTextBytes, f.codedBytes))}};
+      {"coded_bytes_left", std::to_string(Room(kMaxTextBytes, f.codedBytes))},
+      {"lines_used_percent", std::to_string(Percent(f.lines + f.menuLines, kMaxLines))},
+      {"coded_bytes_used_percent", std::to_string(Percent(f.codedBytes, kMaxTextBytes))}};
   std::string out;
   for (const auto& [name, value] : rows) out += std::string(name) + ": " + value + "\n";
   return out;

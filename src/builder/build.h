@@ -14,10 +14,14 @@ struct Figures {
   std::size_t lines = 0, menuLines = 0, sections = 0, titledSections = 0;
   std::size_t textBytes = 0, codedBytes = 0;
   bool phraseCoded = false;
+  std::size_t mappedChars = 0;
+  std::size_t wideLines = 0;              // lines wider than the screen
+  int widestColumns = 0, widestLine = 0;  // the widest line's columns and source line
 };
 
 struct BuildResult {
-  Diagnostics errors;  // parse refusals, then the limits only the coding shows
+  Diagnostics errors;    // parse refusals, then the limits only the coding shows
+  Diagnostics warnings;  // what --check advises on a manual that builds
   Figures figures;
   DocBlocks blocks;
 };
@@ -33,6 +37,15 @@ std::string FormatUnshown(std::string_view file, const Diagnostics& d);
 
 // The `name: value` lines of --check.
 std::string FormatFigures(const Figures& f);
+
+// The columns a line takes on the screen: from the margin for a text line,
+// its prefix unseen; from column 1 for a painted line.
+int ScreenColumns(const ManualLine& l, const Manual& m);
+
+// Lines wider than the screen, section titles that cover the title bar's
+// key hints, a lone titled section, tabs kept past column 80, a document
+// near the format's limits.
+Diagnostics Warnings(const Manual& m, const Figures& f);
 
 // The document lines as the reader decodes them, emphasis codes kept, plus
 // one byte for each line end.

@@ -74,6 +74,7 @@ std::unique_ptr<BuildResult> Build(const std::string& source, std::ostream& err)
 int Check(const Request& q, std::ostream& out, std::ostream& err) {
   std::unique_ptr<BuildResult> r = Build(q.input, err);
   if (!r) return kRefused;
+  for (const Diagnostic& d : r->warnings) err << FormatDiagnostic(q.input, d) << "\n";
   out << FormatFigures(r->figures);
   return r->errors.empty() ? 0 : kRefused;
 }

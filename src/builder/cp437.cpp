@@ -2,6 +2,7 @@
 // bytes the document format gives a meaning), and a small UTF-8 reader and writer.
 #include "builder/cp437.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/cp437.h"
@@ -25,7 +26,53 @@ struct Alias {
 constexpr Alias kAliases[] = {
     {0x03B2, 0xE1}, {0x2126, 0xEA}, {0x2208, 0xEE}, {0x2211, 0xE4}, {0x03BC, 0xE6}};
 
+// The nearest form of characters that code page 437 lacks, for text that
+// comes from word processors and man pages: typographic dashes, quotes,
+// spaces and signs, the pieces of tall brackets, and the Latin-1 letters
+// by their plain letter. One character each where it can be, so that
+// columns stay where they were. Sorted by character; an empty form drops a
+// character that is never seen.
+struct Nearest {
+  char32_t from;
+  std::string_view to;
+};
+constexpr Nearest kNearest[] = {
+    {0x00A6, "|"},   {0x00A8, "\""}, {0x00A9, "(C)"}, {0x00AD, ""},    {0x00AE, "(R)"},
+    {0x00AF, "-"},   {0x00B3, "3"},  {0x00B4, "'"},   {0x00B8, ","},   {0x00B9, "1"},
+    {0x00BE, "3/4"}, {0x00C0, "A"},  {0x00C1, "A"},   {0x00C2, "A"},   {0x00C3, "A"},
+    {0x00C8, "E"},   {0x00CA, "E"},  {0x00CB, "E"},   {0x00CC, "I"},   {0x00CD, "I"},
+    {0x00CE, "I"},   {0x00CF, "I"},  {0x00D0, "D"},   {0x00D2, "O"},   {0x00D3, "O"},
+    {0x00D4, "O"},   {0x00D5, "O"},  {0x00D7, "x"},   {0x00D8, "O"},   {0x00D9, "U"},
+    {0x00DA, "U"},   {0x00DB, "U"},  {0x00DD, "Y"},   {0x00DE, "Th"},  {0x00E3, "a"},
+    {0x00F0, "d"},   {0x00F5, "o"},  {0x00F8, "o"},   {0x00FD, "y"},   {0x00FE, "th"},
+    {0x0152, "OE"},  {0x0153, "oe"}, {0x02C6, "^"},   {0x02DC, "~"},   {0x2000, " "},
+    {0x2001, " "},   {0x2002, " "},  {0x2003, " "},   {0x2004, " "},   {0x2005, " "},
+    {0x2006, " "},   {0x2007, " "},  {0x2008, " "},   {0x2009, " "},   {0x200A, " "},
+    {0x200B, ""},    {0x200C, ""},   {0x200D, ""},    {0x2010, "-"},   {0x2011, "-"},
+    {0x2012, "-"},   {0x2013, "-"},  {0x2014, "-"},   {0x2015, "-"},   {0x2018, "'"},
+    {0x2019, "'"},   {0x201A, ","},  {0x201B, "'"},   {0x201C, "\""},  {0x201D, "\""},
+    {0x201E, "\""},  {0x201F, "\""}, {0x2026, "..."}, {0x202F, " "},   {0x2032, "'"},
+    {0x2033, "\""},  {0x2035, "`"},  {0x2039, "<"},   {0x203A, ">"},   {0x2043, "-"},
+    {0x2044, "/"},   {0x205F, " "},  {0x2060, ""},    {0x20AC, "EUR"}, {0x2122, "(TM)"},
+    {0x2212, "-"},   {0x2217, "*"},  {0x2223, "|"},   {0x223C, "~"},   {0x2329, "<"},
+    {0x232A, ">"},   {0x239B, "/"},  {0x239C, "|"},   {0x239D, "\\"},  {0x239E, "\\"},
+    {0x239F, "|"},   {0x23A0, "/"},  {0x23A1, "["},   {0x23A2, "|"},   {0x23A3, "["},
+    {0x23A4, "]"},   {0x23A5, "|"},  {0x23A6, "]"},   {0x23A7, "/"},   {0x23A8, "<"},
+    {0x23A9, "\\"},  {0x23AA, "|"},  {0x23AB, "\\"},  {0x23AC, ">"},   {0x23AD, "/"},
+    {0x25E6, "o"},   {0x27E8, "<"},  {0x27E9, ">"},   {0x3000, " "},   {0xFEFF, ""},
+};
+static_assert(std::is_sorted(std::begin(kNearest), std::end(kNearest),
+                             [](const Nearest& a, const Nearest& b) { return a.from < b.from; }));
+
 }  // namespace
+
+std::optional<std::string_view> NearestForm(char32_t c) {
+  const Nearest* end = std::end(kNearest);
+  const Nearest* n = std::lower_bound(std::begin(kNearest), end, c,
+                                      [](const Nearest& e, char32_t v) { return e.from < v; });
+  if (n == end || n->from != c) return std::nullopt;
+  return n->to;
+}
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t c) {
   if (c < 0x80) return static_cast<std::uint8_t>(c);

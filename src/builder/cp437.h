@@ -16,6 +16,11 @@ namespace tome {
 // control bytes map only where the byte has no meaning of its own in a line.
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t c);
 
+// For a character without a code page 437 equivalent, its nearest form in
+// code page 437 (a dash for a typographic dash, straight quotes for curly
+// ones, "..." for an ellipsis); nothing when it has no sensible one.
+std::optional<std::string_view> NearestForm(char32_t c);
+
 // The Unicode character that --dump writes for a byte, for bytes that read
 // back as themselves through Cp437FromUnicode.
 char32_t UnicodeFromCp437(std::uint8_t b);

@@ -60,12 +60,10 @@ bool Hex(ParseContext& c, const Value& v, Byte& out) {
 
 // Plain text of at most limit characters.
 bool Text(ParseContext& c, const Value& v, std::size_t limit, const char* what, std::string& out) {
-  Diagnostic err;
-  if (!ConvertPlainText({c.chars, v.from}, out, err)) {
-    Refuse(c, err.column, err.message);
-    return false;
-  }
-  if (out.size() <= limit) return true;
+  Faults faults;
+  ConvertPlainText({c.chars, v.from, 0, &c.manual.mappedChars}, out, faults);
+  RefuseAll(c, faults);
+  if (out.size() <= limit) return faults.empty();
   Refuse(c, 0,
          std::string(what) + " is " + std::to_string(out.size()) + " characters long; at most " +
              std::to_string(limit));
@@ -121,17 +119,23 @@ void MenuColours(ParseContext& c, const Value& v) {
   KeyedColours(c, v, {U"normal", U"highlight"}, c.manual.menuColours);
 }
 
-void Heading(ParseContext& c, const Value& v) {
+// A faulty line is kept all the same, and one past the limit too, so that
+// the limit is told once: at the first line over it.
+void Collect(ParseContext& c, const Value& v, std::vector<std::string>& lines, std::size_t most,
+             std::size_t length, const char* what, const char* over) {
   std::string text;
-  if (c.manual.headings.size() == kMaxHeadingLines)
-    return Refuse(c, 0, "more than 3 @heading lines");
-  if (Text(c, v, 40, "the heading", text)) c.manual.headings.push_back(text);
+  if (lines.size() == most) Refuse(c, 0, over);
+  Text(c, v, length, what, text);
+  if (lines.size() <= most) lines.push_back(text);
+}
+
+void Heading(ParseContext& c, const Value& v) {
+  Collect(c, v, c.manual.headings, kMaxHeadingLines, 40, "the heading",
+          "more than 3 @heading lines");
 }
 
 void Info(ParseContext& c, const Value& v) {
-  std::string text;
-  if (c.manual.infos.size() == kMaxInfoLines) return Refuse(c, 0, "more than 10 @info lines");
-  if (Text(c, v, 58, "the info line", text)) c.manual.infos.push_back(text);
+  Collect(c, v, c.manual.infos, kMaxInfoLines, 58, "the info line", "more than 10 @info lines");
 }
 
 void Output(ParseContext& c, const Value& raw) {
@@ -190,16 +194,42 @@ void End(ParseContext& c, const Value& v) {
   if (NoValue(c, v, "end")) c.menuScreenLine = 0;
 }
 
+// A faulty painted line still takes its place, so that no section before
+// it is left without a line.
 void Paint(ParseContext& c, const Value& v) {
-  Byte attr;
-  std::u32string_view digits = v.text.substr(0, 2);
-  if (!ParseHexByte(digits, attr) || (v.text.size() > 2 && v.text[2] != U' '))
-    return Refuse(c, v.Column(), "expected @paint AA TEXT, AA two hex digits");
   ManualLine line;
   line.painted = true;
-  Diagnostic err;
-  MarkupSpan span{c.chars, std::min(v.from + 3, c.chars.size()), c.manual.pageBreak};
-  if (!ConvertPaintedText(span, attr, line.cells, err)) return Refuse(c, err.column, err.message);
+  Byte attr;
+  std::u32string_view digits = v.text.substr(0, 2);
+  if (!ParseHexByte(digits, attr) || (v.text.size() > 2 && v.text[2] != U' ')) {
+    Refuse(c, v.Column(), "expected @paint AA TEXT, AA two hex digits");
+    return AddLine(c, std::move(line));
+  }
+  Faults faults;
+  MarkupSpan span{c.chars, std::min(v.from + 3, c.chars.size()), c.manual.pageBreak,
+                  &c.manual.mappedChars};
+  ConvertPaintedText(span, attr, line.cells, faults);
+  RefuseAll(c, faults);
+  AddLine(c, std::move(line));
+}
+
+// Stored as runs without attributes, which the reader never takes for a
+// screen-only or a program line whatever they begin with. It shows them
+// from column 1 without a right-hand marker and print and file output add
+// the margin, so they look like a text line only at margin 0 (checked once
+// the file is read) and within the screen.
+void Literal(ParseContext& c, const Value& v) {
+  ManualLine line;
+  line.painted = line.literal = true;
+  Faults faults;
+  ConvertLiteralText({c.chars, v.from, c.manual.pageBreak, &c.manual.mappedChars}, line.cells,
+                     faults);
+  RefuseAll(c, faults);
+  if (line.cells.size() > kScreenCols)
+    Refuse(c, 0,
+           "a @literal line is " + std::to_string(line.cells.size()) +
+               " columns wide; at most 80, since the reader shows no \u00BB on it");
+  if (c.firstLiteralLine == 0) c.firstLiteralLine = c.line;
   AddLine(c, std::move(line));
 }
 
@@ -223,7 +253,8 @@ constexpr Directive kDirectives[] = {{U"title", true, false, Title},
                                      {U"section", false, false, Section},
                                      {U"menuscreen", true, false, MenuScreen},
                                      {U"end", false, true, End},
-                                     {U"paint", false, true, Paint}};
+                                     {U"paint", false, true, Paint},
+                                     {U"literal", false, true, Literal}};
 
 bool FirstUse(ParseContext& c, const Directive& d) {
   std::string name = Utf8Of(d.name);
@@ -281,8 +312,9 @@ bool Room(ParseContext& c) {
 
 void AddMenuLine(ParseContext& c, ManualLine line) {
   if (!Room(c)) return;
-  if (c.manual.menuLines.size() == 255) return Refuse(c, 0, "more than 255 menu-screen lines");
-  c.manual.menuLines.push_back(std::move(line));
+  std::vector<ManualLine>& lines = c.manual.menuLines;
+  if (lines.size() == 255) Refuse(c, 0, "more than 255 menu-screen lines");
+  if (lines.size() <= 255) lines.push_back(std::move(line));  // one past the limit: told once
 }
 
 }  // namespace

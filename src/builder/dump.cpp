@@ -92,8 +92,20 @@ std::string PaintedLine(LineWalk& w) {
   return "@paint " + Hex(Byte(first < 0 ? 0x07 : first)) + (cells.empty() ? "" : " " + cells);
 }
 
+// Runs without attributes come from @literal, whose characters are those
+// that GetLine gives.
+std::string LiteralLine(LineWalk& w) {
+  std::string out = "@literal", text;
+  std::size_t chars = 0;
+  for (LineItem item; NextShownItem(w, item, chars);) text.append(item.width, char(item.ch));
+  if (!text.empty()) out += ' ';
+  for (char ch : text) PutChar(out, static_cast<Byte>(ch));
+  return out;
+}
+
 std::string Line(const Document& d, Word line) {
   LineWalk w = WalkLine(d, line, d.header->DocNormalAttr);
+  if (w.s.RunWithoutAttrs) return LiteralLine(w) + "\n";
   if (w.s.RunLine) return PaintedLine(w) + "\n";
   return TextLine(OrdinaryText(w), d.header->PageBreakChar) + "\n";
 }

@@ -1,5 +1,6 @@
 // Line codings: ordinary lines through the dynamic programme (literal when
-// that is shorter or needed), painted lines as runs with attributes.
+// that is shorter or needed), painted lines as runs with attributes, @literal
+// lines as runs without.
 #include "builder/encode.h"
 
 #include <map>
@@ -93,7 +94,7 @@ std::vector<std::string> CodeLines(const Manual& m, const LineCoding& how) {
   std::vector<std::string> out;
   std::map<std::string_view, std::string> done;  // identical lines are coded once
   auto code = [&](const ManualLine& l) {
-    if (l.painted) return out.push_back(EncodeRunLine(l.cells));
+    if (l.painted) return out.push_back(EncodeRunLine(l.cells, !l.literal));
     auto [it, fresh] = done.emplace(l.bytes, std::string());
     if (fresh) it->second = EncodeOrdinaryLine(l.bytes, how);
     out.push_back(it->second);
@@ -125,12 +126,12 @@ std::string EncodeOrdinaryLine(const std::string& text, const LineCoding& how) {
   return StepBytes(text, coded.steps) + end;
 }
 
-std::string EncodeRunLine(const std::vector<Cell>& cells) {
-  std::string out(1, static_cast<char>(kRunWithAttrs));
+std::string EncodeRunLine(const std::vector<Cell>& cells, bool withAttrs) {
+  std::string out(1, static_cast<char>(withAttrs ? kRunWithAttrs : kRunWithoutAttrs));
   for (std::size_t i = 0; i < cells.size();) {
     std::size_t j = i;
     while (j < cells.size() && j - i < 255 && cells[j] == cells[i]) ++j;
-    PutRunItem(out, cells[i].attr);
+    if (withAttrs) PutRunItem(out, cells[i].attr);
     PutRunItem(out, cells[i].ch);
     PutRunItem(out, static_cast<Byte>(j - i));
     i = j;

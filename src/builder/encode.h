@@ -25,6 +25,7 @@ struct LineCoding {
   const PhraseMatcher* phrases = nullptr;  // null: the document is not phrase coded
 };
 std::string EncodeOrdinaryLine(const std::string& text, const LineCoding& how);
-std::string EncodeRunLine(const std::vector<Cell>& cells);
+// Runs with attributes, or without them (the cells' attributes unused).
+std::string EncodeRunLine(const std::vector<Cell>& cells, bool withAttrs = true);
 
 }  // namespace tome

@@ -12,9 +12,11 @@ namespace tome {
 
 // One document line. An ordinary line holds the bytes GetLine gives back with
 // emphasis codes kept, save that a tab reaching past column 80 stays one 09h
-// (NormaliseTabs, once the file is read); a painted line holds its cells.
+// (NormaliseTabs, once the file is read); a painted line holds its cells,
+// and so does a @literal line, whose cells take the normal colour.
 struct ManualLine {
-  bool painted = false;
+  bool painted = false;  // a run-coded line: @paint or @literal
+  bool literal = false;  // runs without attributes
   std::string bytes;
   std::vector<Cell> cells;
   int sourceLine = 0;
@@ -49,6 +51,7 @@ struct Manual {
   bool hasMenuScreen = false;
   std::vector<ManualLine> menuLines;
   std::vector<ManualSection> sections;
+  std::size_t mappedChars = 0;  // characters outside code page 437 given their nearest form
 };
 
 // A refusal: the source line (1-based), the column when it matters (0 when

@@ -36,40 +36,60 @@ std::string HexByte(Byte b) {
   return buf;
 }
 
-bool Fail(Diagnostic& err, std::size_t index, std::string message) {
-  err.column = static_cast<int>(index + 1);
-  err.message = std::move(message);
-  return false;
+void Fault(Faults& faults, std::size_t index, std::string message) {
+  faults.push_back({0, static_cast<int>(index + 1), std::move(message)});
 }
 
-bool NoEquivalent(Diagnostic& err, std::size_t index, char32_t c) {
+void NoEquivalent(Faults& faults, std::size_t index, char32_t c) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "character U+%04X has no code page 437 equivalent",
                 static_cast<unsigned>(c));
-  return Fail(err, index, buf);
+  Fault(faults, index, buf);
 }
 
-// The markup at chars[i] == '{': its name and the index of its '}'.
+// The bytes for a source character, its nearest form when code page 437
+// lacks it; false after a fault is recorded (an invalid UTF-8 sequence was
+// recorded when the line was decoded).
+bool CharBytes(const MarkupSpan& s, char32_t c, std::size_t i, std::string& out, Faults& faults) {
+  out.clear();
+  if (c == kNotUtf8) return false;
+  if (std::optional<Byte> b = Cp437FromUnicode(c)) return out += static_cast<char>(*b), true;
+  std::optional<std::string_view> form = NearestForm(c);
+  if (!form) return NoEquivalent(faults, i, c), false;
+  if (s.mapped != nullptr) ++*s.mapped;
+  out = *form;
+  return true;
+}
+
+// What stands for a character that could not be converted, so that the
+// line keeps its width and its first byte means nothing.
+constexpr char kStandIn = '?';
+
+// The markup at chars[i] == '{': its name and the index of its '}'; false,
+// with a fault, when it has none, and then nothing after it can be read.
 bool ReadTag(const SourceChars& chars, std::size_t i, std::u32string_view& name, std::size_t& end,
-             Diagnostic& err) {
+             Faults& faults) {
   end = chars.find(U'}', i + 1);
-  if (end == SourceChars::npos) return Fail(err, i, "unterminated markup '{'");
+  if (end == SourceChars::npos) return Fault(faults, i, "unterminated markup '{'"), false;
   name = std::u32string_view(chars).substr(i + 1, end - i - 1);
   return true;
 }
 
-bool UnknownTag(Diagnostic& err, std::size_t i, std::u32string_view name, const char* where) {
-  return Fail(err, i, "unknown markup {" + Utf8Of(name) + "}" + where);
+void UnknownTag(Faults& faults, std::size_t i, std::u32string_view name, const char* where) {
+  Fault(faults, i, "unknown markup {" + Utf8Of(name) + "}" + where);
 }
 
 // A byte that goes into a text line as it stands; a tab too, since only the
 // whole file (its margin) tells where it may become blanks.
-bool PutTextByte(Byte b, std::size_t i, Byte pageBreak, std::string& bytes, Diagnostic& err) {
-  if (b == kLineEnd) return Fail(err, i, "byte 0Dh cannot be stored in a line");
-  if (b == pageBreak)
-    return Fail(err, i, "byte " + HexByte(b) + " is the page-break character; use {pb}");
+void PutTextByte(Byte b, std::size_t i, Byte pageBreak, std::string& bytes, Faults& faults) {
+  if (b == kLineEnd) {
+    Fault(faults, i, "byte 0Dh cannot be stored in a line");
+    b = kStandIn;
+  } else if (b == pageBreak) {
+    Fault(faults, i, "byte " + HexByte(b) + " is the page-break character; use {pb}");
+    b = kStandIn;
+  }
   bytes += static_cast<char>(b);
-  return true;
 }
 
 const Tag* FindByteTag(std::u32string_view name) {
@@ -78,7 +98,9 @@ const Tag* FindByteTag(std::u32string_view name) {
   return nullptr;
 }
 
-bool TextTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Diagnostic& err) {
+// The markup at i, moving i past it; false when the rest of the line cannot
+// be read.
+bool TextTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Faults& faults) {
   if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
     bytes += '{';
     i += 2;
@@ -86,23 +108,23 @@ bool TextTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Diagnostic
   }
   std::u32string_view name;
   std::size_t end;
-  if (!ReadTag(s.chars, i, name, end, err)) return false;
+  if (!ReadTag(s.chars, i, name, end, faults)) return false;
   Byte b = 0;
   if (name == U"pb") {
     bytes += static_cast<char>(s.pageBreak);
   } else if (const Tag* t = FindByteTag(name)) {
     bytes += static_cast<char>(t->byte);
   } else if (name.size() == 3 && name[0] == U'x' && ParseHexByte(name.substr(1), b)) {
-    if (!PutTextByte(b, i, s.pageBreak, bytes, err)) return false;
+    PutTextByte(b, i, s.pageBreak, bytes, faults);
   } else {
-    return UnknownTag(err, i, name, "");
+    UnknownTag(faults, i, name, "");
   }
   i = end + 1;
   return true;
 }
 
 bool PaintTag(const MarkupSpan& s, std::size_t& i, Byte& attr, std::vector<Cell>& cells,
-              Diagnostic& err) {
+              Faults& faults) {
   if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
     cells.push_back({'{', attr});
     i += 2;
@@ -110,7 +132,7 @@ bool PaintTag(const MarkupSpan& s, std::size_t& i, Byte& attr, std::vector<Cell>
   }
   std::u32string_view name;
   std::size_t end;
-  if (!ReadTag(s.chars, i, name, end, err)) return false;
+  if (!ReadTag(s.chars, i, name, end, faults)) return false;
   Byte b = 0;
   bool hex = name.size() == 3 && ParseHexByte(name.substr(1), b);
   if (hex && name[0] == U'a')
@@ -118,15 +140,59 @@ bool PaintTag(const MarkupSpan& s, std::size_t& i, Byte& attr, std::vector<Cell>
   else if (hex && name[0] == U'x')
     cells.push_back({b, attr});
   else
-    return UnknownTag(err, i, name, " in a painted line");
+    UnknownTag(faults, i, name, " in a painted line");
   i = end + 1;
   return true;
 }
 
-std::optional<Byte> PaintedByte(char32_t c) {
+void PaintedChar(const MarkupSpan& s, char32_t c, std::size_t i, Byte attr,
+                 std::vector<Cell>& cells, Faults& faults) {
   for (const Glyph& g : kCodeGlyphs)
-    if (g.c == c) return g.byte;
-  return Cp437FromUnicode(c);
+    if (g.c == c) return cells.push_back({g.byte, attr});
+  std::string form;
+  if (!CharBytes(s, c, i, form, faults)) return cells.push_back({kStandIn, attr});
+  for (char b : form) cells.push_back({static_cast<Byte>(b), attr});
+}
+
+bool LiteralTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Faults& faults) {
+  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
+    bytes += '{';
+    i += 2;
+    return true;
+  }
+  std::u32string_view name;
+  std::size_t end;
+  if (!ReadTag(s.chars, i, name, end, faults)) return false;
+  Byte b = 0;
+  if (name.size() == 3 && name[0] == U'x' && ParseHexByte(name.substr(1), b))
+    bytes += static_cast<char>(b);
+  else
+    UnknownTag(faults, i, name, " in a @literal line");
+  i = end + 1;
+  return true;
+}
+
+// The bytes of the item at i (a character, a tab or markup), moving i past
+// it; false when the rest of the line cannot be read.
+bool LiteralItem(const MarkupSpan& s, std::size_t& i, std::string& bytes, Faults& faults) {
+  bytes.clear();
+  const char32_t c = s.chars[i];
+  if (c == U'{') return LiteralTag(s, i, bytes, faults);
+  if (c == U'\t')
+    bytes.assign(kTabWidth, ' ');
+  else if (!CharBytes(s, c, i, bytes, faults))
+    bytes = kStandIn;
+  ++i;
+  return true;
+}
+
+void PutLiteralBytes(std::string_view bytes, std::size_t i, std::vector<Cell>& cells,
+                     Faults& faults) {
+  for (char ch : bytes) {
+    auto b = static_cast<Byte>(ch);
+    if (b < 0x20) Fault(faults, i, "byte " + HexByte(b) + " cannot stand in a @literal line");
+    cells.push_back({b < 0x20 ? Byte{kStandIn} : b, 0});
+  }
 }
 
 }  // namespace
@@ -146,51 +212,57 @@ bool ParseHexByte(std::u32string_view digits, Byte& value) {
   return true;
 }
 
-bool ConvertTextLine(const MarkupSpan& s, std::string& bytes, Diagnostic& err) {
+void ConvertTextLine(const MarkupSpan& s, std::string& bytes, Faults& faults) {
   bytes.clear();
+  std::string form;
   for (std::size_t i = s.from; i < s.chars.size();) {
     char32_t c = s.chars[i];
     if (c == U'{') {
-      if (!TextTag(s, i, bytes, err)) return false;
+      if (!TextTag(s, i, bytes, faults)) return;
       continue;
     }
-    std::optional<Byte> b = Cp437FromUnicode(c);
-    if (!b) return NoEquivalent(err, i, c);
-    if (!PutTextByte(*b, i, s.pageBreak, bytes, err)) return false;
+    if (!CharBytes(s, c, i, form, faults)) form = kStandIn;
+    for (char b : form) PutTextByte(static_cast<Byte>(b), i, s.pageBreak, bytes, faults);
     ++i;
   }
-  return true;
 }
 
-bool ConvertPaintedText(const MarkupSpan& s, Byte attr, std::vector<Cell>& cells, Diagnostic& err) {
+void ConvertPaintedText(const MarkupSpan& s, Byte attr, std::vector<Cell>& cells, Faults& faults) {
   cells.clear();
   for (std::size_t i = s.from; i < s.chars.size();) {
     char32_t c = s.chars[i];
     if (c == U'{') {
-      if (!PaintTag(s, i, attr, cells, err)) return false;
+      if (!PaintTag(s, i, attr, cells, faults)) return;
       continue;
     }
-    if (c == U'\t') {
+    if (c == U'\t')
       cells.insert(cells.end(), kTabWidth, Cell{' ', attr});
-    } else {
-      std::optional<Byte> b = PaintedByte(c);
-      if (!b) return NoEquivalent(err, i, c);
-      cells.push_back({*b, attr});
-    }
+    else
+      PaintedChar(s, c, i, attr, cells, faults);
     ++i;
   }
-  return true;
 }
 
-bool ConvertPlainText(const MarkupSpan& s, std::string& bytes, Diagnostic& err) {
+void ConvertPlainText(const MarkupSpan& s, std::string& bytes, Faults& faults) {
   bytes.clear();
+  std::string form;
   for (std::size_t i = s.from; i < s.chars.size(); ++i) {
-    std::optional<Byte> b = Cp437FromUnicode(s.chars[i]);
-    if (!b) return NoEquivalent(err, i, s.chars[i]);
-    if (*b == kLineEnd) return Fail(err, i, "byte 0Dh cannot be stored in a line");
-    bytes += static_cast<char>(*b);
+    if (!CharBytes(s, s.chars[i], i, form, faults)) form = kStandIn;
+    for (char b : form) {
+      if (b == kLineEnd) Fault(faults, i, "byte 0Dh cannot be stored in a line");
+      bytes += b == kLineEnd ? kStandIn : b;
+    }
   }
-  return true;
+}
+
+void ConvertLiteralText(const MarkupSpan& s, std::vector<Cell>& cells, Faults& faults) {
+  cells.clear();
+  std::string bytes;
+  for (std::size_t i = s.from; i < s.chars.size();) {
+    const std::size_t at = i;
+    if (!LiteralItem(s, i, bytes, faults)) return;
+    PutLiteralBytes(bytes, at, cells, faults);
+  }
 }
 
 }  // namespace tome

@@ -32,17 +32,15 @@ class LineReader {
   std::string_view rest_;
 };
 
-bool DecodeUtf8(ParseContext& c, std::string_view raw) {
+// Each byte that is not UTF-8 is refused and stands as kNotUtf8, so that the
+// rest of the line is still read.
+void DecodeUtf8(ParseContext& c, std::string_view raw) {
   c.chars.clear();
   for (std::size_t i = 0; i < raw.size();) {
     std::optional<char32_t> ch = NextUtf8(raw, i);
-    if (!ch) {
-      Refuse(c, static_cast<int>(c.chars.size() + 1), "invalid UTF-8");
-      return false;
-    }
-    c.chars += *ch;
+    if (!ch) Refuse(c, static_cast<int>(c.chars.size() + 1), "invalid UTF-8");
+    c.chars += ch.value_or(kNotUtf8);
   }
-  return true;
 }
 
 std::size_t NameEnd(const SourceChars& chars) {
@@ -52,12 +50,15 @@ std::size_t NameEnd(const SourceChars& chars) {
 
 void TextLine(ParseContext& c, std::size_t from) {
   ManualLine line;
-  Diagnostic err;
-  MarkupSpan span{c.chars, from, c.manual.pageBreak};
-  if (!ConvertTextLine(span, line.bytes, err)) return Refuse(c, err.column, err.message);
+  Faults faults;
+  MarkupSpan span{c.chars, from, c.manual.pageBreak, &c.manual.mappedChars};
+  ConvertTextLine(span, line.bytes, faults);
+  RefuseAll(c, faults);
   Byte first = line.bytes.empty() ? 0x20 : static_cast<Byte>(line.bytes[0]);
   if (first == kRunWithAttrs || first == kRunWithoutAttrs)
-    return Refuse(c, static_cast<int>(from + 1), "a text line cannot begin with byte 00h or 1Bh");
+    Refuse(c, static_cast<int>(from + 1), "a text line cannot begin with byte 00h or 1Bh");
+  // A faulty line still takes its place, so that no section before it is
+  // left without a line.
   AddLine(c, std::move(line));
 }
 
@@ -78,6 +79,8 @@ Byte PrescanPageBreak(std::string_view source) {
   for (std::string_view l; lines.Next(l);) {
     if (l.substr(0, kDirective.size()) != kDirective) continue;
     std::string_view v = l.substr(kDirective.size());
+    v.remove_prefix(std::min(v.find_first_not_of(' '), v.size()));
+    v = v.substr(0, v.find_last_not_of(' ') + 1);
     std::u32string digits(v.begin(), v.end());
     Byte b;
     if (ParseHexByte(digits, b) && PageBreakAllowed(b)) return b;
@@ -94,7 +97,12 @@ void FinishFile(ParseContext& c, int lastLine) {
     c.line = c.pending->sourceLine;
     Refuse(c, 0, "@section with no line after it");
   }
-  if (c.manual.lines.empty()) {
+  if (c.firstLiteralLine != 0 && c.manual.margin != 0) {
+    c.line = c.firstLiteralLine;
+    Refuse(c, 0, "@literal lines need @margin 0: the reader shows them from column 1");
+  }
+  // Left open, the menu screen may have taken the text lines.
+  if (c.manual.lines.empty() && c.menuScreenLine == 0) {
     c.line = lastLine < 1 ? 1 : lastLine;
     Refuse(c, 0, "the manual has no text lines");
   }
@@ -113,6 +121,10 @@ void Refuse(ParseContext& c, int column, std::string message) {
   c.errors.push_back({c.line, column, std::move(message)});
 }
 
+void RefuseAll(ParseContext& c, const Faults& faults) {
+  for (const Diagnostic& f : faults) Refuse(c, f.column, f.message);
+}
+
 ParseResult ParseManual(std::string_view source) {
   ParseResult r;
   r.manual.pageBreak = PrescanPageBreak(source);
@@ -120,7 +132,8 @@ ParseResult ParseManual(std::string_view source) {
   LineReader lines(source);
   for (std::string_view l; lines.Next(l);) {
     ++c.line;
-    if (DecodeUtf8(c, l)) OneLine(c);
+    DecodeUtf8(c, l);
+    OneLine(c);
   }
   FinishFile(c, c.line);
   SettleTabs(r.manual);

@@ -22,9 +22,11 @@ struct ParseContext {
   std::size_t titledSections = 0;  // titled @section lines so far
   int menuScreenLine = 0;          // line of an open @menuscreen, 0 when none
   bool lineLimitReported = false;
+  int firstLiteralLine = 0;  // source line of the first @literal, 0 when none
 };
 
 void Refuse(ParseContext& c, int column, std::string message);
+void RefuseAll(ParseContext& c, const Faults& faults);  // on the current line
 
 // Handles a directive line (chars[0] == '@', not a comment); valueFrom is
 // the index of the value, past the name and one blank.

@@ -22,6 +22,7 @@ std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i) {
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFF) c = 0xFFFD;  // what stands for bytes that were not UTF-8
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {

@@ -121,6 +121,25 @@ TEST(Literal, ALeadingMarkByteIsKeptBehindTheMark) {
   EXPECT_EQ(EncodeOrdinaryLine("\001ab", {0, 0x1E, nullptr}), "\001ab\r");
 }
 
+TEST(Literal, ALineThatBeginsLikeAPrefixShowsItAsText) {
+  BuildResult r = BuildManual("@literal -C-shown\n@literal [X:ls]plain\n-C-hidden\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].message;
+  const DocBlocks& b = r.blocks;
+  Document d{b.header.get(), reinterpret_cast<const Byte*>(b.text.data()), b.text.size(),
+             &b.phrases};
+  const std::pair<Word, std::string> shown[] = {{1, "-C-shown"}, {2, "[X:ls]plain"}};
+  for (const auto& [line, text] : shown) {
+    // The reader tells the prefixes by the line's first bytes, which are
+    // those of runs here.
+    EXPECT_EQ(ByteAt(d, LineStartAt(*b.header, line)), kRunWithoutAttrs) << text;
+    DecodeState s;
+    std::string got;
+    GetLine(d, s, line, got, true);
+    EXPECT_EQ(got, text);
+  }
+  EXPECT_EQ(ByteAt(d, LineStartAt(*b.header, 3)), '-');
+}
+
 TEST(Runs, EscapeTheValuesThatNeedIt) {
   std::vector<Cell> cells = {{0x09, 0x0D}, {0x0A, 0x1B}, {0x0A, 0x1B}, {0x1A, 0x00}, {'x', 0x41}};
   EXPECT_EQ(
@@ -233,6 +252,60 @@ TEST(Manual, CheckFiguresCountWhatDecodes) {
 std::string CodedLine(const BuildResult& r, Word line) {
   std::size_t from = LineStartAt(*r.blocks.header, line);
   return r.blocks.text.substr(from, r.blocks.text.find('\r', from) + 1 - from);
+}
+
+struct Advice {
+  const char* name;
+  std::string source;
+  std::string warnings;  // all of them, as printed after "m.txt"
+};
+
+std::string Lines(int n, const std::string& line) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += line;
+  return s;
+}
+
+TEST(Manual, CheckWarnsOfWhatAnAuthorWouldChange) {
+  const std::string title30 = "@title " + std::string(30, 't') + "\n";
+  const Advice cases[] = {
+      {"Nothing", "@section A\na\n@section B\n-C-" + std::string(80, 'b') + "\n", ""},
+      {"WideLines",
+       "@margin 2\n" + std::string(79, 'a') + "\n" + std::string(100, 'b') + "\n@paint 07 " +
+           std::string(90, 'c') + "\n",
+       ":3: warning: the widest line, here, is 102 columns wide; 3 in all are wider than the "
+       "80-column screen\n"},
+      {"TitleOverTheKeyHints",
+       title30 + "@section " + std::string(28, 's') + "\nx\n@section " + std::string(27, 's') +
+           "\ny\n",
+       ":2: warning: the section title is 28 characters long and covers the title bar's key "
+       "hints; beside this document title 27 fit\n"},
+      {"LongTitleWithoutADocumentTitle",
+       "@section " + std::string(40, 's') + "\nx\n@section B\ny\n", ""},
+      {"OneTitledSection", "intro\n@section Only\nx\n@section\ny\n",
+       ":2: warning: only one titled section: the title bar offers <M>enu, but a section menu "
+       "needs two\n"},
+      {"TabsPastColumn80",
+       "x\n" + std::string(76, 'a') + "\tb\n" + std::string(90, 'a') + "\tc\td\n",
+       ":3: warning: the widest line, here, is 108 columns wide; 2 in all are wider than the "
+       "80-column screen\n"
+       ":2: warning: a tab reaches past column 80 here (3 in all); a tab shows as 8 blanks "
+       "wherever it stands, with no tab stops\n"},
+      {"NearlyFull", Lines(15120, "l\n"),
+       ": warning: 15120 lines of the 16800 the format holds: 90% full\n"},
+  };
+  for (const Advice& c : cases) {
+    BuildResult r = BuildManual(c.source);
+    ASSERT_TRUE(r.errors.empty()) << c.name << ": " << r.errors[0].message;
+    std::string got;
+    for (const Diagnostic& d : r.warnings) got += FormatDiagnostic("m.txt", d) + "\n";
+    std::string want;
+    for (std::size_t at = 0, end; at < c.warnings.size(); at = end + 1) {
+      end = c.warnings.find('\n', at);
+      want += "m.txt" + c.warnings.substr(at, end - at) + "\n";
+    }
+    EXPECT_EQ(got, want) << c.name;
+  }
 }
 
 TEST(Manual, ATabPastColumnEightyReachesTheReaderAsATab) {

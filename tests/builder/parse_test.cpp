@@ -31,6 +31,42 @@ TEST(Parse, CharactersGoToCodePage437) {
   EXPECT_EQ(r.manual.lines[0].bytes, "\x82\xC4\xBF\xE1 \x01 \x15");
 }
 
+struct Nearest {
+  const char* name;
+  std::string source;  // one text line
+  std::string bytes;
+  std::size_t mapped;
+};
+
+TEST(Parse, CharactersOutsideCodePage437TakeTheirNearestForm) {
+  const Nearest cases[] = {
+      {"Dashes", "a‐b‑c‒d–e—f―g−h", "a-b-c-d-e-f-g-h", 7},
+      {"Quotes", "‘s’ “q” „l“ ‚x‘ ‹a›", "'s' \"q\" \"l\" ,x' <a>", 10},
+      {"EllipsisAndPrimes", "wait… 5′ 6″", "wait... 5' 6\"", 3},
+      {"Spaces", "a\u2002b\u2009c\u202Fd\u00A0e",
+       "a b c d\xFF"
+       "e",
+       3},
+      {"Invisible", "soft\u00ADhy\u200Bphen\uFEFF", "softhyphen", 3},
+      {"Signs", "© ® ™ × ¾ ∗", "(C) (R) (TM) x 3/4 *", 6},
+      {"Letters", "São Øre Ýr", "Sao Ore Yr", 3},
+      {"InCodePage437Already", "• ½ é «»", "\x07 \xAB \x82 \xAE\xAF", 0},
+  };
+  for (const Nearest& c : cases) {
+    ParseResult r = ParseManual(c.source + "\n");
+    ASSERT_EQ(r.errors.size(), 0u) << c.name << ": " << Errors(r);
+    EXPECT_EQ(r.manual.lines[0].bytes, c.bytes) << c.name;
+    EXPECT_EQ(r.manual.mappedChars, c.mapped) << c.name;
+  }
+  ParseResult r = ParseManual("@title “T”\n@paint 1F —\nx\n");
+  EXPECT_EQ(r.manual.title, "\"T\"");
+  EXPECT_EQ(r.manual.lines[0].cells, (std::vector<Cell>{{'-', 0x1F}}));
+  EXPECT_EQ(r.manual.mappedChars, 3u);
+  EXPECT_EQ(Errors(ParseManual("ok † ‰\n")),
+            "m.txt:1:4: character U+2020 has no code page 437 equivalent\n"
+            "m.txt:1:6: character U+2030 has no code page 437 equivalent\n");
+}
+
 TEST(Parse, DirectivesFillTheSettings) {
   ParseResult r = ParseManual(
       "@title  The Title\n@margin 4\n@scheme 18\n@colours normal=1e bar=4F\n"
@@ -134,8 +170,78 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{std::string(256, 'w') + "\n", "1: line is 256 characters long"},
         Refusal{std::string(32, '\t') + "\n", "1: line is 256 characters long"},
         Refusal{std::string(250, 'w') + "\t\n", "1: line is 258 characters long"},
-        Refusal{"@title only\n", "1: the manual has no text lines"}),
+        Refusal{"@title only\n", "1: the manual has no text lines"},
+        Refusal{"@literal x\n@margin 2\n", "1: @literal lines need @margin 0"},
+        Refusal{"@literal " + std::string(81, 'a') + "\n", "1: a @literal line is 81 columns"},
+        Refusal{"@literal {b}x\n", "1:10: unknown markup {b} in a @literal line"},
+        Refusal{"@literal ☺{x1F}\n", "1:10: byte 01h cannot stand in a @literal line"},
+        Refusal{"@literal ☺{x1F}\n", "1:11: byte 1Fh cannot stand in a @literal line"}),
     [](const auto& p) { return test::CaseName(p.index, p.param.message.substr(0, 40)); });
+
+struct Faulty {
+  const char* name;
+  std::string source;
+  std::string errors;  // all of them, as printed after "m.txt:"
+};
+
+void PrintTo(const Faulty& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class EveryError : public testing::TestWithParam<Faulty> {};
+
+TEST_P(EveryError, IsToldOnceAndNoneIsMadeUp) {
+  ParseResult r = ParseManual(GetParam().source);
+  std::string want;
+  for (std::size_t at = 0, end; at < GetParam().errors.size(); at = end + 1) {
+    end = GetParam().errors.find('\n', at);
+    want += "m.txt:" + GetParam().errors.substr(at, end - at) + "\n";
+  }
+  EXPECT_EQ(Errors(r), want);
+}
+
+std::string Repeat(const std::string& line, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += line;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Source, EveryError,
+    testing::Values(
+        Faulty{"ABadLineAfterASection", "@section A\n{bad}\n", "2:1: unknown markup {bad}\n"},
+        Faulty{"OnlyBadLines", "{q}\n{{{r}\n",
+               "1:1: unknown markup {q}\n2:3: unknown markup {r}\n"},
+        Faulty{"EveryCharacter", "a ☃ b ☃\n",
+               "1:3: character U+2603 has no code page 437 equivalent\n"
+               "1:7: character U+2603 has no code page 437 equivalent\n"},
+        Faulty{"EveryByteThatIsNotUtf8", "x\xFFy\xFE\xFEz{q}\n",
+               "1:2: invalid UTF-8\n1:4: invalid UTF-8\n1:5: invalid UTF-8\n"
+               "1:7: unknown markup {q}\n"},
+        Faulty{"EveryMarkup", "{zz} ok {yy} {x0D}\n",
+               "1:1: unknown markup {zz}\n1:9: unknown markup {yy}\n"
+               "1:14: byte 0Dh cannot be stored in a line\n"},
+        Faulty{"AStandInBeginsNoLine", "☃{x1B}\n",
+               "1:1: character U+2603 has no code page 437 equivalent\n"},
+        Faulty{"APaintedLineAfterASection", "@section A\n@paint 1F {b}x{q}\n",
+               "2:11: unknown markup {b} in a painted line\n"
+               "2:15: unknown markup {q} in a painted line\n"},
+        Faulty{"APaintAttributeAfterASection", "@section A\n@paint 1 x\n",
+               "2:8: expected @paint AA TEXT, AA two hex digits\n"},
+        Faulty{"ATitle", "@title ☃x☃\nx\n",
+               "1:8: character U+2603 has no code page 437 equivalent\n"
+               "1:10: character U+2603 has no code page 437 equivalent\n"},
+        Faulty{"AFaultyHeadingStillCounts",
+               "@heading ☃\n@heading a\n@heading b\n@heading c\n@heading d\nx\n",
+               "1:10: character U+2603 has no code page 437 equivalent\n"
+               "4: more than 3 @heading lines\n"},
+        Faulty{"TooManyInfoLines", Repeat("@info i\n", 12) + "x\n",
+               "11: more than 10 @info lines\n"},
+        Faulty{"TooManyMenuScreenLines", "x\n@menuscreen\n" + Repeat("m\n", 257) + "@end\n",
+               "258: more than 255 menu-screen lines\n"},
+        Faulty{"APageBreakWithBlanks", "x{x1E}\n@pagebreak  1F \n", ""},
+        Faulty{"AnOpenMenuScreen", "@menuscreen\nx\n", "1: @menuscreen without @end\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Parse, SectionAndLineLimits) {
   std::string titled, sections, lines;

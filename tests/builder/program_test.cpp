@@ -149,6 +149,15 @@ TEST(Program, CheckPrintsFiguresAlsoOverALimit) {
   EXPECT_NE(r.out.find("titled_sections: 57\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("titled_sections_left: -1\n"), std::string::npos);
   EXPECT_NE(r.err.find("m.txt:113: more than 56 titled sections"), std::string::npos) << r.err;
+  WriteFile(dir.File("one.txt"), "@section Only\nx\n");
+  RunResult one = RunTomeBuild({"--check", dir.File("one.txt")});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_NE(one.err.find(dir.File("one.txt") + ":1: warning: only one titled section"),
+            std::string::npos)
+      << one.err;
+  WriteFile(dir.File("quoted.txt"), "“quoted” — in full\n");
+  EXPECT_NE(RunTomeBuild({"--check", dir.File("quoted.txt")}).out.find("mapped_characters: 3\n"),
+            std::string::npos);
   RunResult ok = RunTomeBuild({"--check", FixturePath("basic.txt")});
   EXPECT_EQ(ok.status, 0) << ok.err;
   for (const char* name : {"lines: ", "sections: 3\n", "titled_sections: 3\n",

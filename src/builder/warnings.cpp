@@ -1,0 +1,104 @@
+// What --check warns about: a manual that builds, but that its author would
+// want to change before shipping it.
+#include <algorithm>
+
+#include "builder/build.h"
+#include "builder/columns.h"
+
+namespace tome {
+
+namespace {
+
+// The title bar of the reader: the document title from column 1, the
+// current section's title as "\x15-" and the title centred from three
+// columns after it up to column 60 when a help file was found (the worst
+// case), and the key hints from column 61.
+constexpr int kSectionTitleEnd = 60;
+constexpr int kKeyHintsFrom = 61;
+
+// The longest section title that stays clear of the key hints beside a
+// document title of titleLength characters, following the bar's placing.
+std::size_t TitleRoom(std::size_t titleLength) {
+  const int t = static_cast<int>(titleLength);
+  for (int length = 40; length > 0; --length) {
+    int start = t + 3;
+    if (length + start >= kSectionTitleEnd - 1 && t >= 10) --start;
+    if (start + length + 1 < kKeyHintsFrom) return static_cast<std::size_t>(length);
+  }
+  return 0;
+}
+
+void Warn(Diagnostics& w, int line, std::string message) {
+  w.push_back({line, 0, "warning: " + std::move(message)});
+}
+
+void WideLines(const Figures& f, Diagnostics& w) {
+  if (f.wideLines == 0) return;
+  Warn(w, f.widestLine,
+       "the widest line, here, is " + std::to_string(f.widestColumns) + " columns wide; " +
+           std::to_string(f.wideLines) + " in all are wider than the 80-column screen");
+}
+
+void KeptTabs(const Manual& m, Diagnostics& w) {
+  std::size_t tabs = 0;
+  int first = 0;
+  for (const ManualLine& l : m.lines) {
+    std::size_t n = l.painted ? 0 : std::count(l.bytes.begin(), l.bytes.end(), '\t');
+    if (n > 0 && tabs == 0) first = l.sourceLine;
+    tabs += n;
+  }
+  if (tabs == 0) return;
+  Warn(w, first,
+       "a tab reaches past column 80 here (" + std::to_string(tabs) +
+           " in all); a tab shows as 8 blanks wherever it stands, with no tab stops");
+}
+
+void SectionTitles(const Manual& m, Diagnostics& w) {
+  const std::size_t room = TitleRoom(m.title.size());
+  std::size_t titled = 0;
+  for (const ManualSection& s : m.sections) {
+    titled += s.titled;
+    std::size_t length = s.title.find_last_not_of(' ') + 1;
+    if (s.titled && length > room)
+      Warn(w, s.sourceLine,
+           "the section title is " + std::to_string(length) +
+               " characters long and covers the title bar's key hints; beside this document "
+               "title " +
+               std::to_string(room) + " fit");
+  }
+  auto first = std::find_if(m.sections.begin(), m.sections.end(),
+                            [](const ManualSection& s) { return s.titled; });
+  if (titled == 1)
+    Warn(w, first->sourceLine,
+         "only one titled section: the title bar offers <M>enu, but a section menu needs two");
+}
+
+constexpr std::size_t kFullPercent = 90;
+
+void Fullness(const Figures& f, Diagnostics& w) {
+  const struct {
+    const char* what;
+    std::size_t used, limit;
+  } shares[] = {{"bytes of coded text", f.codedBytes, kMaxTextBytes},
+                {"lines", f.lines + f.menuLines, kMaxLines}};
+  for (const auto& s : shares) {
+    const std::size_t percent = s.used * 100 / s.limit;
+    if (percent < kFullPercent || s.used > s.limit) continue;
+    Warn(w, 0,
+         std::to_string(s.used) + " " + s.what + " of the " + std::to_string(s.limit) +
+             " the format holds: " + std::to_string(percent) + "% full");
+  }
+}
+
+}  // namespace
+
+Diagnostics Warnings(const Manual& m, const Figures& f) {
+  Diagnostics w;
+  WideLines(f, w);
+  KeptTabs(m, w);
+  SectionTitles(m, w);
+  Fullness(f, w);
+  return w;
+}
+
+}  // namespace tome
