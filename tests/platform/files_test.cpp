@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/temp_support.h"
+#include "support/fs_support.h"
 
 namespace tome {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/descriptors_support.h"
 #include "platform/files.h"
 #include "platform/signals.h"
-#include "platform/temp_support.h"
+#include "support/fs_support.h"
 
 namespace tome {
 namespace {

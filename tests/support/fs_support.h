@@ -18,12 +18,17 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
+  // The path of `name` in the folder.
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
   // Writes a file (folders on the way are made) and gives its path.
   std::filesystem::path Write(const std::string& relative, std::string_view contents) const;
 
  private:
   std::filesystem::path path_;
 };
+
+// The whole contents of a file; empty when it cannot be read.
+std::string ReadWhole(const std::string& path);
 
 // The working directory changed for the object's life.
 class ScopedCwd {
