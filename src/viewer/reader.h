@@ -74,10 +74,9 @@ struct Reader {
   Console console;                // the screen and the keyboard
   Document doc;                   // the document the program carries
   DocSettings settings;           // what the reader changes of the document's settings
-  DecodeState decode;             // what the last line classification or run read found
   ViewState view;                 // position, block, bookmark
   ColourState colours;            // the colour scheme in force
-  StartupState start;             // adapter, saved attribute
+  StartupState start;             // what start-up found
   std::string LineBuffer;         // shared line buffer; holds the section title being shown
   std::string MarginText;         // LeftMargin blanks put before every ordinary line
   bool DrawPastEnd = false;       // set while the menu draws its screen past LineCount
