@@ -1,9 +1,11 @@
 // The tome-build program: builds, round trips through --dump, refusals that
 // leave no output, --check figures and the runtime it copies.
+#include <elf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,35 @@ TEST(Program, ReadsOnlyRegularFilesOfBoundedSize) {
     RunResult r = RunTomeBuild(args, "timeout 20");
     EXPECT_EQ(r.status, 1) << args[0] << " " << args[1];
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+}
+
+// The names of an ELF file's sections.
+std::vector<std::string> SectionNames(const std::string& image) {
+  Elf64_Ehdr eh;
+  std::memcpy(&eh, image.data(), sizeof eh);
+  auto header = [&](std::size_t i) {
+    Elf64_Shdr sh;
+    std::memcpy(&sh, image.data() + eh.e_shoff + i * sizeof sh, sizeof sh);
+    return sh;
+  };
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < eh.e_shnum; ++i)
+    names.push_back(image.data() + header(eh.e_shstrndx).sh_offset + header(i).sh_name);
+  return names;
+}
+
+TEST(Program, ReadersShipWithoutDebugInformation) {
+  ScratchDir dir;
+  ASSERT_EQ(RunTomeBuild({FixturePath("basic.txt"), "-o", dir.File("m")}).status, 0);
+  std::string image = ReadFile(dir.File("m"));
+  ASSERT_GT(image.size(), sizeof(Elf64_Ehdr));
+  ASSERT_EQ(image[EI_CLASS], ELFCLASS64);
+  std::vector<std::string> names = SectionNames(image);
+  EXPECT_NE(std::find(names.begin(), names.end(), ".tome_doc"), names.end());
+  for (const std::string& n : names) {
+    EXPECT_NE(n.substr(0, 6), ".debug") << n;
+    EXPECT_NE(n, ".symtab");
   }
 }
 
