@@ -106,7 +106,7 @@ MenuStep ConfirmQuit(Reader& r, const MenuColours& k, const MenuLayout& m) {
   do {
     const Key read = AwaitKey(r, [&] {
       RedrawMenu(r, k, m);
-      DrawEntry(r, m, r.MenuSelection, Normal(k));  // as the key that asked left it
+      DrawEntry(r, m, r.MenuSelection, Normal(k));  // unmarked, as the key that asked left it
       DrawQuitBox(r, k);
     });
     if (read.stops()) return MenuStep::Stopped;
