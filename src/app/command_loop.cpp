@@ -132,7 +132,6 @@ Command Find(const KeyCommand (&table)[N], Byte code) {
   return nullptr;
 }
 
-// By the code alone: an extended key with an answer's code answers too.
 bool QuitAnswer(Byte code) {
   return code == kEnter || code == kEsc || code == 'N' || code == 'Y';
 }
@@ -194,7 +193,8 @@ void QuitPrompt(Reader& r) {
       AskQuit(r);
     });
     if (read.stops()) return;
-    key = FoldKey(read.code);
+    // An extended key answers nothing, though its code may be a letter's (PgDn is 51h, "Q").
+    key = read.plain() ? FoldKey(read.code) : Byte{0};
   } while (!QuitAnswer(key));
   if (key == kEnter || key == 'Y') return RequestExit(r, 0);
   CursorOff(r.console);

@@ -83,7 +83,6 @@ void RedrawMenu(Reader& r, const MenuColours& k, const MenuLayout& m) {
   DrawMenuScreen(r, k, m);
 }
 
-// By the code alone: an extended key with an answer's code answers too.
 bool QuitBoxAnswer(Byte key) {
   return key == kEsc || key == 'N' || key == 'Q' || key == 'Y';
 }
@@ -110,7 +109,8 @@ MenuStep ConfirmQuit(Reader& r, const MenuColours& k, const MenuLayout& m) {
       DrawQuitBox(r, k);
     });
     if (read.stops()) return MenuStep::Stopped;
-    key = FoldKey(read.code);
+    // An extended key answers nothing, though its code may be a letter's (PgDn is 51h, "Q").
+    key = read.plain() ? FoldKey(read.code) : Byte{0};
   } while (!QuitBoxAnswer(key));
   if (key == 'Q' || key == 'Y') return MenuStep::Quit;
   const int p = QuitBoxRow(r);

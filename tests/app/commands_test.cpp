@@ -264,6 +264,13 @@ TEST_F(Quit, QuestionWithTheDefaultUnderTheCursor) {
   EXPECT_EQ(s.backend.ShownAttrs(0, 25).substr(0, 17), std::string(17, '\x07'));
 }
 
+TEST_F(Quit, ExtendedKeysAnswerNothing) {
+  s.backend.Push(Extended(0x59));  // Shift-F6: the code of "Y"
+  s.backend.Push(Extended(0x0D));  // the code of Enter
+  Ask({'N'});
+  EXPECT_FALSE(s.reader->exitRequested);
+}
+
 TEST_F(Quit, NoAndEscapeRestoreTheBar) {
   for (Byte answer : {Byte{'N'}, Byte{'n'}, key::kEsc}) {
     Ask({answer});

@@ -291,6 +291,15 @@ TEST(SectionMenu, QuitQuestionAcceptsQAndY) {
   }
 }
 
+// PgDn's code is "Q"'s and Shift-F6's "Y"'s; neither is an answer.
+TEST(SectionMenu, QuitQuestionIgnoresExtendedKeys) {
+  for (Byte scan : {Byte{0x51}, Byte{0x59}, Byte{0x4E}}) {
+    MenuSession s(3);
+    Reader& r = s.StartWithKeys({Plain(kEsc), Extended(scan), Plain('n'), Plain('\r')});
+    EXPECT_FALSE(r.exitRequested) << int(scan);
+  }
+}
+
 TEST(SectionMenu, QuitQuestionSitsHigherWithFewHeadings) {
   MenuSession s(3);
   for (const char* h : {"A", "B", "C"}) s.doc.AddHeading(h);
