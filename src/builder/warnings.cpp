@@ -9,12 +9,9 @@ namespace tome {
 
 namespace {
 
-// The title bar of the reader: the document title from column 1, the
-// current section's title as "\x15-" and the title centred from three
-// columns after it up to column 60 when a help file was found (the worst
-// case), and the key hints from column 61.
-constexpr int kSectionTitleEnd = 60;
-constexpr int kKeyHintsFrom = 61;
+// The worst case of the reader's title bar: a help file was found.
+constexpr int kSectionTitleEnd = kTitleRoomEndWithHelp;
+constexpr int kKeyHintsFrom = kTitleRoomEndWithHelp + 1;
 
 // The longest section title that stays clear of the key hints beside a
 // document title of titleLength characters, following the bar's placing.

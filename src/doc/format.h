@@ -126,6 +126,13 @@ constexpr bool IsPhraseCode(Byte b) {
   return b >= kFirstPhrase && b <= kLastPhrase;
 }
 
+// What the reader's title bar leaves a section title: it stands centred
+// from three columns after the document title up to this column (the
+// second when a help file was found, whose key takes room); the key hints
+// follow it. The builder warns of titles that would run into them.
+constexpr int kTitleRoomEnd = 65;
+constexpr int kTitleRoomEndWithHelp = 60;
+
 constexpr std::size_t kMaxLineChars = 255;  // what GetLine gives at most
 constexpr int kTabWidth = 8;               // a tab is this many blanks, wherever it stands
 

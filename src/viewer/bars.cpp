@@ -86,7 +86,7 @@ void UpdatePosition(Reader& r) {
 void ShowSectionTitle(Reader& r, int k) {
   const int titleLength = static_cast<int>(Header(r).DocTitle.view().size());
   int start = titleLength + 3;
-  const int end = r.help.HelpFileFound ? 60 : 65;
+  const int end = r.help.HelpFileFound ? kTitleRoomEndWithHelp : kTitleRoomEnd;
   r.LineBuffer = TrimBlanks(SectionTitle(r, k));
   const int length = static_cast<int>(r.LineBuffer.size());
   if (length + start >= end - 1 && titleLength >= 10) --start;
