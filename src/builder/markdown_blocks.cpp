@@ -153,8 +153,11 @@ void LayRule(const Block& b, Writer& w) {
 
 }  // namespace
 
+// Room for the empty emphasis pair that may guard a line's start.
+constexpr int kGuardBytes = 2;
+
 void LayParagraph(const Flow& f, Writer& w, Context& cx) {
-  for (const Lined& line : Wrap(f, w.Room(), w.Most(), cx.report)) {
+  for (const Lined& line : Wrap(f, w.Room(), w.Most() - kGuardBytes, cx.report)) {
     SourceLine l = w.Start();
     for (std::size_t i = 0; i < line.words.size(); ++i) {
       if (i > 0) l.Add(' ');

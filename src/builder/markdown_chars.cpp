@@ -78,6 +78,16 @@ int Columns(const Word& w) {
   return n;
 }
 
+int StoredSize(const Word& w) {
+  int n = 0;
+  Style run = Style::Plain;
+  for (const Char& c : w.chars) {
+    n += Columns(c.c) + (c.style != run && c.style != Style::Plain ? 2 : 0);
+    run = c.style;
+  }
+  return n;
+}
+
 std::u32string Utf32(std::string_view utf8) {
   std::u32string s;
   for (std::size_t i = 0; i < utf8.size();) s += NextUtf8(utf8, i).value_or(0xFFFD);

@@ -53,6 +53,9 @@ char32_t SourceChar(char32_t c, int line, Report& r);
 int Columns(char32_t c);
 int Columns(const Word& w);
 int Columns(std::u32string_view s);
+// The bytes a word takes in a line, where emphasis codes count as the
+// format's 255 do: its characters and the codes around its styled runs.
+int StoredSize(const Word& w);
 
 std::u32string Utf32(std::string_view utf8);
 
@@ -121,7 +124,7 @@ class Writer {
   void Painted(std::string text, int line);  // a line of the text, drawn in colour
   void PageBreak();                          // a new page in print, where a blank was due
   int Room() const;  // columns for text after the prefix
-  int Most() const;  // columns the format holds after the prefix
+  int Most() const;  // bytes the format holds after the prefix
   std::vector<OutLine> lines;
 
  private:
@@ -136,7 +139,8 @@ class Writer {
   bool fresh_ = true;  // no text written yet
 };
 
-// Greedy wrapping at width; a word longer than most is cut, with a warning.
+// Greedy wrapping at width; a word that takes more than most bytes is cut,
+// with a warning.
 struct Lined {
   Flow words;
   int line = 0;

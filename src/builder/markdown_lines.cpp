@@ -158,18 +158,20 @@ int Writer::Most() const {
 
 namespace {
 
-// A word wider than a line can be is cut into pieces that fit.
+// A word longer than a line can hold is cut into pieces that fit.
 std::vector<Word> Pieces(const Word& w, int most, Report& r) {
-  const int columns = Columns(w);
-  if (columns <= most) return {w};
-  r.Warn(w.line, "a word of " + std::to_string(columns) + " columns is split: a line holds " +
+  if (StoredSize(w) <= most) return {w};
+  r.Warn(w.line, "a word of " + std::to_string(Columns(w)) + " columns is split: a line holds " +
                      std::to_string(most) + " here");
   std::vector<Word> pieces(1, Word{{}, w.line});
   int n = 0;
+  Style run = Style::Plain;
   for (const Char& c : w.chars) {
-    if (n + Columns(c.c) > most) pieces.push_back(Word{{}, w.line}), n = 0;
+    auto size = [&] { return Columns(c.c) + (c.style != run && c.style != Style::Plain ? 2 : 0); };
+    if (n + size() > most) pieces.push_back(Word{{}, w.line}), n = 0, run = Style::Plain;
+    n += size();
+    run = c.style;
     pieces.back().chars.push_back(c);
-    n += Columns(c.c);
   }
   return pieces;
 }

@@ -16,6 +16,7 @@ struct Cell {
   Flow flow;
   int natural = 0;  // the widest line between its hard breaks
   int longest = 0;  // its widest word
+  int codes = 0;    // bytes of emphasis codes in it at most
 };
 using Grid = std::vector<std::vector<Cell>>;  // the header row first
 using Widths = std::vector<int>;
@@ -27,6 +28,7 @@ Cell CellOf(const Inlines& v, Style base, Context& cx) {
     line = w.isBreak ? -1 : line + 1 + Columns(w);
     c.natural = std::max(c.natural, line);
     c.longest = std::max(c.longest, w.isBreak ? 0 : Columns(w));
+    c.codes += StoredSize(w) - Columns(w);
   }
   return c;
 }
@@ -160,7 +162,9 @@ void LayTable(const Block& b, Writer& w, Context& cx) {
   const Widths longest = ColumnWidths(g, &Cell::longest);
   if (TableColumns(natural) <= w.Room()) return Draw(g, natural, b, w, cx);
   if (TableColumns(longest) <= w.Room()) return Draw(g, Shrunk(natural, longest, w.Room()), b, w, cx);
-  if (TableColumns(natural) <= w.Most()) return w.Note(kScrollNote, b.line), Draw(g, natural, b, w, cx);
+  const Widths codes = ColumnWidths(g, &Cell::codes);
+  const int stored = TableColumns(natural) + std::accumulate(codes.begin(), codes.end(), 0);
+  if (stored <= w.Most()) return w.Note(kScrollNote, b.line), Draw(g, natural, b, w, cx);
   Fields(g, b, w, cx);
 }
 

@@ -348,7 +348,7 @@ TEST(MarkdownReport, NamesTheMarkdownLineOfWhatItChanged) {
   EXPECT_EQ(Told(s.warnings),
             "t.md:3: warning: no code page 437 form, shown as '?': U+4E2D U+6587\n"
             "t.md:6: warning: a code line of 300 columns is split: a line holds 251 here\n"
-            "t.md:9: warning: a word of 260 columns is split: a line holds 255 here\n");
+            "t.md:9: warning: a word of 260 columns is split: a line holds 253 here\n");
   EXPECT_TRUE(s.errors.empty());
   MarkdownSource strict = ConvertMarkdown(markdown, {"t.md", true});
   EXPECT_EQ(Told(strict.errors), "t.md:3: no code page 437 form: U+4E2D U+6587\n");
