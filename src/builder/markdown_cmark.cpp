@@ -36,13 +36,33 @@ std::string Url(cmark_node* n) {
   return s ? s : "";
 }
 
+// Nesting deeper than this is flattened, so that no walk of the tree here or
+// in the layout recurses deeply.
+constexpr int kMostDepth = 48;
+
 // Inline positions are unreliable across lines in cmark-gfm, so lines are
 // counted from the block's first line by the breaks between them.
 struct LineCount {
   int line;
+  int depth = 0;
 };
 
 Inlines InlinesOf(cmark_node* parent, LineCount& at);
+
+// The text of everything under n, walked without recursion.
+Inline FlatInline(cmark_node* n, LineCount& at) {
+  Inline flat{Span::Text, "", 0, at.line, {}};
+  cmark_iter* it = cmark_iter_new(n);
+  for (cmark_event_type e; (e = cmark_iter_next(it)) != CMARK_EVENT_DONE;) {
+    cmark_node* c = cmark_iter_get_node(it);
+    if (e != CMARK_EVENT_ENTER) continue;
+    const bool space = cmark_node_get_type(c) == CMARK_NODE_SOFTBREAK ||
+                       cmark_node_get_type(c) == CMARK_NODE_LINEBREAK;
+    flat.text += space ? " " : Literal(c);
+  }
+  cmark_iter_free(it);
+  return flat;
+}
 
 struct SpanKind {
   cmark_node_type type;
@@ -64,13 +84,16 @@ Span SpanOf(cmark_node* n) {
 }
 
 Inline InlineOf(cmark_node* n, LineCount& at) {
+  if (at.depth >= kMostDepth) return FlatInline(n, at);
   Inline i{SpanOf(n), "", 0, at.line, {}};
   const bool linked = i.kind == Span::Link || i.kind == Span::Image;
   i.text = linked ? Url(n) : Literal(n);
   if (i.kind == Span::NoteRef) i.note = std::atoi(i.text.c_str()), i.text.clear();
   if (i.kind == Span::SoftBreak || i.kind == Span::LineBreak) ++at.line;
   if (i.kind == Span::Html) at.line += static_cast<int>(std::count(i.text.begin(), i.text.end(), '\n'));
+  ++at.depth;
   i.children = InlinesOf(n, at);
+  --at.depth;
   return i;
 }
 
@@ -86,7 +109,8 @@ Inlines InlinesFrom(cmark_node* n) {
   return InlinesOf(n, at);
 }
 
-std::vector<Block> BlocksOf(cmark_node* parent);
+std::vector<Block> BlocksOf(cmark_node* parent, int depth = 0);
+bool FillBlock(cmark_node* n, Block& b, int depth);
 
 bool Fenced(cmark_node* n) {
   int length = 0, offset = 0;
@@ -117,24 +141,45 @@ void FillTable(cmark_node* n, Block& b) {
   }
 }
 
-void FillList(cmark_node* n, Block& b) {
+void FillList(cmark_node* n, Block& b, int depth) {
   b.kind = Kind::List;
   b.ordered = cmark_node_get_list_type(n) == CMARK_ORDERED_LIST;
   b.tight = cmark_node_get_list_tight(n) != 0;
   b.start = cmark_node_get_list_start(n);
   b.delim = cmark_node_get_list_delim(n) == CMARK_PAREN_DELIM ? ')' : '.';
-  b.children = BlocksOf(n);
+  b.children = BlocksOf(n, depth + 1);
 }
 
-void FillItem(cmark_node* n, Block& b) {
+void FillItem(cmark_node* n, Block& b, int depth) {
   b.kind = Kind::Item;
   if (Is(n, "tasklist")) b.task = cmark_gfm_extensions_get_tasklist_item_checked(n) ? 2 : 1;
-  b.children = BlocksOf(n);
+  b.children = BlocksOf(n, depth + 1);
+}
+
+bool IsLeaf(cmark_node* n) {
+  const cmark_node_type t = cmark_node_get_type(n);
+  return t != CMARK_NODE_BLOCK_QUOTE && t != CMARK_NODE_LIST && t != CMARK_NODE_ITEM &&
+         t != CMARK_NODE_FOOTNOTE_DEFINITION && (t & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_BLOCK;
+}
+
+// The blocks under parent that hold no others, one after another.
+std::vector<Block> FlatBlocks(cmark_node* parent) {
+  std::vector<Block> v;
+  cmark_iter* it = cmark_iter_new(parent);
+  for (cmark_event_type e; (e = cmark_iter_next(it)) != CMARK_EVENT_DONE;) {
+    cmark_node* c = cmark_iter_get_node(it);
+    if (e != CMARK_EVENT_ENTER || c == parent || !IsLeaf(c)) continue;
+    Block b;
+    if (FillBlock(c, b, 0)) v.push_back(std::move(b));
+    cmark_iter_reset(it, c, CMARK_EVENT_EXIT);
+  }
+  cmark_iter_free(it);
+  return v;
 }
 
 // False for what is no block of the document (a footnote body, which
 // ParseMarkdown collects apart).
-bool FillBlock(cmark_node* n, Block& b) {
+bool FillBlock(cmark_node* n, Block& b, int depth) {
   b.line = cmark_node_get_start_line(n);
   switch (cmark_node_get_type(n)) {
     case CMARK_NODE_PARAGRAPH: return b.inlines = InlinesFrom(n), true;
@@ -144,9 +189,10 @@ bool FillBlock(cmark_node* n, Block& b) {
     case CMARK_NODE_CODE_BLOCK:
       return b.kind = Kind::Code, b.fenced = Fenced(n), b.literal = Literal(n), true;
     case CMARK_NODE_HTML_BLOCK: return b.kind = Kind::Html, b.literal = Literal(n), true;
-    case CMARK_NODE_BLOCK_QUOTE: return b.kind = Kind::Quote, b.children = BlocksOf(n), true;
-    case CMARK_NODE_LIST: return FillList(n, b), true;
-    case CMARK_NODE_ITEM: return FillItem(n, b), true;
+    case CMARK_NODE_BLOCK_QUOTE:
+      return b.kind = Kind::Quote, b.children = BlocksOf(n, depth + 1), true;
+    case CMARK_NODE_LIST: return FillList(n, b, depth), true;
+    case CMARK_NODE_ITEM: return FillItem(n, b, depth), true;
     case CMARK_NODE_THEMATIC_BREAK: return b.kind = Kind::Rule, true;
     case CMARK_NODE_FOOTNOTE_DEFINITION: return false;
     default: break;
@@ -155,11 +201,12 @@ bool FillBlock(cmark_node* n, Block& b) {
   return false;
 }
 
-std::vector<Block> BlocksOf(cmark_node* parent) {
+std::vector<Block> BlocksOf(cmark_node* parent, int depth) {
+  if (depth >= kMostDepth) return FlatBlocks(parent);
   std::vector<Block> v;
   for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c)) {
     Block b;
-    if (FillBlock(c, b)) v.push_back(std::move(b));
+    if (FillBlock(c, b, depth)) v.push_back(std::move(b));
   }
   return v;
 }

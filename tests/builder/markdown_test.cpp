@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
     Quotes, Layout,
     testing::Values(Case{"one bar a level", "> a\n>\n> b\n>\n> > c",
                          {"\u2502 a", "\u2502", "\u2502 b", "\u2502", "\u2502 \u2502 c"}},
-                    Case{"a list in a quote", "> - a", {"\u2502   \u2022 a"}}),
+                    Case{"a list in a quote", "> - a", {"\u2502   \u2022 a"}},
+                    Case{"no deeper prefix than a line has room for", Repeated("> ", 30) + "x",
+                         {Repeated("\u2502 ", 20) + "x"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -375,6 +377,16 @@ TEST(MarkdownReport, LimitsAreToldAtTheMarkdownLineThatCrossesThem) {
   EXPECT_NE(errors[0].message.find("passes 65535 bytes here"), std::string::npos);
   EXPECT_EQ(errors[0].line % 2, 1) << "a line of text, not one between";
   EXPECT_GT(errors[0].line, 1000);
+}
+
+// Nesting far past what a screen shows is flattened, not walked deeply.
+TEST(MarkdownReport, DeepNestingKeepsItsText) {
+  for (const std::string& markdown :
+       {Repeated("> ", 100000) + "deep", Repeated("*", 100000) + "deep" + Repeated("*", 100000),
+        Repeated("- ", 50000) + "deep"}) {
+    const std::string text = ConvertMarkdown(markdown, {"t.md"}).text;
+    EXPECT_NE(text.find("deep"), std::string::npos) << text.substr(0, 200);
+  }
 }
 
 }  // namespace
