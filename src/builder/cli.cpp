@@ -92,8 +92,8 @@ BuildResult FromMarkdown(const Request& q, std::string_view text, std::ostream& 
 std::unique_ptr<BuildResult> Build(const Request& q, std::ostream& err) {
   std::string text, error;
   if (!ReadWholeFile(q.input, kMaxSourceBytes, text, error)) return Fail(err, error), nullptr;
-  auto r = std::make_unique<BuildResult>(IsMarkdown(q) ? FromMarkdown(q, text, err)
-                                                       : BuildManual(text));
+  auto r =
+      std::make_unique<BuildResult>(IsMarkdown(q) ? FromMarkdown(q, text, err) : BuildManual(text));
   for (const Diagnostic& d : r->errors) err << FormatDiagnostic(q.input, d) << "\n";
   err << FormatUnshown(q.input, r->errors);
   return r;

@@ -3,7 +3,6 @@
 #include "builder/markdown.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "builder/markdown_layout.h"
 
@@ -30,8 +29,7 @@ void AddMapped(const Diagnostics& from, const std::vector<int>& origins, Diagnos
 }  // namespace
 
 bool IsMarkdownName(std::string_view path) {
-  std::string lower(path.substr(path.find_last_of('/') + 1));
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = md::Lowered(path.substr(path.find_last_of('/') + 1));
   for (std::string_view ext : {".md", ".markdown"})
     if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
       return true;

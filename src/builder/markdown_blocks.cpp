@@ -169,15 +169,24 @@ void LayParagraph(const Flow& f, Writer& w, Context& cx) {
 
 void LayBlock(const Block& b, Writer& w, Context& cx) {
   switch (b.kind) {
-    case Kind::Paragraph: return LayParagraph(FlowOf(b.inlines, Style::Plain, cx), w, cx);
-    case Kind::Heading: return LayHeading(b, w, cx);
-    case Kind::Code: return LayCode(b, w, cx);
-    case Kind::Html: return LayHtml(b, w, cx);
-    case Kind::Quote: return LayQuote(b, w, cx);
-    case Kind::List: return LayList(b, w, cx);
-    case Kind::Item: return LayBlocks(b.children, w, cx, true);
-    case Kind::Rule: return LayRule(b, w);
-    case Kind::Table: return LayTable(b, w, cx);
+    case Kind::Paragraph:
+      return LayParagraph(FlowOf(b.inlines, Style::Plain, cx), w, cx);
+    case Kind::Heading:
+      return LayHeading(b, w, cx);
+    case Kind::Code:
+      return LayCode(b, w, cx);
+    case Kind::Html:
+      return LayHtml(b, w, cx);
+    case Kind::Quote:
+      return LayQuote(b, w, cx);
+    case Kind::List:
+      return LayList(b, w, cx);
+    case Kind::Item:
+      return LayBlocks(b.children, w, cx, true);
+    case Kind::Rule:
+      return LayRule(b, w);
+    case Kind::Table:
+      return LayTable(b, w, cx);
   }
 }
 

@@ -68,12 +68,16 @@ struct SpanKind {
   cmark_node_type type;
   Span span;
 };
-constexpr SpanKind kSpans[] = {
-    {CMARK_NODE_TEXT, Span::Text},        {CMARK_NODE_CODE, Span::Code},
-    {CMARK_NODE_SOFTBREAK, Span::SoftBreak}, {CMARK_NODE_LINEBREAK, Span::LineBreak},
-    {CMARK_NODE_EMPH, Span::Emph},        {CMARK_NODE_STRONG, Span::Strong},
-    {CMARK_NODE_LINK, Span::Link},        {CMARK_NODE_IMAGE, Span::Image},
-    {CMARK_NODE_FOOTNOTE_REFERENCE, Span::NoteRef}, {CMARK_NODE_HTML_INLINE, Span::Html}};
+constexpr SpanKind kSpans[] = {{CMARK_NODE_TEXT, Span::Text},
+                               {CMARK_NODE_CODE, Span::Code},
+                               {CMARK_NODE_SOFTBREAK, Span::SoftBreak},
+                               {CMARK_NODE_LINEBREAK, Span::LineBreak},
+                               {CMARK_NODE_EMPH, Span::Emph},
+                               {CMARK_NODE_STRONG, Span::Strong},
+                               {CMARK_NODE_LINK, Span::Link},
+                               {CMARK_NODE_IMAGE, Span::Image},
+                               {CMARK_NODE_FOOTNOTE_REFERENCE, Span::NoteRef},
+                               {CMARK_NODE_HTML_INLINE, Span::Html}};
 
 Span SpanOf(cmark_node* n) {
   if (Is(n, "strikethrough")) return Span::Strike;
@@ -90,7 +94,8 @@ Inline InlineOf(cmark_node* n, LineCount& at) {
   i.text = linked ? Url(n) : Literal(n);
   if (i.kind == Span::NoteRef) i.note = std::atoi(i.text.c_str()), i.text.clear();
   if (i.kind == Span::SoftBreak || i.kind == Span::LineBreak) ++at.line;
-  if (i.kind == Span::Html) at.line += static_cast<int>(std::count(i.text.begin(), i.text.end(), '\n'));
+  if (i.kind == Span::Html)
+    at.line += static_cast<int>(std::count(i.text.begin(), i.text.end(), '\n'));
   ++at.depth;
   i.children = InlinesOf(n, at);
   --at.depth;
@@ -124,8 +129,10 @@ std::vector<Align> Alignments(cmark_node* table) {
   std::vector<Align> v;
   for (int i = 0; i < n; ++i) {
     const char c = a ? static_cast<char>(a[i]) : 0;
-    v.push_back(c == 'l' ? Align::Left : c == 'c' ? Align::Centre : c == 'r' ? Align::Right
-                                                                             : Align::None);
+    v.push_back(c == 'l'   ? Align::Left
+                : c == 'c' ? Align::Centre
+                : c == 'r' ? Align::Right
+                           : Align::None);
   }
   return v;
 }
@@ -182,20 +189,27 @@ std::vector<Block> FlatBlocks(cmark_node* parent) {
 bool FillBlock(cmark_node* n, Block& b, int depth) {
   b.line = cmark_node_get_start_line(n);
   switch (cmark_node_get_type(n)) {
-    case CMARK_NODE_PARAGRAPH: return b.inlines = InlinesFrom(n), true;
+    case CMARK_NODE_PARAGRAPH:
+      return b.inlines = InlinesFrom(n), true;
     case CMARK_NODE_HEADING:
       b.kind = Kind::Heading, b.level = cmark_node_get_heading_level(n);
       return b.inlines = InlinesFrom(n), true;
     case CMARK_NODE_CODE_BLOCK:
       return b.kind = Kind::Code, b.fenced = Fenced(n), b.literal = Literal(n), true;
-    case CMARK_NODE_HTML_BLOCK: return b.kind = Kind::Html, b.literal = Literal(n), true;
+    case CMARK_NODE_HTML_BLOCK:
+      return b.kind = Kind::Html, b.literal = Literal(n), true;
     case CMARK_NODE_BLOCK_QUOTE:
       return b.kind = Kind::Quote, b.children = BlocksOf(n, depth + 1), true;
-    case CMARK_NODE_LIST: return FillList(n, b, depth), true;
-    case CMARK_NODE_ITEM: return FillItem(n, b, depth), true;
-    case CMARK_NODE_THEMATIC_BREAK: return b.kind = Kind::Rule, true;
-    case CMARK_NODE_FOOTNOTE_DEFINITION: return false;
-    default: break;
+    case CMARK_NODE_LIST:
+      return FillList(n, b, depth), true;
+    case CMARK_NODE_ITEM:
+      return FillItem(n, b, depth), true;
+    case CMARK_NODE_THEMATIC_BREAK:
+      return b.kind = Kind::Rule, true;
+    case CMARK_NODE_FOOTNOTE_DEFINITION:
+      return false;
+    default:
+      break;
   }
   if (Is(n, "table")) return FillTable(n, b), true;
   return false;

@@ -19,13 +19,13 @@ struct StyleTag {
   Style style;
 };
 constexpr StyleTag kStyleTags[] = {
-    {"b", Style::Bold},      {"strong", Style::Bold},  {"code", Style::Bold},
-    {"kbd", Style::Bold},    {"tt", Style::Bold},      {"samp", Style::Bold},
+    {"b", Style::Bold},       {"strong", Style::Bold}, {"code", Style::Bold},
+    {"kbd", Style::Bold},     {"tt", Style::Bold},     {"samp", Style::Bold},
     {"summary", Style::Bold}, {"h1", Style::Bold},     {"h2", Style::Bold},
-    {"h3", Style::Bold},     {"h4", Style::Bold},      {"h5", Style::Bold},
-    {"h6", Style::Bold},     {"th", Style::Bold},      {"dt", Style::Bold},
-    {"i", Style::Italic},    {"em", Style::Italic},    {"cite", Style::Italic},
-    {"var", Style::Italic},  {"u", Style::Underline},  {"ins", Style::Underline}};
+    {"h3", Style::Bold},      {"h4", Style::Bold},     {"h5", Style::Bold},
+    {"h6", Style::Bold},      {"th", Style::Bold},     {"dt", Style::Bold},
+    {"i", Style::Italic},     {"em", Style::Italic},   {"cite", Style::Italic},
+    {"var", Style::Italic},   {"u", Style::Underline}, {"ins", Style::Underline}};
 
 constexpr std::string_view kStrikeTags[] = {"s", "del", "strike"};
 
@@ -50,9 +50,8 @@ bool OnlyImages(const Inlines& v) {
 }
 
 bool AllBadges(const Inlines& v) {
-  return std::all_of(v.begin(), v.end(), [](const Inline& i) {
-    return i.kind != Span::Image || IsBadgeUrl(i.text);
-  });
+  return std::all_of(v.begin(), v.end(),
+                     [](const Inline& i) { return i.kind != Span::Image || IsBadgeUrl(i.text); });
 }
 
 // A link that shows its own address: an autolink, or text that is the URL.
@@ -155,17 +154,29 @@ void FlowBuilder::Link(const Inline& i) {
 
 void FlowBuilder::One(const Inline& i) {
   switch (i.kind) {
-    case Span::Text: return Text(i.text, i.line);
-    case Span::Code: return styles_.push_back(Style::Bold), Text(i.text, i.line, true), styles_.pop_back();
-    case Span::SoftBreak: spaced_ = true; return;
-    case Span::LineBreak: return plain_ ? void(spaced_ = true) : Break(i.line);
-    case Span::Emph: return Styled(i.children, Style::Italic, i.line);
-    case Span::Strong: return Styled(i.children, Style::Bold, i.line);
-    case Span::Strike: return Text("~~", i.line), Add(i.children), Text("~~", i.line);
-    case Span::Link: return Link(i);
-    case Span::Image: return Image(i.text, AltText(i.children, cx_), i.line);
-    case Span::NoteRef: return Number({"", i.note, i.line});
-    case Span::Html: return Html(i);
+    case Span::Text:
+      return Text(i.text, i.line);
+    case Span::Code:
+      return styles_.push_back(Style::Bold), Text(i.text, i.line, true), styles_.pop_back();
+    case Span::SoftBreak:
+      spaced_ = true;
+      return;
+    case Span::LineBreak:
+      return plain_ ? void(spaced_ = true) : Break(i.line);
+    case Span::Emph:
+      return Styled(i.children, Style::Italic, i.line);
+    case Span::Strong:
+      return Styled(i.children, Style::Bold, i.line);
+    case Span::Strike:
+      return Text("~~", i.line), Add(i.children), Text("~~", i.line);
+    case Span::Link:
+      return Link(i);
+    case Span::Image:
+      return Image(i.text, AltText(i.children, cx_), i.line);
+    case Span::NoteRef:
+      return Number({"", i.note, i.line});
+    case Span::Html:
+      return Html(i);
   }
 }
 
@@ -176,7 +187,8 @@ void FlowBuilder::HtmlOpen(const Tag& t, int line) {
     return Text("~~", line);
   if (t.name == "a" && !t.Attr("href").empty() && t.Attr("href")[0] != '#')
     return void((htmlLink_ = Ref{t.Attr("href"), 0, line}, htmlLinkFrom_ = written_));
-  if (const StyleTag* s = FindStyleTag(t.name)) styles_.push_back(s->style), htmlStyles_.push_back(t.name);
+  if (const StyleTag* s = FindStyleTag(t.name))
+    styles_.push_back(s->style), htmlStyles_.push_back(t.name);
 }
 
 void FlowBuilder::HtmlClose(const Tag& t, int line) {

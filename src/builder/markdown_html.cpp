@@ -10,12 +10,6 @@ namespace tome::md {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool NameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':';
 }
@@ -25,14 +19,13 @@ struct Entity {
   char32_t c;
 };
 constexpr Entity kEntities[] = {
-    {"amp", '&'},      {"lt", '<'},        {"gt", '>'},        {"quot", '"'},
-    {"apos", '\''},    {"nbsp", 0xA0},     {"copy", 0xA9},     {"reg", 0xAE},
-    {"trade", 0x2122}, {"mdash", 0x2014},  {"ndash", 0x2013},  {"hellip", 0x2026},
-    {"laquo", 0xAB},   {"raquo", 0xBB},    {"ldquo", 0x201C},  {"rdquo", 0x201D},
-    {"lsquo", 0x2018}, {"rsquo", 0x2019},  {"bull", 0x2022},   {"middot", 0xB7},
-    {"times", 0xD7},   {"deg", 0xB0},      {"rarr", 0x2192},   {"larr", 0x2190},
-    {"uarr", 0x2191},  {"darr", 0x2193},   {"emsp", 0x2003},   {"ensp", 0x2002},
-    {"thinsp", 0x2009}, {"zwj", 0x200D},   {"zwnj", 0x200C},   {"shy", 0xAD}};
+    {"amp", '&'},      {"lt", '<'},        {"gt", '>'},       {"quot", '"'},      {"apos", '\''},
+    {"nbsp", 0xA0},    {"copy", 0xA9},     {"reg", 0xAE},     {"trade", 0x2122},  {"mdash", 0x2014},
+    {"ndash", 0x2013}, {"hellip", 0x2026}, {"laquo", 0xAB},   {"raquo", 0xBB},    {"ldquo", 0x201C},
+    {"rdquo", 0x201D}, {"lsquo", 0x2018},  {"rsquo", 0x2019}, {"bull", 0x2022},   {"middot", 0xB7},
+    {"times", 0xD7},   {"deg", 0xB0},      {"rarr", 0x2192},  {"larr", 0x2190},   {"uarr", 0x2191},
+    {"darr", 0x2193},  {"emsp", 0x2003},   {"ensp", 0x2002},  {"thinsp", 0x2009}, {"zwj", 0x200D},
+    {"zwnj", 0x200C},  {"shy", 0xAD}};
 
 // The character of the entity in s (after its '&', up to its ';'), or 0.
 char32_t EntityChar(std::string_view s) {
@@ -52,11 +45,10 @@ char32_t EntityChar(std::string_view s) {
 
 // Elements that end a paragraph of an HTML block, before or after them.
 constexpr std::string_view kBlockTags[] = {
-    "p",      "div",     "h1",     "h2",      "h3",     "h4",     "h5",     "h6",
-    "ul",     "ol",      "li",     "table",   "thead",  "tbody",  "tr",     "details",
-    "summary", "blockquote", "pre", "hr",     "center", "section", "article", "header",
-    "footer", "nav",     "dl",     "dt",      "dd",     "figure", "figcaption", "main",
-    "aside",  "picture"};
+    "p",   "div", "h1",     "h2",         "h3",      "h4",     "h5",      "h6",      "ul",
+    "ol",  "li",  "table",  "thead",      "tbody",   "tr",     "details", "summary", "blockquote",
+    "pre", "hr",  "center", "section",    "article", "header", "footer",  "nav",     "dl",
+    "dt",  "dd",  "figure", "figcaption", "main",    "aside",  "picture"};
 constexpr std::string_view kHiddenTags[] = {"script", "style", "template", "title"};
 
 template <std::size_t N>
@@ -73,7 +65,8 @@ std::size_t TagEnd(std::string_view s, std::size_t i) {
   }
   Tag t;
   const std::size_t e = s.find('>', i);
-  if (e == std::string_view::npos || !ParseTag(s.substr(i, e - i + 1), t)) return std::string_view::npos;
+  if (e == std::string_view::npos || !ParseTag(s.substr(i, e - i + 1), t))
+    return std::string_view::npos;
   return e + 1;
 }
 
@@ -88,8 +81,11 @@ class HtmlReader {
   void Split() {
     if (!paragraphs_.back().empty()) paragraphs_.emplace_back();
   }
-  void Add(Span kind, std::string text) { paragraphs_.back().push_back({kind, std::move(text), 0, line_, {}}); }
+  void Add(Span kind, std::string text) {
+    paragraphs_.back().push_back({kind, std::move(text), 0, line_, {}});
+  }
   void Skip(std::string_view markup);
+  bool TakeTag();
 
   std::string_view html_;
   std::size_t at_ = 0;
@@ -111,7 +107,7 @@ void HtmlReader::Skip(std::string_view markup) {
   Tag t;
   ParseTag(markup, t);
   const std::string close = "</" + t.name;
-  std::size_t e = Lower(html_).find(close, at_);
+  std::size_t e = Lowered(html_).find(close, at_);
   e = e == std::string::npos ? html_.size() : html_.find('>', e);
   e = e == std::string::npos ? html_.size() : e + 1;
   line_ += static_cast<int>(std::count(html_.begin() + at_, html_.begin() + e, '\n'));
@@ -130,20 +126,21 @@ void HtmlReader::OnTag(std::string_view markup) {
   if (block && t.closing) Split();
 }
 
+// The markup at at_, taken; false when the '<' there starts none.
+bool HtmlReader::TakeTag() {
+  const std::size_t end = TagEnd(html_, at_);
+  if (end == std::string_view::npos) return false;
+  const std::string_view markup = html_.substr(at_, end - at_);
+  at_ = end;
+  OnTag(markup);
+  line_ += static_cast<int>(std::count(markup.begin(), markup.end(), '\n'));
+  return true;
+}
+
 std::vector<Inlines> HtmlReader::Read() {
   while (at_ < html_.size()) {
-    std::size_t lt = html_.find('<', at_);
-    if (lt == at_) {
-      if (const std::size_t end = TagEnd(html_, at_); end != std::string_view::npos) {
-        std::string_view markup = html_.substr(at_, end - at_);
-        at_ = end;
-        OnTag(markup);
-        line_ += static_cast<int>(std::count(markup.begin(), markup.end(), '\n'));
-        continue;
-      }
-      lt = html_.find('<', at_ + 1);  // a '<' that starts no tag is text
-    }
-    const std::size_t stop = std::min(lt, html_.size());
+    if (html_[at_] == '<' && TakeTag()) continue;
+    const std::size_t stop = std::min(html_.find('<', at_ + 1), html_.size());
     OnText(html_.substr(at_, stop - at_));
     at_ = stop;
   }
@@ -151,6 +148,12 @@ std::vector<Inlines> HtmlReader::Read() {
 }
 
 }  // namespace
+
+std::string Lowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
 
 bool ParseTag(std::string_view s, Tag& t) {
   t = Tag{};
@@ -163,7 +166,7 @@ bool ParseTag(std::string_view s, Tag& t) {
   const std::size_t from = i;
   while (i < s.size() && NameChar(s[i])) ++i;
   if (i == from || !std::isalpha(static_cast<unsigned char>(s[from]))) return false;
-  t.name = Lower(s.substr(from, i - from));
+  t.name = Lowered(s.substr(from, i - from));
   std::string_view rest = s.substr(i, s.size() - 1 - i);
   if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
   t.attrs = std::string(rest);
@@ -171,7 +174,7 @@ bool ParseTag(std::string_view s, Tag& t) {
 }
 
 std::string Tag::Attr(std::string_view key) const {
-  const std::string lower = Lower(attrs);
+  const std::string lower = Lowered(attrs);
   for (std::size_t i = 0; (i = lower.find(key, i)) != std::string::npos; i += key.size()) {
     const bool starts = i == 0 || !NameChar(lower[i - 1]);
     std::size_t j = i + key.size();

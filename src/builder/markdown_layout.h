@@ -123,8 +123,8 @@ class Writer {
   void Directive(std::string text, int line);
   void Painted(std::string text, int line);  // a line of the text, drawn in colour
   void PageBreak();                          // a new page in print, where a blank was due
-  int Room() const;  // columns for text after the prefix
-  int Most() const;  // bytes the format holds after the prefix
+  int Room() const;                          // columns for text after the prefix
+  int Most() const;                          // bytes the format holds after the prefix
   std::vector<OutLine> lines;
 
  private:
@@ -171,6 +171,7 @@ struct Tag {
 };
 bool ParseTag(std::string_view s, Tag& t);
 std::string DecodeEntities(std::string_view s);
+std::string Lowered(std::string_view s);  // ASCII letters
 
 // A badge: an image served by a CI or badge service.
 bool IsBadgeUrl(std::string_view url);

@@ -176,11 +176,19 @@ std::vector<Word> Pieces(const Word& w, int most, Report& r) {
   return pieces;
 }
 
+// Breaks at the start or the end of a paragraph leave no empty lines.
+void Trim(std::vector<Lined>& lines) {
+  while (!lines.empty() && lines.back().words.empty()) lines.pop_back();
+  auto first =
+      std::find_if(lines.begin(), lines.end(), [](const Lined& l) { return !l.words.empty(); });
+  lines.erase(lines.begin(), first);
+}
+
 }  // namespace
 
 std::vector<Lined> Wrap(const Flow& f, int width, int most, Report& r) {
   std::vector<Lined> lines;
-  int used = 0;
+  int used = -1;  // columns on the last line, -1 for none
   for (const Word& w : f) {
     if (w.isBreak) {
       lines.push_back({{}, w.line}), used = -1;
@@ -188,14 +196,13 @@ std::vector<Lined> Wrap(const Flow& f, int width, int most, Report& r) {
     }
     for (Word& piece : Pieces(w, most, r)) {
       const int n = Columns(piece);
-      if (lines.empty() || (used > 0 && used + 1 + n > width)) lines.push_back({{}, w.line}), used = -1;
+      if (lines.empty() || (used >= 0 && used + 1 + n > width))
+        lines.push_back({{}, w.line}), used = -1;
       used += 1 + n;
       lines.back().words.push_back(std::move(piece));
     }
   }
-  while (!lines.empty() && lines.back().words.empty()) lines.pop_back();
-  auto first = std::find_if(lines.begin(), lines.end(), [](const Lined& l) { return !l.words.empty(); });
-  lines.erase(lines.begin(), first);
+  Trim(lines);
   return lines;
 }
 

@@ -2,7 +2,6 @@
 // section's end that keeps them with a printed or saved section, and the
 // badges that are left out.
 #include <algorithm>
-#include <cctype>
 
 #include "builder/markdown_layout.h"
 
@@ -12,20 +11,22 @@ namespace {
 
 // Services whose images are badges: build status, coverage, versions.
 constexpr std::string_view kBadgeHosts[] = {
-    "shields.io",       "badge.fury.io",     "badgen.net",        "badges.gitter.im",
-    "travis-ci.org",    "travis-ci.com",     "circleci.com",      "ci.appveyor.com",
-    "codecov.io",       "coveralls.io",      "app.codacy.com",    "api.codacy.com",
-    "sonarcloud.io",    "snyk.io",           "pepy.tech",         "deps.rs",
-    "badgesize.io",     "david-dm.org",      "requires.io",       "codeclimate.com",
-    "goreportcard.com", "app.fossa.com",     "app.fossa.io",      "api.netlify.com",
-    "dev.azure.com",    "semaphoreci.com",   "bestpractices.dev", "bestpractices.coreinfrastructure.org",
-    "img.badgesize.io", "liberapay.com",     "opencollective.com", "api.securityscorecards.dev"};
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+    "shields.io",         "badge.fury.io",
+    "badgen.net",         "badges.gitter.im",
+    "travis-ci.org",      "travis-ci.com",
+    "circleci.com",       "ci.appveyor.com",
+    "codecov.io",         "coveralls.io",
+    "app.codacy.com",     "api.codacy.com",
+    "sonarcloud.io",      "snyk.io",
+    "pepy.tech",          "deps.rs",
+    "badgesize.io",       "david-dm.org",
+    "requires.io",        "codeclimate.com",
+    "goreportcard.com",   "app.fossa.com",
+    "app.fossa.io",       "api.netlify.com",
+    "dev.azure.com",      "semaphoreci.com",
+    "bestpractices.dev",  "bestpractices.coreinfrastructure.org",
+    "img.badgesize.io",   "liberapay.com",
+    "opencollective.com", "api.securityscorecards.dev"};
 
 // The host of an absolute URL, without port or user; empty when relative.
 std::string_view Host(std::string_view url) {
@@ -58,10 +59,11 @@ void LayRef(const Ref& r, int n, Writer& w, Context& cx) {
 }  // namespace
 
 bool IsBadgeUrl(std::string_view url) {
-  const std::string lower = Lower(url);
+  const std::string lower = Lowered(url);
   const std::string_view host = Host(lower);
   if (host.empty()) return false;
-  const std::string_view path = std::string_view(lower).substr(host.data() - lower.data() + host.size());
+  const std::string_view path =
+      std::string_view(lower).substr(host.data() - lower.data() + host.size());
   return path.find("badge") != std::string_view::npos ||
          std::any_of(std::begin(kBadgeHosts), std::end(kBadgeHosts),
                      [host](std::string_view s) { return OnHost(host, s); });

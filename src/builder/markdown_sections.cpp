@@ -76,7 +76,8 @@ std::vector<std::size_t> TopHeadings(const Document& d) {
 
 void ChooseLevel(const Document& d, const std::vector<std::size_t>& heads, Plan& p) {
   int ones = 0, top = 7;
-  for (std::size_t i : heads) ones += d.blocks[i].level == 1, top = std::min(top, d.blocks[i].level);
+  for (std::size_t i : heads)
+    ones += d.blocks[i].level == 1, top = std::min(top, d.blocks[i].level);
   p.titled = ones == 1 && d.blocks[heads[0]].level == 1;
   p.level = p.titled ? 2 : top;
 }
@@ -96,20 +97,16 @@ void AddEntries(const Document& d, const std::vector<std::size_t>& heads, Plan& 
 
 // Consecutive entries share a menu entry, as few to each as the menu allows.
 void Group(Plan& p) {
-  const std::size_t n = p.entries.size();
-  const std::size_t groups = std::min(n, kMostSections);
-  std::vector<std::u32string> joined(groups);
-  for (std::size_t k = 0, e = 0; k < groups; ++k) {
-    const std::size_t size = n / groups + (k < n % groups ? 1 : 0);
-    for (std::size_t i = 0; i < size; ++i, ++e) {
-      p.entries[e].section = k;
-      joined[k] += (i > 0 ? U", " : U"") + p.entries[e].title;
-    }
+  const std::size_t n = p.entries.size(), groups = std::min(n, kMostSections);
+  for (std::size_t k = 0, e = 0; k < groups; ++k)
+    for (std::size_t i = 0; i < n / groups + (k < n % groups ? 1 : 0); ++i)
+      p.entries[e++].section = k;
+  p.sections.assign(groups, {});
+  for (const Entry& e : p.entries) {
+    std::u32string& title = p.sections[e.section];
+    title += (title.empty() ? U"" : U", ") + e.title;
   }
-  for (std::size_t k = 0; k < groups; ++k) {
-    const std::u32string fallback = Utf32("Section " + std::to_string(k + 1));
-    p.sections.push_back(CutTitle(joined[k].empty() ? fallback : joined[k], kSectionTitleColumns));
-  }
+  for (std::u32string& title : p.sections) title = CutTitle(title, kSectionTitleColumns);
 }
 
 Plan PlanOf(const Document& d, const std::string& name, Context& cx) {
@@ -120,6 +117,7 @@ Plan PlanOf(const Document& d, const std::string& name, Context& cx) {
   ChooseLevel(d, heads, p);
   AddEntries(d, heads, p, cx);
   if (p.title.empty()) p.title = Stem(name);
+  if (p.title.empty()) p.title = U"Untitled";
   for (Entry& e : p.entries)
     if (e.title.empty()) e.title = p.title;
   Group(p);
@@ -154,7 +152,8 @@ void Settings(const Plan& p, const std::string& name, Writer& w) {
       w.Directive("@heading " + Utf8Of(l), at);
     w.Directive("@heading Choose a section and press Enter", at);
   }
-  for (const std::u32string& l : Lines(p.title, kInfoColumns, 3)) w.Directive("@info " + Utf8Of(l), at);
+  for (const std::u32string& l : Lines(p.title, kInfoColumns, 3))
+    w.Directive("@info " + Utf8Of(l), at);
   w.Directive("@info " + Value(U"Made from " + file + U" by tome-build", kInfoColumns), at);
 }
 
@@ -164,7 +163,17 @@ std::string Escaped(std::u32string_view s) {
   return out;
 }
 
-// The built-in guide's section banner, white on blue between shadings.
+Flow BoldWords(std::u32string_view text, int line) {
+  Flow f;
+  for (char32_t c : text) {
+    if (c == ' ' || f.empty()) f.push_back(Word{{}, line});
+    if (c != ' ') f.back().chars.push_back({c, Style::Bold});
+  }
+  return f;
+}
+
+// The built-in guide's section banner, white on blue between shadings; a
+// heading cut in it follows in full.
 void Banner(const Entry& e, Writer& w, Context& cx) {
   const std::u32string title = CutTitle(e.title, kBannerColumns);
   std::string number = std::to_string(e.section + 1);
@@ -175,12 +184,7 @@ void Banner(const Entry& e, Writer& w, Context& cx) {
             e.line);
   w.Blank();
   if (title == e.title) return;
-  Flow full;
-  for (char32_t c : e.title) {
-    if (c == ' ' || full.empty()) full.push_back(Word{{}, e.line});
-    if (c != ' ') full.back().chars.push_back({c, Style::Bold});
-  }
-  LayParagraph(full, w, cx);
+  LayParagraph(BoldWords(e.title, e.line), w, cx);
   w.Blank();
 }
 
@@ -196,6 +200,14 @@ void StartEntry(const Plan& p, const Entry& e, bool first, Writer& w, Context& c
   Banner(e, w, cx);
 }
 
+// The headings that their banners stand for.
+std::vector<bool> Consumed(const Plan& p, std::size_t blocks) {
+  std::vector<bool> consumed(blocks);
+  for (const Entry& e : p.entries)
+    if (e.heading >= 0) consumed[static_cast<std::size_t>(e.heading)] = true;
+  return consumed;
+}
+
 }  // namespace
 
 std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Context& cx) {
@@ -203,9 +215,7 @@ std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Con
   cx.sectionLevel = p.level;
   Writer w;
   Settings(p, name, w);
-  std::vector<bool> consumed(d.blocks.size());
-  for (const Entry& e : p.entries)
-    if (e.heading >= 0) consumed[static_cast<std::size_t>(e.heading)] = true;
+  const std::vector<bool> consumed = Consumed(p, d.blocks.size());
   std::size_t next = 0;
   for (std::size_t i = 0; i < d.blocks.size(); ++i) {
     for (; next < p.entries.size() && p.entries[next].first == i; ++next)

@@ -38,8 +38,9 @@ Grid GridOf(const Block& b, Context& cx) {
   for (const Row& r : b.rows) {
     g.emplace_back();
     for (std::size_t j = 0; j < b.align.size(); ++j)
-      g.back().push_back(j < r.cells.size() ? CellOf(r.cells[j], g.size() == 1 ? Style::Bold : Style::Plain, cx)
-                                            : Cell{});
+      g.back().push_back(j < r.cells.size()
+                             ? CellOf(r.cells[j], g.size() == 1 ? Style::Bold : Style::Plain, cx)
+                             : Cell{});
   }
   return g;
 }
@@ -60,7 +61,8 @@ Widths Shrunk(Widths w, const Widths& longest, int room) {
   while (TableColumns(w) > room) {
     std::size_t widest = 0;
     for (std::size_t j = 0; j < w.size(); ++j)
-      if (w[j] - longest[j] > 0 && (w[widest] - longest[widest] <= 0 || w[j] > w[widest])) widest = j;
+      if (w[j] - longest[j] > 0 && (w[widest] - longest[widest] <= 0 || w[j] > w[widest]))
+        widest = j;
     --w[widest];
   }
   return w;
@@ -113,7 +115,7 @@ bool Tall(const Grid& g, const Widths& widths) {
   for (const auto& row : g)
     for (std::size_t j = 0; j < row.size(); ++j)
       if (row[j].natural > widths[j] || std::any_of(row[j].flow.begin(), row[j].flow.end(),
-                                                      [](const Word& x) { return x.isBreak; }))
+                                                    [](const Word& x) { return x.isBreak; }))
         return true;
   return false;
 }
@@ -133,7 +135,8 @@ Flow Field(const Cell& header, const Cell& value, std::size_t column, int line) 
   Flow f = header.flow;
   if (f.empty()) {
     f.push_back(Word{{}, line});
-    for (char c : "Column " + std::to_string(column + 1)) f.back().chars.push_back({char32_t(c), Style::Bold});
+    for (char c : "Column " + std::to_string(column + 1))
+      f.back().chars.push_back({char32_t(c), Style::Bold});
   }
   f.back().chars.push_back({':', Style::Plain});
   f.insert(f.end(), value.flow.begin(), value.flow.end());
@@ -161,7 +164,8 @@ void LayTable(const Block& b, Writer& w, Context& cx) {
   const Widths natural = ColumnWidths(g, &Cell::natural);
   const Widths longest = ColumnWidths(g, &Cell::longest);
   if (TableColumns(natural) <= w.Room()) return Draw(g, natural, b, w, cx);
-  if (TableColumns(longest) <= w.Room()) return Draw(g, Shrunk(natural, longest, w.Room()), b, w, cx);
+  if (TableColumns(longest) <= w.Room())
+    return Draw(g, Shrunk(natural, longest, w.Room()), b, w, cx);
   const Widths codes = ColumnWidths(g, &Cell::codes);
   const int stored = TableColumns(natural) + std::accumulate(codes.begin(), codes.end(), 0);
   if (stored <= w.Most()) return w.Note(kScrollNote, b.line), Draw(g, natural, b, w, cx);

@@ -9,7 +9,19 @@
 
 namespace tome::md {
 
-enum class Span { Text, Code, SoftBreak, LineBreak, Emph, Strong, Strike, Link, Image, NoteRef, Html };
+enum class Span {
+  Text,
+  Code,
+  SoftBreak,
+  LineBreak,
+  Emph,
+  Strong,
+  Strike,
+  Link,
+  Image,
+  NoteRef,
+  Html
+};
 
 struct Inline {
   Span kind = Span::Text;
@@ -32,15 +44,15 @@ enum class Kind { Paragraph, Heading, Code, Html, Quote, List, Item, Rule, Table
 struct Block {
   Kind kind = Kind::Paragraph;
   int line = 0;
-  int level = 0;           // Heading: 1 to 6
-  bool ordered = false;    // List
-  bool tight = true;       // List
-  int start = 1;           // List: the first number
-  char delim = '.';        // List: '.' or ')'
-  int task = 0;            // Item: 0 none, 1 open, 2 done
-  bool fenced = false;     // Code: its text starts on the next line
-  std::string literal;     // Code, Html
-  Inlines inlines;         // Paragraph, Heading
+  int level = 0;                // Heading: 1 to 6
+  bool ordered = false;         // List
+  bool tight = true;            // List
+  int start = 1;                // List: the first number
+  char delim = '.';             // List: '.' or ')'
+  int task = 0;                 // Item: 0 none, 1 open, 2 done
+  bool fenced = false;          // Code: its text starts on the next line
+  std::string literal;          // Code, Html
+  Inlines inlines;              // Paragraph, Heading
   std::vector<Block> children;  // Quote, List, Item
   std::vector<Align> align;     // Table: one per column
   std::vector<Row> rows;        // Table: the header row first

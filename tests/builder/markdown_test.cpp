@@ -32,7 +32,6 @@ std::vector<std::string> Body(const std::string& markdown) {
   return body;
 }
 
-
 struct Case {
   const char* name;
   std::string markdown;
@@ -66,14 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
              "tempor incididunt ut labore.",
              {"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod",
               "tempor incididunt ut labore."}},
-        Case{"a long word stands alone",
-             "see https://example.org/a/very/long/path/that/goes/on/and/on/for/ever/and/ever/x.html now",
-             {"see",
-              "https://example.org/a/very/long/path/that/goes/on/and/on/for/ever/and/ever/x.html",
-              "now"}},
-        Case{"emphasis, strong and code", "a *b* **c** `d  e` __f__",
+        Case{
+            "a long word stands alone",
+            "see https://example.org/a/very/long/path/that/goes/on/and/on/for/ever/and/ever/x.html "
+            "now",
+            {"see",
+             "https://example.org/a/very/long/path/that/goes/on/and/on/for/ever/and/ever/x.html",
+             "now"}},
+        Case{"emphasis, strong and code",
+             "a *b* **c** `d  e` __f__",
              {"a {i}b{/i} {b}c d  e f{/b}"}},
-        Case{"emphasis does not nest", "**bold *it* bold** x",
+        Case{"emphasis does not nest",
+             "**bold *it* bold** x",
              {"{b}bold{/b} {i}it{/i} {b}bold{/b} x"}},
         Case{"style reopened on the next line",
              "*italic words that go on and on past the end of the line so that they do wrap "
@@ -93,14 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Lists, Layout,
     testing::Values(
-        Case{"bullets two columns a level", "- a\n  - b\n    - c\n- d",
+        Case{"bullets two columns a level",
+             "- a\n  - b\n    - c\n- d",
              {"  \u2022 a", "    \u2022 b", "      \u2022 c", "  \u2022 d"}},
         Case{"continuation hangs under the text",
              "- " + kWords + " " + kWords,
              {"  \u2022 one two three four five six seven eight nine ten eleven twelve",
               "    thirteen fourteen one two three four five six seven eight nine ten",
               "    eleven twelve thirteen fourteen"}},
-        Case{"ordered lists keep their numbers", "3. x\n4. y\n\n   more\n", 
+        Case{"ordered lists keep their numbers",
+             "3. x\n4. y\n\n   more\n",
              {"  3. x", "", "  4. y", "", "     more"}},
         Case{"parenthesis delimiter", "1) x\n2) y", {"  1) x", "  2) y"}},
         Case{"task items", "- [ ] open\n- [x] done", {"  \u2022 [ ] open", "  \u2022 [x] done"}},
@@ -109,29 +114,34 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a table of contents is dropped",
              "text\n\n- [One](#one)\n- [Two](#two)\n  - [Sub](#sub)\n\nmore",
              {"text", "", "more"}},
-        Case{"a list of links is kept", "- [One](#one)\n- [Two](http://t)",
+        Case{"a list of links is kept",
+             "- [One](#one)\n- [Two](http://t)",
              {"  \u2022 One", "  \u2022 Two[1]", "", "[1] http://t"}}),
     CaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Quotes, Layout,
-    testing::Values(Case{"one bar a level", "> a\n>\n> b\n>\n> > c",
-                         {"\u2502 a", "\u2502", "\u2502 b", "\u2502", "\u2502 \u2502 c"}},
-                    Case{"a list in a quote", "> - a", {"\u2502   \u2022 a"}},
-                    Case{"no deeper prefix than a line has room for", Repeated("> ", 30) + "x",
-                         {Repeated("\u2502 ", 20) + "x"}}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Quotes, Layout,
+                         testing::Values(Case{"one bar a level",
+                                              "> a\n>\n> b\n>\n> > c",
+                                              {"\u2502 a", "\u2502", "\u2502 b", "\u2502",
+                                               "\u2502 \u2502 c"}},
+                                         Case{"a list in a quote", "> - a", {"\u2502   \u2022 a"}},
+                                         Case{"no deeper prefix than a line has room for",
+                                              Repeated("> ", 30) + "x",
+                                              {Repeated("\u2502 ", 20) + "x"}}),
+                         CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Code, Layout,
     testing::Values(
-        Case{"fences dropped, indented 4, tabs expanded", "```sh\na\tb\n\n  c  d\n```",
+        Case{"fences dropped, indented 4, tabs expanded",
+             "```sh\na\tb\n\n  c  d\n```",
              {"    a       b", "", "      c  d"}},
         Case{"indented code", "text\n\n    x = 1\n", {"text", "", "    x = 1"}},
         Case{"never re-wrapped",
              "```\nfor word in one two three four five six seven eight nine ten eleven twelve\n```",
              {"    for word in one two three four five six seven eight nine ten eleven twelve"}},
-        Case{"markup and directives stay text", "```\n@title x {b} -C-\n```",
+        Case{"markup and directives stay text",
+             "```\n@title x {b} -C-\n```",
              {"    @title x {{b} -C-"}},
         Case{"code in a list item", "- a\n\n  ```\n  b\n  ```", {"  \u2022 a", "", "        b"}}),
     CaseName);
@@ -139,13 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Tables, Layout,
     testing::Values(
-        Case{"as it is when it fits", "| a | bb |\n|:-|--:|\n| ccc | d |",
+        Case{"as it is when it fits",
+             "| a | bb |\n|:-|--:|\n| ccc | d |",
              {"\u250C\u2500\u2500\u2500\u2500\u2500\u252C\u2500\u2500\u2500\u2500\u2510",
               "\u2502 {b}a{/b}   \u2502 {b}bb{/b} \u2502",
               "\u255E\u2550\u2550\u2550\u2550\u2550\u256A\u2550\u2550\u2550\u2550\u2561",
               "\u2502 ccc \u2502  d \u2502",
               "\u2514\u2500\u2500\u2500\u2500\u2500\u2534\u2500\u2500\u2500\u2500\u2518"}},
-        Case{"centred, and a break in a cell", "| x |\n|:-:|\n| a<br>bcd |",
+        Case{"centred, and a break in a cell",
+             "| x |\n|:-:|\n| a<br>bcd |",
              {"\u250C\u2500\u2500\u2500\u2500\u2500\u2510", "\u2502  {b}x{/b}  \u2502",
               "\u255E\u2550\u2550\u2550\u2550\u2550\u2561", "\u2502  a  \u2502",
               "\u2502 bcd \u2502", "\u2514\u2500\u2500\u2500\u2500\u2500\u2518"}}),
@@ -154,9 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Links, Layout,
     testing::Values(
-        Case{"numbered, listed at the end", "See [the site](http://a.org) and [it](http://a.org).",
+        Case{"numbered, listed at the end",
+             "See [the site](http://a.org) and [it](http://a.org).",
              {"See the site[1] and it[1].", "", "[1] http://a.org"}},
-        Case{"autolinks stay inline", "<http://a.org> www.b.org <me@c.org> [http://d.org](http://d.org)",
+        Case{"autolinks stay inline",
+             "<http://a.org> www.b.org <me@c.org> [http://d.org](http://d.org)",
              {"http://a.org www.b.org me@c.org http://d.org"}},
         Case{"anchors show their text", "[Usage](#usage)", {"Usage"}},
         Case{"footnotes share the numbering",
@@ -164,51 +178,59 @@ INSTANTIATE_TEST_SUITE_P(
              {"A[1] b[2] c[3].", "", "[1] En, x[4].", "[2] http://b.org/", "[3] Em.",
               "[4] http://x.org/"}},
         Case{"badges dropped",
-             "[![CI](https://github.com/o/r/actions/workflows/ci.yml/badge.svg)](https://github.com/o/r)"
+             "[![CI](https://github.com/o/r/actions/workflows/ci.yml/badge.svg)](https://"
+             "github.com/o/r)"
              " ![v](https://img.shields.io/v.svg)\n\nText",
              {"Text"}},
-        Case{"images by their text", "![a logo](logo.png) [![](shot.png)](http://s)",
+        Case{"images by their text",
+             "![a logo](logo.png) [![](shot.png)](http://s)",
              {"[image: a logo] [image][1]", "", "[1] http://s"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Html, Layout,
-    testing::Values(
-        Case{"comments dropped, br breaks", "a <!-- hidden --> b<br>c <kbd>K</kbd>",
-             {"a b", "c {b}K{/b}"}},
-        Case{"blocks reduced to text", "<p align=\"center\">\n  Hi &amp; <b>bye</b>\n</p>\n\nx",
-             {"Hi & {b}bye{/b}", "", "x"}},
-        Case{"details shown, summary bold",
-             "<details>\n<summary>More</summary>\n\nHidden.\n\n</details>",
-             {"{b}More{/b}", "", "Hidden."}},
-        Case{"html images and links",
-             "<p><a href=\"http://h\"><img src=\"https://img.shields.io/b.svg\"></a>"
-             "<img src=\"l.png\" alt=\"Logo\"> <a href=\"http://h\">home</a></p>",
-             {"[image: Logo] home[1]", "", "[1] http://h"}},
-        Case{"scripts and styles hidden", "<div><style>p {}</style>Text<script>x()</script></div>",
-             {"Text"}}),
+    testing::Values(Case{"comments dropped, br breaks",
+                         "a <!-- hidden --> b<br>c <kbd>K</kbd>",
+                         {"a b", "c {b}K{/b}"}},
+                    Case{"blocks reduced to text",
+                         "<p align=\"center\">\n  Hi &amp; <b>bye</b>\n</p>\n\nx",
+                         {"Hi & {b}bye{/b}", "", "x"}},
+                    Case{"details shown, summary bold",
+                         "<details>\n<summary>More</summary>\n\nHidden.\n\n</details>",
+                         {"{b}More{/b}", "", "Hidden."}},
+                    Case{"html images and links",
+                         "<p><a href=\"http://h\"><img src=\"https://img.shields.io/b.svg\"></a>"
+                         "<img src=\"l.png\" alt=\"Logo\"> <a href=\"http://h\">home</a></p>",
+                         {"[image: Logo] home[1]", "", "[1] http://h"}},
+                    Case{"scripts and styles hidden",
+                         "<div><style>p {}</style>Text<script>x()</script></div>",
+                         {"Text"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, Layout,
-    testing::Values(
-        Case{"the builder maps typographic ones", "a — b … “c”", {"a — b … “c”"}},
-        Case{"emoji dropped", "ok 🎉 done ✅", {"ok done"}},
-        Case{"code glyphs take a stand-in", "► play ◄ ▲ up", {"> play < ^ up"}},
-        Case{"no form is a question mark", "中文 text", {"?? text"}},
-        Case{"control characters too", "a\x01" "b", {"a?b"}}),
+    testing::Values(Case{"the builder maps typographic ones", "a — b … “c”", {"a — b … “c”"}},
+                    Case{"emoji dropped", "ok 🎉 done ✅", {"ok done"}},
+                    Case{"code glyphs take a stand-in", "► play ◄ ▲ up", {"> play < ^ up"}},
+                    Case{"no form is a question mark", "中文 text", {"?? text"}},
+                    Case{"control characters too",
+                         "a\x01"
+                         "b",
+                         {"a?b"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Safety, Layout,
-    testing::Values(
-        Case{"no directive", "@title Mine\n\n@@x", {"@@title Mine", "", "@@@x"}},
-        Case{"no markup", "{b} {x41} {{", {"{{b} {{x41} {{{{"}},
-        Case{"no screen-only or program line", "-C-x\n\n[X -P y:date]z\n\n[x] fine",
-             {"{b}{/b}-C-x", "", "{b}{/b}[X -P y:date]z", "", "[x] fine"}},
-        Case{"not by a look-alike either", "\u2010C\u2010x\n\n\u23A1X y]z\n\n\u2190 back",
-             {"{b}{/b}\u2010C\u2010x", "", "{b}{/b}\u23A1X y]z", "", "{b}{/b}\u2190 back"}},
-        Case{"styled starts are safe", "**-C-** x", {"{b}-C-{/b} x"}}),
+    testing::Values(Case{"no directive", "@title Mine\n\n@@x", {"@@title Mine", "", "@@@x"}},
+                    Case{"no markup", "{b} {x41} {{", {"{{b} {{x41} {{{{"}},
+                    Case{"no screen-only or program line",
+                         "-C-x\n\n[X -P y:date]z\n\n[x] fine",
+                         {"{b}{/b}-C-x", "", "{b}{/b}[X -P y:date]z", "", "[x] fine"}},
+                    Case{"not by a look-alike either",
+                         "\u2010C\u2010x\n\n\u23A1X y]z\n\n\u2190 back",
+                         {"{b}{/b}\u2010C\u2010x", "", "{b}{/b}\u23A1X y]z", "",
+                          "{b}{/b}\u2190 back"}},
+                    Case{"styled starts are safe", "**-C-** x", {"{b}-C-{/b} x"}}),
     CaseName);
 
 }  // namespace
@@ -274,30 +296,31 @@ TEST_P(Sections, FollowTheHeadings) {
 INSTANTIATE_TEST_SUITE_P(
     Headings, Sections,
     testing::Values(
-        SectionCase{"several H1 are the sections", "# One\n\na\n\n## Sub\n\n# Two\n",
+        SectionCase{"several H1 are the sections",
+                    "# One\n\na\n\n## Sub\n\n# Two\n",
                     {"@section One", Banner(1, "One"), "", "a", "", "{u}Sub{/u}", "{pb}",
                      "@section Two", Banner(2, "Two")}},
         SectionCase{"else the top level, what comes first titled by the file",
                     "pre\n\n### A\n\n#### a\n\n### B\n",
-                    {"@section t", Banner(1, "t"), "", "pre", "{pb}", "@section A",
-                     Banner(2, "A"), "", "{u}a{/u}", "{pb}", "@section B", Banner(3, "B")}},
-        SectionCase{"one section needs no menu", "# Only\n\ntext\n",
-                    {Banner(1, "Only"), "", "text"}},
+                    {"@section t", Banner(1, "t"), "", "pre", "{pb}", "@section A", Banner(2, "A"),
+                     "", "{u}a{/u}", "{pb}", "@section B", Banner(3, "B")}},
+        SectionCase{
+            "one section needs no menu", "# Only\n\ntext\n", {Banner(1, "Only"), "", "text"}},
         SectionCase{"no headings, no banner", "just text\n", {"just text"}},
-        SectionCase{"links listed at the end of their section",
-                    "# T\n\n[a](http://a.org)\n\n## S\n\n[b](http://b.org) [a](http://a.org)\n",
-                    {"@section T", Banner(1, "T"), "", "a[1]", "", "[1] http://a.org", "{pb}",
-                     "@section S", Banner(2, "S"), "", "b[1] a[2]", "", "[1] http://b.org",
-                     "[2] http://a.org"}},
-        SectionCase{"titles cut at a word",
-                    "# T\n\n## A heading that is much too long to fit in the banner of a section, "
-                    "it goes on\n\n## Next\n",
-                    {"@section T", Banner(1, "T"), "{pb}",
-                     "@section A heading that is much too long to...",
-                     Banner(2, "A heading that is much too long to fit in the banner of a..."), "",
-                     "{b}A heading that is much too long to fit in the banner of a section, it "
-                     "goes{/b}",
-                     "{b}on{/b}", "{pb}", "@section Next", Banner(3, "Next")}}),
+        SectionCase{
+            "links listed at the end of their section",
+            "# T\n\n[a](http://a.org)\n\n## S\n\n[b](http://b.org) [a](http://a.org)\n",
+            {"@section T", Banner(1, "T"), "", "a[1]", "", "[1] http://a.org", "{pb}", "@section S",
+             Banner(2, "S"), "", "b[1] a[2]", "", "[1] http://b.org", "[2] http://a.org"}},
+        SectionCase{
+            "titles cut at a word",
+            "# T\n\n## A heading that is much too long to fit in the banner of a section, "
+            "it goes on\n\n## Next\n",
+            {"@section T", Banner(1, "T"), "{pb}", "@section A heading that is much too long to...",
+             Banner(2, "A heading that is much too long to fit in the banner of a..."), "",
+             "{b}A heading that is much too long to fit in the banner of a section, it "
+             "goes{/b}",
+             "{b}on{/b}", "{pb}", "@section Next", Banner(3, "Next")}}),
     [](const testing::TestParamInfo<SectionCase>& p) {
       return test::CaseName(p.index, p.param.name);
     });
@@ -344,8 +367,8 @@ std::string Told(const Diagnostics& d) {
 const std::string kLongCode = "```\n" + std::string(300, 'x') + "\n```\n";
 
 TEST(MarkdownReport, NamesTheMarkdownLineOfWhatItChanged) {
-  const std::string markdown = "ok\n\n\u4E2D and \u6587\n\n" + kLongCode + "\n" +
-                               std::string(260, 'y') + "\n";
+  const std::string markdown =
+      "ok\n\n\u4E2D and \u6587\n\n" + kLongCode + "\n" + std::string(260, 'y') + "\n";
   MarkdownSource s = ConvertMarkdown(markdown, {"t.md"});
   EXPECT_EQ(Told(s.warnings),
             "t.md:3: warning: no code page 437 form, shown as '?': U+4E2D U+6587\n"

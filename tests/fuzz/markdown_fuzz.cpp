@@ -13,8 +13,8 @@ namespace {
 // Far past what a README holds, small enough to leave every limit alone.
 constexpr std::size_t kMostInput = 8192;
 
-constexpr std::string_view kSettings[] = {"@# ", "@title ", "@margin 2", "@heading ",
-                                          "@info ", "@section "};
+constexpr std::string_view kSettings[] = {"@# ",       "@title ", "@margin 2",
+                                          "@heading ", "@info ",  "@section "};
 constexpr std::string_view kBanner = "@paint 1F {a19}{xB0}{xB1}{xB2}{a1B}";
 
 bool StartsWith(std::string_view s, std::string_view p) {
