@@ -160,7 +160,32 @@ INSTANTIATE_TEST_SUITE_P(
              "| x |\n|:-:|\n| a<br>bcd |",
              {"\u250C\u2500\u2500\u2500\u2500\u2500\u2510", "\u2502  {b}x{/b}  \u2502",
               "\u255E\u2550\u2550\u2550\u2550\u2550\u2561", "\u2502  a  \u2502",
-              "\u2502 bcd \u2502", "\u2514\u2500\u2500\u2500\u2500\u2500\u2518"}}),
+              "\u2502 bcd \u2502", "\u2514\u2500\u2500\u2500\u2500\u2500\u2518"}},
+        Case{"cells wrapped, every column keeping its longest word",
+             "| Key | Meaning |\n|---|---|\n| F1 | Shows the keys in brief, one line each, in a "
+             "window that any key closes again later |\n| Q | Quits |",
+             {"┌─────┬──────────────────────────────────────────────────────────────────┐",
+              "│ {b}Key{/b} │ {b}Meaning{/b}                                                       "
+              "   │",
+              "╞═════╪══════════════════════════════════════════════════════════════════╡",
+              "│ F1  │ Shows the keys in brief, one line each, in a window that any key │",
+              "│     │ closes again later                                               │",
+              "├─────┼──────────────────────────────────────────────────────────────────┤",
+              "│ Q   │ Quits                                                            │",
+              "└─────┴──────────────────────────────────────────────────────────────────┘"}},
+        Case{"too wide to wrap: unwrapped below a note",
+             "| Key | Address |\n|---|---|\n| a | `" + Repeated("x", 70) + "` |",
+             {"-C-The table below is wider than the screen: Right or Tab scrolls it.",
+              "\u250C\u2500\u2500\u2500\u2500\u2500\u252C" + Repeated("\u2500", 72) + "\u2510",
+              "\u2502 {b}Key{/b} \u2502 {b}Address{/b}" + std::string(63, ' ') + " \u2502",
+              "\u255E\u2550\u2550\u2550\u2550\u2550\u256A" + Repeated("\u2550", 72) + "\u2561",
+              "\u2502 a   \u2502 {b}" + Repeated("x", 70) + "{/b} \u2502",
+              "\u2514\u2500\u2500\u2500\u2500\u2500\u2534" + Repeated("\u2500", 72) + "\u2518"}},
+        Case{"past 255 columns: a block a row",
+             "| h1 | h2 |\n|---|---|\n| " + Repeated("y", 130) + " | " + Repeated("z", 130) +
+                 " |\n| b | c |",
+             {"{b}h1{/b}:", Repeated("y", 130), "{b}h2{/b}:", Repeated("z", 130), "",
+              "{b}h1{/b}: b", "{b}h2{/b}: c"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
