@@ -52,11 +52,12 @@ std::string CodePoints(std::u32string_view chars) {
 }  // namespace
 
 char32_t SourceChar(char32_t c, int line, Report& r) {
+  const bool told = r.muted == 0;
   for (const StandIn& s : kStandIns)
-    if (s.from == c) return ++r.mapped, s.to;
+    if (s.from == c) return r.mapped += told, s.to;
   if (Stored(c)) return c;
-  if (IsEmoji(c)) return ++r.mapped, 0;
-  r.unknown[line] += c;
+  if (IsEmoji(c)) return r.mapped += told, 0;
+  if (told) r.unknown[line] += c;
   return '?';
 }
 

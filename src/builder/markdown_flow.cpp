@@ -221,8 +221,12 @@ Flow FlowOf(const Inlines& v, Style base, Context& cx) {
 std::u32string PlainText(const Inlines& v, Context& cx) {
   FlowBuilder b(cx, Style::Plain, true);
   b.Add(v);
+  return Joined(b.Take());
+}
+
+std::u32string Joined(const Flow& f) {
   std::u32string s;
-  for (const Word& w : b.Take()) {
+  for (const Word& w : f) {
     if (!s.empty() && !w.chars.empty()) s += ' ';
     for (const Char& c : w.chars) s += c.c;
   }

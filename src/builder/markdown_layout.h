@@ -37,6 +37,7 @@ using Flow = std::vector<Word>;
 // What the conversion says about the Markdown file, sorted by line once done.
 struct Report {
   bool strict = false;
+  int muted = 0;           // above 0 while text already told of is read again
   std::size_t mapped = 0;  // characters dropped or replaced here, not by the builder
   std::vector<Diagnostic> warnings, errors;
   std::map<int, std::u32string> unknown;  // characters shown as '?', by line
@@ -152,6 +153,8 @@ std::vector<Lined> Wrap(const Flow& f, int width, int most, Report& r);
 Flow FlowOf(const Inlines& v, Style base, Context& cx);
 // The characters of inline content without images or numbers, for titles.
 std::u32string PlainText(const Inlines& v, Context& cx);
+// The characters of the words one blank apart, without styles or breaks.
+std::u32string Joined(const Flow& f);
 
 // A block and a run of blocks, separated by blank lines unless tight.
 void LayBlock(const Block& b, Writer& w, Context& cx);

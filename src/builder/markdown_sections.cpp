@@ -174,8 +174,20 @@ Flow BoldWords(std::u32string_view text, int line) {
 
 // The built-in guide's section banner, white on blue between shadings; a
 // heading cut in it follows in full.
+// A heading as its banner shows it: its links and footnotes numbered in
+// the section, as the menu title cannot have them.
+std::u32string Shown(const Entry& e, Context& cx) {
+  if (e.heading < 0) return e.title;
+  ++cx.report.muted;
+  const auto& inlines = cx.doc.blocks[static_cast<std::size_t>(e.heading)].inlines;
+  const std::u32string s = Joined(FlowOf(inlines, Style::Plain, cx));
+  --cx.report.muted;
+  return s.empty() ? e.title : s;
+}
+
 void Banner(const Entry& e, Writer& w, Context& cx) {
-  const std::u32string title = CutTitle(e.title, kBannerColumns);
+  const std::u32string shown = Shown(e, cx);
+  const std::u32string title = CutTitle(shown, kBannerColumns);
   std::string number = std::to_string(e.section + 1);
   number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
   const std::string pad(static_cast<std::size_t>(kBannerColumns + 1 - Columns(title)), ' ');
@@ -183,8 +195,8 @@ void Banner(const Entry& e, Writer& w, Context& cx) {
                 "{a19}{xB2}{xB1}{xB0}",
             e.line);
   w.Blank();
-  if (title == e.title) return;
-  LayParagraph(BoldWords(e.title, e.line), w, cx);
+  if (title == shown) return;
+  LayParagraph(BoldWords(shown, e.line), w, cx);
   w.Blank();
 }
 

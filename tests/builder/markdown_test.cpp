@@ -337,6 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
             "# T\n\n[a](http://a.org)\n\n## S\n\n[b](http://b.org) [a](http://a.org)\n",
             {"@section T", Banner(1, "T"), "", "a[1]", "", "[1] http://a.org", "{pb}", "@section S",
              Banner(2, "S"), "", "b[1] a[2]", "", "[1] http://b.org", "[2] http://a.org"}},
+        SectionCase{"links in a section heading numbered in its banner",
+                    "# Log\n\n## [1.2](http://x.org/1.2) (May)[^n]\n\n[^n]: Note.\n",
+                    {"@section Log", Banner(1, "Log"), "{pb}", "@section 1.2 (May)",
+                     Banner(2, "1.2[1] (May)[2]"), "", "[1] http://x.org/1.2", "[2] Note."}},
         SectionCase{
             "titles cut at a word",
             "# T\n\n## A heading that is much too long to fit in the banner of a section, "
