@@ -205,7 +205,9 @@ void FlowBuilder::HtmlClose(const Tag& t, int line) {
 
 void FlowBuilder::Html(const Inline& i) {
   Tag t;
-  if (plain_ || !ParseTag(i.text, t)) return;
+  if (!ParseTag(i.text, t)) return;
+  if (t.name[0] != '!' && t.name[0] != '?' && !IsElement(t.name)) return Text(i.text, i.line);
+  if (plain_) return;
   if (t.closing) return HtmlClose(t, i.line);
   HtmlOpen(t, i.line);
 }

@@ -43,6 +43,26 @@ char32_t EntityChar(std::string_view s) {
   return 0;
 }
 
+// The elements of HTML; a tag of any other name is text that looks like one,
+// such as "<G>lobal".
+constexpr std::string_view kElements[] = {
+    "a",       "abbr",     "address",    "area",       "article",  "aside",    "audio",  "b",
+    "bdi",     "bdo",      "big",        "blockquote", "body",     "br",       "button", "canvas",
+    "caption", "center",   "cite",       "code",       "col",      "colgroup", "data",   "dd",
+    "del",     "details",  "dfn",        "dialog",     "div",      "dl",       "dt",     "em",
+    "embed",   "fieldset", "figcaption", "figure",     "font",     "footer",   "form",   "h1",
+    "h2",      "h3",       "h4",         "h5",         "h6",       "head",     "header", "hr",
+    "html",    "i",        "iframe",     "img",        "input",    "ins",      "kbd",    "label",
+    "legend",  "li",       "link",       "main",       "map",      "mark",     "meta",   "meter",
+    "nav",     "noscript", "object",     "ol",         "optgroup", "option",   "output", "p",
+    "param",   "picture",  "pre",        "progress",   "q",        "rp",       "rt",     "ruby",
+    "s",       "samp",     "script",     "section",    "select",   "small",    "source", "span",
+    "strike",  "strong",   "style",      "sub",        "summary",  "sup",      "svg",    "table",
+    "tbody",   "td",       "template",   "textarea",   "tfoot",    "th",       "thead",  "time",
+    "title",   "tr",       "track",      "tt",         "u",        "ul",       "var",    "video",
+    "wbr"};
+static_assert(std::is_sorted(std::begin(kElements), std::end(kElements)));
+
 // Elements that end a paragraph of an HTML block, before or after them.
 constexpr std::string_view kBlockTags[] = {
     "p",   "div", "h1",     "h2",         "h3",      "h4",     "h5",      "h6",      "ul",
@@ -118,6 +138,7 @@ void HtmlReader::OnTag(std::string_view markup) {
   Tag t;
   ParseTag(markup, t);
   if (t.name[0] == '!' || t.name[0] == '?') return;
+  if (!IsElement(t.name)) return Add(Span::Text, std::string(markup));
   if (!t.closing && In(kHiddenTags, t.name)) return Skip(markup);
   const bool block = In(kBlockTags, t.name);
   if (block && !t.closing) Split();
@@ -148,6 +169,10 @@ std::vector<Inlines> HtmlReader::Read() {
 }
 
 }  // namespace
+
+bool IsElement(std::string_view name) {
+  return std::binary_search(std::begin(kElements), std::end(kElements), name);
+}
 
 std::string Lowered(std::string_view s) {
   std::string out(s);

@@ -173,6 +173,7 @@ struct Tag {
   std::string Attr(std::string_view key) const;
 };
 bool ParseTag(std::string_view s, Tag& t);
+bool IsElement(std::string_view name);  // an element of HTML, by its lower-case name
 std::string DecodeEntities(std::string_view s);
 std::string Lowered(std::string_view s);  // ASCII letters
 
