@@ -35,8 +35,6 @@ struct Plan {
   int level = 0;
 };
 
-}  // namespace
-
 // s cut at a word to limit columns, with "..." when anything is left out.
 std::u32string CutTitle(std::u32string_view s, int limit) {
   if (Columns(s) <= limit) return std::u32string(s);
@@ -50,8 +48,6 @@ std::u32string CutTitle(std::u32string_view s, int limit) {
   while (!cut.empty() && cut.back() == ' ') cut.pop_back();
   return cut + std::u32string(kEllipsis);
 }
-
-namespace {
 
 // The file's name without its folder, as the source can hold it.
 std::u32string BaseName(std::string_view path) {
