@@ -1,5 +1,5 @@
-// tome-build SOURCE -o OUTPUT, --check SOURCE, --dump EXECUTABLE, --help,
-// --version.
+// tome-build SOURCE -o OUTPUT, --check SOURCE, --dump EXECUTABLE, --source
+// MARKDOWN, --help, --version.
 #include "builder/cli.h"
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include "builder/cp437.h"
 #include "builder/dump.h"
 #include "builder/files.h"
+#include "builder/markdown.h"
 #include "builder/slot_file.h"
 
 namespace tome {
@@ -23,21 +24,30 @@ constexpr const char* kUsageText =
     "usage: tome-build SOURCE -o OUTPUT   build a reader that carries the manual SOURCE\n"
     "       tome-build --check SOURCE     validate SOURCE and print its figures\n"
     "       tome-build --dump EXECUTABLE  print the source of the manual a reader carries\n"
-    "       tome-build --help | --version\n";
+    "       tome-build --source MARKDOWN  print the source made from a Markdown file\n"
+    "       tome-build --help | --version\n"
+    "A SOURCE named *.md or *.markdown, or given with --markdown, is read as Markdown;\n"
+    "with --strict a character that code page 437 cannot show is an error, not '?'.\n";
 
 struct Request {
-  std::string mode;  // "build", "check", "dump", "help", "version"
+  std::string mode;  // "build", "check", "dump", "source", "help", "version"
   std::string input, output;
+  bool markdown = false, strict = false;
 };
+
+bool TakesValue(const std::string& a) {
+  return a == "-o" || a == "--check" || a == "--dump" || a == "--source";
+}
 
 bool ParseArgs(const std::vector<std::string>& args, Request& r) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    bool takesValue = a == "-o" || a == "--check" || a == "--dump";
-    if (takesValue && i + 1 == args.size()) return false;
+    if (TakesValue(a) && i + 1 == args.size()) return false;
     if (a == "-o") {
       r.output = args[++i];
-    } else if (a == "--check" || a == "--dump") {
+    } else if (a == "--markdown" || a == "--strict") {
+      (a == "--markdown" ? r.markdown : r.strict) = true;
+    } else if (TakesValue(a)) {
       if (!r.mode.empty() || !r.input.empty()) return false;
       r.mode = a.substr(2);
       r.input = args[++i];
@@ -61,18 +71,36 @@ int Fail(std::ostream& err, const std::string& message) {
   return kRefused;
 }
 
+bool IsMarkdown(const Request& q) {
+  return q.markdown || IsMarkdownName(q.input);
+}
+
+void PrintWarnings(const std::string& file, const Diagnostics& w, std::ostream& err) {
+  for (const Diagnostic& d : w) err << FormatDiagnostic(file, d) << "\n";
+  if (w.unshown() > 0)
+    err << EscapeControls(file) << ": " << w.unshown() << " more warnings not shown\n";
+}
+
+// What the Markdown conversion changed is told in every mode.
+BuildResult FromMarkdown(const Request& q, std::string_view text, std::ostream& err) {
+  MarkdownBuild b = BuildMarkdown(text, {q.input, q.strict});
+  PrintWarnings(q.input, b.warnings, err);
+  return std::move(b.build);
+}
+
 // Reads and builds the source; prints its refusals. Null when unreadable.
-std::unique_ptr<BuildResult> Build(const std::string& source, std::ostream& err) {
+std::unique_ptr<BuildResult> Build(const Request& q, std::ostream& err) {
   std::string text, error;
-  if (!ReadWholeFile(source, kMaxSourceBytes, text, error)) return Fail(err, error), nullptr;
-  auto r = std::make_unique<BuildResult>(BuildManual(text));
-  for (const Diagnostic& d : r->errors) err << FormatDiagnostic(source, d) << "\n";
-  err << FormatUnshown(source, r->errors);
+  if (!ReadWholeFile(q.input, kMaxSourceBytes, text, error)) return Fail(err, error), nullptr;
+  auto r =
+      std::make_unique<BuildResult>(IsMarkdown(q) ? FromMarkdown(q, text, err) : BuildManual(text));
+  for (const Diagnostic& d : r->errors) err << FormatDiagnostic(q.input, d) << "\n";
+  err << FormatUnshown(q.input, r->errors);
   return r;
 }
 
 int Check(const Request& q, std::ostream& out, std::ostream& err) {
-  std::unique_ptr<BuildResult> r = Build(q.input, err);
+  std::unique_ptr<BuildResult> r = Build(q, err);
   if (!r) return kRefused;
   for (const Diagnostic& d : r->warnings) err << FormatDiagnostic(q.input, d) << "\n";
   out << FormatFigures(r->figures);
@@ -89,7 +117,7 @@ std::string Clash(const std::string& output, const std::string& source,
 }
 
 int Make(const Request& q, std::ostream& err) {
-  std::unique_ptr<BuildResult> r = Build(q.input, err);
+  std::unique_ptr<BuildResult> r = Build(q, err);
   if (!r) return kRefused;
   if (!r->errors.empty()) return kRefused;
   std::string runtime, image, error;
@@ -113,11 +141,27 @@ int Dump(const Request& q, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The source a Markdown file becomes, for an author to tune by hand.
+int Source(const Request& q, std::ostream& out, std::ostream& err) {
+  if (!IsMarkdown(q))
+    return Fail(err, q.input + " is not named *.md or *.markdown; give --markdown to read it so");
+  std::string text, error;
+  if (!ReadWholeFile(q.input, kMaxSourceBytes, text, error)) return Fail(err, error);
+  MarkdownSource s = ConvertMarkdown(text, {q.input, q.strict});
+  PrintWarnings(q.input, s.warnings, err);
+  for (const Diagnostic& d : s.errors) err << FormatDiagnostic(q.input, d) << "\n";
+  err << FormatUnshown(q.input, s.errors);
+  if (!s.errors.empty()) return kRefused;
+  out << s.text;
+  return 0;
+}
+
 int Run(const Request& q, std::ostream& out, std::ostream& err) {
   if (q.mode == "help") return out << kUsageText, 0;
   if (q.mode == "version") return out << "tome-build " << TOME_VERSION << "\n", 0;
   if (q.mode == "check") return Check(q, out, err);
   if (q.mode == "dump") return Dump(q, out, err);
+  if (q.mode == "source") return Source(q, out, err);
   return Make(q, err);
 }
 

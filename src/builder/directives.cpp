@@ -304,8 +304,7 @@ void CheckWidth(ParseContext& c, ManualLine& line) {
 bool Room(ParseContext& c) {
   Manual& m = c.manual;
   if (m.lines.size() + m.menuLines.size() + m.linesPastLimit < kMaxLines) return true;
-  if (!c.lineLimitReported) Refuse(c, 0, "more than 16800 lines (menu-screen lines included)");
-  c.lineLimitReported = true;
+  if (c.lineLimitLine == 0) c.lineLimitLine = c.line;  // told once the file is read
   ++m.linesPastLimit;
   return false;
 }

@@ -75,6 +75,7 @@ class Diagnostics {
   bool empty() const { return kept_.empty(); }
   std::size_t size() const { return kept_.size(); }
   std::size_t unshown() const { return unshown_; }  // past the kept ones
+  void add_unshown(std::size_t n) { unshown_ += n; }
   const Diagnostic& operator[](std::size_t i) const { return kept_[i]; }
   const Diagnostic& back() const { return kept_.back(); }
   auto begin() const { return kept_.begin(); }

@@ -88,7 +88,18 @@ Byte PrescanPageBreak(std::string_view source) {
   return kDefaultPageBreak;
 }
 
+// Told where it is crossed, with how far the file goes past it.
+void LineLimit(ParseContext& c) {
+  const Manual& m = c.manual;
+  const std::size_t all = m.lines.size() + m.menuLines.size() + m.linesPastLimit;
+  c.line = c.lineLimitLine;
+  Refuse(c, 0,
+         "more than 16800 lines (menu-screen lines included): " + std::to_string(all) +
+             " in all, " + std::to_string(all - kMaxLines) + " over");
+}
+
 void FinishFile(ParseContext& c, int lastLine) {
+  if (c.lineLimitLine != 0) LineLimit(c);
   if (c.menuScreenLine != 0) {
     c.line = c.menuScreenLine;
     Refuse(c, 0, "@menuscreen without @end");

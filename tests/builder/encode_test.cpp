@@ -346,6 +346,10 @@ TEST(Manual, TooMuchCodedTextIsRefusedAtTheLineThatPassesTheLimit) {
   ASSERT_FALSE(r.errors.empty());
   const Diagnostic& d = r.errors.back();
   EXPECT_NE(d.message.find("passes 65535 bytes"), std::string::npos);
+  EXPECT_NE(d.message.find(std::to_string(r.figures.codedBytes) + " bytes in all, " +
+                           std::to_string(r.figures.codedBytes - kMaxTextBytes) + " over"),
+            std::string::npos)
+      << d.message;
   EXPECT_GT(d.line, 1000);
   EXPECT_GT(r.figures.codedBytes, kMaxTextBytes);
 }

@@ -167,6 +167,35 @@ TEST(Program, CheckPrintsFiguresAlsoOverALimit) {
     EXPECT_NE(ok.out.find(name), std::string::npos) << name;
 }
 
+TEST(Program, MarkdownSources) {
+  ScratchDir dir;
+  const std::string md = dir.File("README.md");
+  WriteFile(md, "# Tool\n\nText \u4E2D.\n\n## Use\n\nRun.\n");
+  RunResult built = RunTomeBuild({md, "-o", dir.File("direct")});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.err, md + ":3: warning: no code page 437 form, shown as '?': U+4E2D\n");
+  RunResult source = RunTomeBuild({"--source", md});
+  ASSERT_EQ(source.status, 0) << source.err;
+  EXPECT_EQ(source.out.rfind("@# Made from README.md by tome-build\n@title Tool\n", 0), 0u);
+  WriteFile(dir.File("tuned.txt"), source.out);
+  ASSERT_EQ(RunTomeBuild({dir.File("tuned.txt"), "-o", dir.File("tuned")}).status, 0);
+  EXPECT_EQ(SlotBlocks(dir.File("direct")), SlotBlocks(dir.File("tuned")));
+
+  RunResult strict = RunTomeBuild({"--strict", md, "-o", dir.File("strict")});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.err, md + ":3: no code page 437 form: U+4E2D\n");
+  EXPECT_NE(access(dir.File("strict").c_str(), F_OK), 0) << "a refused build writes nothing";
+  EXPECT_EQ(RunTomeBuild({"--strict", "--source", md}).status, 1);
+
+  WriteFile(dir.File("notes.txt"), "# Notes\n\n*x*\n");
+  RunResult check = RunTomeBuild({"--markdown", "--check", dir.File("notes.txt")});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.out.find("lines: 3\n"), std::string::npos) << check.out;
+  RunResult text = RunTomeBuild({"--source", dir.File("notes.txt")});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_NE(text.err.find("give --markdown"), std::string::npos) << text.err;
+}
+
 TEST(Program, RuntimeComesFromTheEnvironmentFirst) {
   ScratchDir dir;
   WriteFile(dir.File("fake"), "not an executable");
@@ -260,6 +289,8 @@ TEST(Program, CommandLine) {
   EXPECT_EQ(RunTomeBuild({}).status, 2);
   EXPECT_EQ(RunTomeBuild({FixturePath("basic.txt")}).status, 2);  // no -o
   EXPECT_EQ(RunTomeBuild({"--frob", "x"}).status, 2);
+  EXPECT_EQ(RunTomeBuild({"--source"}).status, 2);
+  EXPECT_EQ(RunTomeBuild({"--source", "a.md", "-o", "b"}).status, 2);
   RunResult unreadable = RunTomeBuild({"--check", FixturePath("absent.txt")});
   EXPECT_EQ(unreadable.status, 1);
   EXPECT_NE(unreadable.err.find("cannot read"), std::string::npos);

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# tome-build on Markdown: the time and peak memory of converting a 1 MB
+# Markdown file (this repository's documentation and the tests' README,
+# repeated with numbered headings), as --source (the conversion alone) and
+# --check (conversion and build; the file is far past the format's limits,
+# which --check still measures); then the coded size of real READMEs: this
+# repository's own Markdown files. Each time is the median of RUNS runs (5
+# unless set).
+# Usage: bash bench/markdown.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=$(cd "${1:-build}" && pwd)
+runs=${RUNS:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+samples=("$root/README.md" "$root"/docs/*.md "$root/tests/e2e/fixtures/readme.md")
+
+# One title, then the samples over and over, each heading numbered apart.
+big="$work/big.md"
+echo "# One megabyte" > "$big"
+for ((n = 1; $(wc -c < "$big") < 1000000; n++)); do
+  cat "${samples[@]}" | sed -e 's/^#\{1,5\} /## /' -e "s/^## /## $n /" >> "$big"
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+measure() {
+  local out=()
+  for ((i = 0; i < runs; i++)); do out+=("$("$build/bench-maxrss" "$build/tome-build" "$@" 2>/dev/null)"); done
+  printf '%s\n' "${out[@]}" > "$work/runs"
+  printf '%8s ms %8s KB' "$(sed -n 's/.*ms=\([0-9.]*\).*/\1/p' "$work/runs" | median)" \
+    "$(sed -n 's/.*maxrss_kb=\([0-9]*\).*/\1/p' "$work/runs" | median)"
+}
+
+echo "1 MB of Markdown: $(wc -c < "$big") bytes, $(wc -l < "$big") lines"
+echo "  --source: $(measure --source "$big")"
+echo "  --check:  $(measure --check "$big")"
+
+figure() { sed -n "s/^$1: //p" "$2"; }
+printf '\n%-30s %8s %8s %8s %7s %9s\n' file markdown text coded ratio coded/md
+for f in "${samples[@]}"; do
+  "$build/tome-build" --check "$f" > "$work/check" 2>/dev/null || true
+  awk -v f="${f#"$root"/}" -v m="$(wc -c < "$f")" -v t="$(figure text_bytes "$work/check")" \
+      -v c="$(figure coded_bytes "$work/check")" \
+      'BEGIN { printf "%-30s %8d %8d %8d %7.3f %9.3f\n", f, m, t, c, c / t, c / m }'
+done

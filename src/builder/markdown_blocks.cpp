@@ -1,0 +1,200 @@
+// The blocks of a section: paragraphs wrapped, lists and quotes by their
+// prefixes, code never re-wrapped, headings below the section level styled.
+#include <algorithm>
+
+#include "builder/markdown_layout.h"
+
+namespace tome::md {
+
+namespace {
+
+constexpr int kCodeIndent = 4;
+constexpr int kListIndent = 2;  // of a list that is not inside an item
+
+void LayHeading(const Block& b, Writer& w, Context& cx) {
+  const bool underlined = cx.depth == 0 && b.level == cx.sectionLevel + 1;
+  LayParagraph(FlowOf(b.inlines, underlined ? Style::Underline : Style::Bold, cx), w, cx);
+}
+
+// A code line as characters, tabs expanded to the next multiple of 8.
+std::u32string CodeChars(std::string_view line, int at, Report& r) {
+  std::u32string s;
+  int column = 0;
+  for (char32_t c : Utf32(line)) {
+    const char32_t stored = c == '\t' ? c : SourceChar(c, at, r);
+    const int n = stored == '\t' ? kTabWidth - column % kTabWidth : stored ? Columns(stored) : 0;
+    if (stored == '\t')
+      s.append(static_cast<std::size_t>(n), ' ');
+    else if (stored != 0)
+      s += stored;
+    column += n;
+  }
+  return s;
+}
+
+void PutCodeLine(std::u32string_view code, int at, Writer& w) {
+  SourceLine l = w.Start();
+  l.Add(std::u32string(kCodeIndent, ' '));
+  l.Add(code);
+  w.Put(l, at);
+}
+
+// Split where a line would pass what the format holds, with a warning.
+void LayCodeLine(std::u32string_view code, int at, Writer& w, Context& cx) {
+  const int room = w.Most() - kCodeIndent;
+  const int columns = Columns(code);
+  if (columns > room)
+    cx.report.Warn(at, "a code line of " + std::to_string(columns) +
+                           " columns is split: a line holds " + std::to_string(room) + " here");
+  std::size_t from = 0;
+  do {
+    std::size_t to = from;
+    for (int n = 0; to < code.size() && n + Columns(code[to]) <= room; ++to) n += Columns(code[to]);
+    PutCodeLine(code.substr(from, to - from), at, w);
+    from = std::max(to, from + 1);
+  } while (from < code.size());
+}
+
+void LayCode(const Block& b, Writer& w, Context& cx) {
+  int at = b.line + (b.fenced ? 1 : 0);
+  std::string_view text = b.literal;
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  for (std::size_t from = 0; from <= text.size(); ++at) {
+    const std::size_t lf = std::min(text.find('\n', from), text.size());
+    LayCodeLine(CodeChars(text.substr(from, lf - from), at, cx.report), at, w, cx);
+    from = lf + 1;
+  }
+}
+
+void LayHtml(const Block& b, Writer& w, Context& cx) {
+  bool first = true;
+  for (const Inlines& p : HtmlParagraphs(b.literal, b.line)) {
+    if (!first) w.Blank();
+    LayParagraph(FlowOf(p, Style::Plain, cx), w, cx);
+    first = false;
+  }
+}
+
+void LayQuote(const Block& b, Writer& w, Context& cx) {
+  w.Push(U"\u2502 ", U"\u2502 ");
+  ++cx.depth;
+  const bool inItem = cx.inItem;
+  cx.inItem = false;
+  LayBlocks(b.children, w, cx, false);
+  cx.inItem = inItem;
+  --cx.depth;
+  w.Pop();
+}
+
+std::u32string Marker(const Block& list, const Block& item, int number) {
+  std::u32string m = list.ordered ? Utf32(std::to_string(number) + list.delim + " ") : U"\u2022 ";
+  if (item.task != 0) m += item.task == 2 ? U"[x] " : U"[ ] ";
+  return m;
+}
+
+void LayItem(const Block& list, const Block& item, int number, Writer& w, Context& cx) {
+  const std::u32string indent(cx.inItem ? 0 : kListIndent, ' ');
+  const std::u32string marker = indent + Marker(list, item, number);
+  w.Push(marker, std::u32string(Columns(marker), ' '));
+  const bool inItem = cx.inItem;
+  cx.inItem = true;
+  ++cx.depth;
+  if (item.children.empty()) {
+    SourceLine l = w.Start();
+    w.Put(l, item.line);
+  }
+  LayBlocks(item.children, w, cx, list.tight);
+  --cx.depth;
+  cx.inItem = inItem;
+  w.Pop();
+}
+
+bool IsToc(const Block& list);
+
+bool AnchorOnly(const Inlines& v) {
+  std::size_t links = 0;
+  for (const Inline& i : v) {
+    const bool blank = i.kind == Span::Text && i.text.find_first_not_of(' ') == std::string::npos;
+    if (i.kind == Span::Link && !i.text.empty() && i.text[0] == '#')
+      ++links;
+    else if (!blank)
+      return false;
+  }
+  return links == 1;
+}
+
+// An item of a table of contents: one link to a heading, perhaps with a
+// list of the same under it.
+bool IsTocItem(const Block& item) {
+  const auto& c = item.children;
+  if (c.empty() || c.size() > 2 || c[0].kind != Kind::Paragraph || !AnchorOnly(c[0].inlines))
+    return false;
+  return c.size() == 1 || (c[1].kind == Kind::List && IsToc(c[1]));
+}
+
+bool IsToc(const Block& list) {
+  return std::all_of(list.children.begin(), list.children.end(), IsTocItem);
+}
+
+// A table of contents is dropped: the section menu stands for it.
+void LayList(const Block& b, Writer& w, Context& cx) {
+  if (IsToc(b)) return;
+  for (std::size_t i = 0; i < b.children.size(); ++i) {
+    if (i > 0 && !b.tight) w.Blank();
+    LayItem(b, b.children[i], b.start + static_cast<int>(i), w, cx);
+  }
+}
+
+void LayRule(const Block& b, Writer& w) {
+  SourceLine l = w.Start();
+  l.Add(std::u32string(static_cast<std::size_t>(w.Room()), U'\u2500'));
+  w.Put(l, b.line);
+}
+
+}  // namespace
+
+// Room for the empty emphasis pair that may guard a line's start.
+constexpr int kGuardBytes = 2;
+
+void LayParagraph(const Flow& f, Writer& w, Context& cx) {
+  for (const Lined& line : Wrap(f, w.Room(), w.Most() - kGuardBytes, cx.report)) {
+    SourceLine l = w.Start();
+    for (std::size_t i = 0; i < line.words.size(); ++i) {
+      if (i > 0) l.Add(' ');
+      l.Add(line.words[i]);
+    }
+    w.Put(l, line.line);
+  }
+}
+
+void LayBlock(const Block& b, Writer& w, Context& cx) {
+  switch (b.kind) {
+    case Kind::Paragraph:
+      return LayParagraph(FlowOf(b.inlines, Style::Plain, cx), w, cx);
+    case Kind::Heading:
+      return LayHeading(b, w, cx);
+    case Kind::Code:
+      return LayCode(b, w, cx);
+    case Kind::Html:
+      return LayHtml(b, w, cx);
+    case Kind::Quote:
+      return LayQuote(b, w, cx);
+    case Kind::List:
+      return LayList(b, w, cx);
+    case Kind::Item:
+      return LayBlocks(b.children, w, cx, true);
+    case Kind::Rule:
+      return LayRule(b, w);
+    case Kind::Table:
+      return LayTable(b, w, cx);
+  }
+}
+
+void LayBlocks(const std::vector<Block>& v, Writer& w, Context& cx, bool tight) {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0 && !tight) w.Blank();
+    LayBlock(v[i], w, cx);
+  }
+}
+
+}  // namespace tome::md

@@ -1,0 +1,239 @@
+// The document as sections: the section level from its headings, a banner
+// for each section heading, sections grouped when the menu cannot hold them
+// all, and the settings that the title gives.
+#include <algorithm>
+
+#include "builder/markdown_layout.h"
+
+namespace tome::md {
+
+namespace {
+
+constexpr int kTitleColumns = 30;
+constexpr int kSectionTitleColumns = 40;
+constexpr int kHeadingColumns = 40;
+constexpr int kInfoColumns = 58;
+constexpr int kBannerColumns = 67;  // the title's room in a banner, a blank after it
+constexpr std::size_t kMostSections = kMaxTitledSections;
+constexpr std::u32string_view kEllipsis = U"...";
+
+// A heading that gets a banner: a section starts at its block, or at block
+// 0 for the title heading and for what comes before the first heading.
+struct Entry {
+  std::size_t first = 0;
+  int heading = -1;  // its block, consumed by the banner; -1 for none
+  std::u32string title;
+  int line = 1;
+  std::size_t section = 0;  // the menu entry it belongs to, 0-based
+};
+
+struct Plan {
+  std::u32string title;  // of the document
+  std::vector<Entry> entries;
+  std::vector<std::u32string> sections;  // the menu entries' titles
+  bool titled = false;                   // one H1 serves as the document's title
+  int level = 0;
+};
+
+// s cut at a word to limit columns, with "..." when anything is left out.
+std::u32string CutTitle(std::u32string_view s, int limit) {
+  if (Columns(s) <= limit) return std::u32string(s);
+  std::size_t keep = 0, word = 0;
+  for (int used = 0; keep < s.size() && used + Columns(s[keep]) + 3 <= limit; ++keep) {
+    used += Columns(s[keep]);
+    if (s[keep] == ' ') word = keep;
+  }
+  if (word > 0 && keep < s.size() && s[keep] != ' ') keep = word;
+  std::u32string cut(s.substr(0, keep));
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut + std::u32string(kEllipsis);
+}
+
+// The file's name without its folder, as the source can hold it.
+std::u32string BaseName(std::string_view path) {
+  Report quiet;
+  std::u32string s;
+  for (char32_t c : Utf32(path.substr(path.find_last_of('/') + 1)))
+    if (char32_t stored = SourceChar(c, 0, quiet)) s += stored;
+  return s;
+}
+
+std::u32string Stem(std::string_view path) {
+  std::u32string s = BaseName(path);
+  return s.substr(0, std::min(s.find_last_of('.'), s.size()));
+}
+
+std::vector<std::size_t> TopHeadings(const Document& d) {
+  std::vector<std::size_t> v;
+  for (std::size_t i = 0; i < d.blocks.size(); ++i)
+    if (d.blocks[i].kind == Kind::Heading) v.push_back(i);
+  return v;
+}
+
+void ChooseLevel(const Document& d, const std::vector<std::size_t>& heads, Plan& p) {
+  int ones = 0, top = 7;
+  for (std::size_t i : heads)
+    ones += d.blocks[i].level == 1, top = std::min(top, d.blocks[i].level);
+  p.titled = ones == 1 && d.blocks[heads[0]].level == 1;
+  p.level = p.titled ? 2 : top;
+}
+
+void AddEntries(const Document& d, const std::vector<std::size_t>& heads, Plan& p, Context& cx) {
+  for (std::size_t i : heads) {
+    const Block& h = d.blocks[i];
+    const bool title = p.titled && h.level == 1;
+    if (h.level != p.level && !title) continue;
+    std::u32string text = PlainText(h.inlines, cx);
+    if (title) p.title = text;
+    p.entries.push_back({title ? 0 : i, static_cast<int>(i), std::move(text), h.line});
+  }
+  if (p.entries.empty() || p.entries[0].first == 0) return;
+  p.entries.insert(p.entries.begin(), Entry{0, -1, p.title, 1});
+}
+
+// Consecutive entries share a menu entry, as few to each as the menu allows.
+void Group(Plan& p) {
+  const std::size_t n = p.entries.size(), groups = std::min(n, kMostSections);
+  for (std::size_t k = 0, e = 0; k < groups; ++k)
+    for (std::size_t i = 0; i < n / groups + (k < n % groups ? 1 : 0); ++i)
+      p.entries[e++].section = k;
+  p.sections.assign(groups, {});
+  for (const Entry& e : p.entries) {
+    std::u32string& title = p.sections[e.section];
+    title += (title.empty() ? U"" : U", ") + e.title;
+  }
+  for (std::u32string& title : p.sections) title = CutTitle(title, kSectionTitleColumns);
+}
+
+Plan PlanOf(const Document& d, const std::string& name, Context& cx) {
+  Plan p;
+  p.title = Stem(name);
+  const std::vector<std::size_t> heads = TopHeadings(d);
+  if (heads.empty()) return p;
+  ChooseLevel(d, heads, p);
+  AddEntries(d, heads, p, cx);
+  if (p.title.empty()) p.title = Stem(name);
+  if (p.title.empty()) p.title = U"Untitled";
+  for (Entry& e : p.entries)
+    if (e.title.empty()) e.title = p.title;
+  Group(p);
+  return p;
+}
+
+std::string Value(std::u32string_view s, int limit) {
+  return Utf8Of(CutTitle(s, limit));
+}
+
+// The lines of s at most width columns each, at most count of them.
+std::vector<std::u32string> Lines(std::u32string_view s, int width, std::size_t count) {
+  std::vector<std::u32string> lines;
+  while (!s.empty() && lines.size() + 1 < count && Columns(s) > width) {
+    std::size_t cut = s.substr(0, static_cast<std::size_t>(width) + 1).rfind(' ');
+    if (cut == std::u32string_view::npos || cut == 0) break;
+    lines.emplace_back(s.substr(0, cut));
+    s.remove_prefix(cut + 1);
+  }
+  if (!s.empty()) lines.push_back(CutTitle(s, width));
+  return lines;
+}
+
+void Settings(const Plan& p, const std::string& name, Writer& w) {
+  const int at = p.entries.empty() ? 1 : p.entries[0].line;
+  const std::u32string file = BaseName(name);
+  w.Directive("@# Made from " + Utf8Of(file) + " by tome-build", at);
+  if (!p.title.empty()) w.Directive("@title " + Value(p.title, kTitleColumns), at);
+  w.Directive("@margin " + std::to_string(kMargin), at);
+  if (p.sections.size() >= 2) {
+    for (const std::u32string& l : Lines(p.title, kHeadingColumns, 2))
+      w.Directive("@heading " + Utf8Of(l), at);
+    w.Directive("@heading Choose a section and press Enter", at);
+  }
+  for (const std::u32string& l : Lines(p.title, kInfoColumns, 3))
+    w.Directive("@info " + Utf8Of(l), at);
+  w.Directive("@info " + Value(U"Made from " + file + U" by tome-build", kInfoColumns), at);
+}
+
+std::string Escaped(std::u32string_view s) {
+  std::string out;
+  for (char32_t c : s) c == '{' ? void(out += "{{") : AppendUtf8(out, c);
+  return out;
+}
+
+Flow BoldWords(std::u32string_view text, int line) {
+  Flow f;
+  for (char32_t c : text) {
+    if (c == ' ' || f.empty()) f.push_back(Word{{}, line});
+    if (c != ' ') f.back().chars.push_back({c, Style::Bold});
+  }
+  return f;
+}
+
+// The built-in guide's section banner, white on blue between shadings; a
+// heading cut in it follows in full.
+// A heading as its banner shows it: its links and footnotes numbered in
+// the section, as the menu title cannot have them.
+std::u32string Shown(const Entry& e, Context& cx) {
+  if (e.heading < 0) return e.title;
+  ++cx.report.muted;
+  const auto& inlines = cx.doc.blocks[static_cast<std::size_t>(e.heading)].inlines;
+  const std::u32string s = Joined(FlowOf(inlines, Style::Plain, cx));
+  --cx.report.muted;
+  return s.empty() ? e.title : s;
+}
+
+void Banner(const Entry& e, Writer& w, Context& cx) {
+  const std::u32string shown = Shown(e, cx);
+  const std::u32string title = CutTitle(shown, kBannerColumns);
+  std::string number = std::to_string(e.section + 1);
+  number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
+  const std::string pad(static_cast<std::size_t>(kBannerColumns + 1 - Columns(title)), ' ');
+  w.Painted("@paint 1F {a19}{xB0}{xB1}{xB2}{a1B}" + number + "{a1F}   " + Escaped(title) + pad +
+                "{a19}{xB2}{xB1}{xB0}",
+            e.line);
+  w.Blank();
+  if (title == shown) return;
+  LayParagraph(BoldWords(shown, e.line), w, cx);
+  w.Blank();
+}
+
+// A section ends with its links and a page break for print, as the
+// built-in guide's do; a heading that shares its section keeps a blank
+// line above its banner.
+void StartEntry(const Plan& p, const Entry& e, bool first, Writer& w, Context& cx) {
+  const bool starts = first || e.section != (&e - 1)->section;
+  if (!starts) w.Blank();
+  if (starts && !first) LayRefs(w, cx), w.PageBreak();
+  if (starts && p.sections.size() >= 2)
+    w.Directive("@section " + Utf8Of(p.sections[e.section]), e.line);
+  Banner(e, w, cx);
+}
+
+// The headings that their banners stand for.
+std::vector<bool> Consumed(const Plan& p, std::size_t blocks) {
+  std::vector<bool> consumed(blocks);
+  for (const Entry& e : p.entries)
+    if (e.heading >= 0) consumed[static_cast<std::size_t>(e.heading)] = true;
+  return consumed;
+}
+
+}  // namespace
+
+std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Context& cx) {
+  const Plan p = PlanOf(d, name, cx);
+  cx.sectionLevel = p.level;
+  Writer w;
+  Settings(p, name, w);
+  const std::vector<bool> consumed = Consumed(p, d.blocks.size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < d.blocks.size(); ++i) {
+    for (; next < p.entries.size() && p.entries[next].first == i; ++next)
+      StartEntry(p, p.entries[next], next == 0, w, cx);
+    if (consumed[i]) continue;
+    w.Blank();
+    LayBlock(d.blocks[i], w, cx);
+  }
+  LayRefs(w, cx);
+  return std::move(w.lines);
+}
+
+}  // namespace tome::md

@@ -1,0 +1,448 @@
+// Markdown files as tome sources: each rule of the layout on a small
+// snippet, the sections a file's headings give, and what is told of it.
+#include <gtest/gtest.h>
+
+#include "builder/markdown.h"
+#include "support/case_name.h"
+
+namespace tome {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> v;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t lf = text.find('\n', from);
+    v.push_back(text.substr(from, lf - from));
+    from = lf + 1;
+  }
+  return v;
+}
+
+bool IsSetting(const std::string& line) {
+  for (const char* d : {"@# ", "@title ", "@margin ", "@heading ", "@info "})
+    if (line.rfind(d, 0) == 0) return true;
+  return false;
+}
+
+// The source lines after the settings.
+std::vector<std::string> Body(const std::string& markdown) {
+  std::vector<std::string> body;
+  for (const std::string& l : Lines(ConvertMarkdown(markdown, {"t.md"}).text))
+    if (!IsSetting(l)) body.push_back(l);
+  return body;
+}
+
+struct Case {
+  const char* name;
+  std::string markdown;
+  std::vector<std::string> source;
+};
+
+std::string Repeated(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+class Layout : public testing::TestWithParam<Case> {};
+
+TEST_P(Layout, GivesTheSourceLines) {
+  EXPECT_EQ(Body(GetParam().markdown), GetParam().source);
+}
+
+std::string CaseName(const testing::TestParamInfo<Case>& p) {
+  return test::CaseName(p.index, p.param.name);
+}
+
+const std::string kWords =
+    "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, Layout,
+    testing::Values(
+        Case{"wrapped at 74",
+             "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod\n"
+             "tempor incididunt ut labore.",
+             {"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod",
+              "tempor incididunt ut labore."}},
+        Case{
+            "a long word stands alone",
+            "see https://example.org/a/very/long/path/that/goes/on/and/on/for/ever/and/ever/x.html "
+            "now",
+            {"see",
+             "https://example.org/a/very/long/path/that/goes/on/and/on/for/ever/and/ever/x.html",
+             "now"}},
+        Case{"emphasis, strong and code",
+             "a *b* **c** `d  e` __f__",
+             {"a {i}b{/i} {b}c d  e f{/b}"}},
+        Case{"emphasis does not nest",
+             "**bold *it* bold** x",
+             {"{b}bold{/b} {i}it{/i} {b}bold{/b} x"}},
+        Case{"style reopened on the next line",
+             "*italic words that go on and on past the end of the line so that they do wrap "
+             "round*",
+             {"{i}italic words that go on and on past the end of the line so that they do{/i}",
+              "{i}wrap round{/i}"}},
+        Case{"a code span is never broken",
+             "a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h `x y z w`",
+             {"a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h",
+              "{b}x y z w{/b}"}},
+        Case{"strikethrough keeps its tildes", "~~gone~~ and ~one~", {"~~gone~~ and ~~one~~"}},
+        Case{"hard break", "a  \nb\\\nc", {"a", "b", "c"}},
+        Case{"paragraphs a blank apart", "a\n\n\n\nb", {"a", "", "b"}},
+        Case{"rule", "a\n\n***\n\nb", {"a", "", Repeated("\u2500", 74), "", "b"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, Layout,
+    testing::Values(
+        Case{"bullets two columns a level",
+             "- a\n  - b\n    - c\n- d",
+             {"  \u2022 a", "    \u2022 b", "      \u2022 c", "  \u2022 d"}},
+        Case{"continuation hangs under the text",
+             "- " + kWords + " " + kWords,
+             {"  \u2022 one two three four five six seven eight nine ten eleven twelve",
+              "    thirteen fourteen one two three four five six seven eight nine ten",
+              "    eleven twelve thirteen fourteen"}},
+        Case{"ordered lists keep their numbers",
+             "3. x\n4. y\n\n   more\n",
+             {"  3. x", "", "  4. y", "", "     more"}},
+        Case{"parenthesis delimiter", "1) x\n2) y", {"  1) x", "  2) y"}},
+        Case{"task items", "- [ ] open\n- [x] done", {"  \u2022 [ ] open", "  \u2022 [x] done"}},
+        Case{"loose items a blank apart", "- a\n\n- b", {"  \u2022 a", "", "  \u2022 b"}},
+        Case{"list in a numbered item", "1. a\n   - b", {"  1. a", "     \u2022 b"}},
+        Case{"a table of contents is dropped",
+             "text\n\n- [One](#one)\n- [Two](#two)\n  - [Sub](#sub)\n\nmore",
+             {"text", "", "more"}},
+        Case{"a list of links is kept",
+             "- [One](#one)\n- [Two](http://t)",
+             {"  \u2022 One", "  \u2022 Two[1]", "", "[1] http://t"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Quotes, Layout,
+                         testing::Values(Case{"one bar a level",
+                                              "> a\n>\n> b\n>\n> > c",
+                                              {"\u2502 a", "\u2502", "\u2502 b", "\u2502",
+                                               "\u2502 \u2502 c"}},
+                                         Case{"a list in a quote", "> - a", {"\u2502   \u2022 a"}},
+                                         Case{"no deeper prefix than a line has room for",
+                                              Repeated("> ", 30) + "x",
+                                              {Repeated("\u2502 ", 20) + "x"}}),
+                         CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Code, Layout,
+    testing::Values(
+        Case{"fences dropped, indented 4, tabs expanded",
+             "```sh\na\tb\n\n  c  d\n```",
+             {"    a       b", "", "      c  d"}},
+        Case{"indented code", "text\n\n    x = 1\n", {"text", "", "    x = 1"}},
+        Case{"never re-wrapped",
+             "```\nfor word in one two three four five six seven eight nine ten eleven twelve\n```",
+             {"    for word in one two three four five six seven eight nine ten eleven twelve"}},
+        Case{"markup and directives stay text",
+             "```\n@title x {b} -C-\n```",
+             {"    @title x {{b} -C-"}},
+        Case{"code in a list item", "- a\n\n  ```\n  b\n  ```", {"  \u2022 a", "", "        b"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Layout,
+    testing::Values(
+        Case{"as it is when it fits",
+             "| a | bb |\n|:-|--:|\n| ccc | d |",
+             {"\u250C\u2500\u2500\u2500\u2500\u2500\u252C\u2500\u2500\u2500\u2500\u2510",
+              "\u2502 {b}a{/b}   \u2502 {b}bb{/b} \u2502",
+              "\u255E\u2550\u2550\u2550\u2550\u2550\u256A\u2550\u2550\u2550\u2550\u2561",
+              "\u2502 ccc \u2502  d \u2502",
+              "\u2514\u2500\u2500\u2500\u2500\u2500\u2534\u2500\u2500\u2500\u2500\u2518"}},
+        Case{"centred, and a break in a cell",
+             "| x |\n|:-:|\n| a<br>bcd |",
+             {"\u250C\u2500\u2500\u2500\u2500\u2500\u2510", "\u2502  {b}x{/b}  \u2502",
+              "\u255E\u2550\u2550\u2550\u2550\u2550\u2561", "\u2502  a  \u2502",
+              "\u2502 bcd \u2502", "\u2514\u2500\u2500\u2500\u2500\u2500\u2518"}},
+        Case{"cells wrapped, every column keeping its longest word",
+             "| Key | Meaning |\n|---|---|\n| F1 | Shows the keys in brief, one line each, in a "
+             "window that any key closes again later |\n| Q | Quits |",
+             {"┌─────┬──────────────────────────────────────────────────────────────────┐",
+              "│ {b}Key{/b} │ {b}Meaning{/b}                                                       "
+              "   │",
+              "╞═════╪══════════════════════════════════════════════════════════════════╡",
+              "│ F1  │ Shows the keys in brief, one line each, in a window that any key │",
+              "│     │ closes again later                                               │",
+              "├─────┼──────────────────────────────────────────────────────────────────┤",
+              "│ Q   │ Quits                                                            │",
+              "└─────┴──────────────────────────────────────────────────────────────────┘"}},
+        Case{"too wide to wrap: unwrapped below a note",
+             "| Key | Address |\n|---|---|\n| a | `" + Repeated("x", 70) + "` |",
+             {"-C-The table below is wider than the screen: Right or Tab scrolls it.",
+              "\u250C\u2500\u2500\u2500\u2500\u2500\u252C" + Repeated("\u2500", 72) + "\u2510",
+              "\u2502 {b}Key{/b} \u2502 {b}Address{/b}" + std::string(63, ' ') + " \u2502",
+              "\u255E\u2550\u2550\u2550\u2550\u2550\u256A" + Repeated("\u2550", 72) + "\u2561",
+              "\u2502 a   \u2502 {b}" + Repeated("x", 70) + "{/b} \u2502",
+              "\u2514\u2500\u2500\u2500\u2500\u2500\u2534" + Repeated("\u2500", 72) + "\u2518"}},
+        Case{"past 255 columns: a block a row",
+             "| h1 | h2 |\n|---|---|\n| " + Repeated("y", 130) + " | " + Repeated("z", 130) +
+                 " |\n| b | c |",
+             {"{b}h1{/b}:", Repeated("y", 130), "{b}h2{/b}:", Repeated("z", 130), "",
+              "{b}h1{/b}: b", "{b}h2{/b}: c"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, Layout,
+    testing::Values(
+        Case{"numbered, listed at the end",
+             "See [the site](http://a.org) and [it](http://a.org).",
+             {"See the site[1] and it[1].", "", "[1] http://a.org"}},
+        Case{"autolinks stay inline",
+             "<http://a.org> www.b.org <me@c.org> [http://d.org](http://d.org)",
+             {"http://a.org www.b.org me@c.org http://d.org"}},
+        Case{"anchors show their text", "[Usage](#usage)", {"Usage"}},
+        Case{"footnotes share the numbering",
+             "A[^n] [b](http://b.org/) c[^m].\n\n[^m]: Em.\n[^n]: En, [x](http://x.org/).",
+             {"A[1] b[2] c[3].", "", "[1] En, x[4].", "[2] http://b.org/", "[3] Em.",
+              "[4] http://x.org/"}},
+        Case{"badges dropped",
+             "[![CI](https://github.com/o/r/actions/workflows/ci.yml/badge.svg)](https://"
+             "github.com/o/r)"
+             " ![v](https://img.shields.io/v.svg)\n\nText",
+             {"Text"}},
+        Case{"images by their text",
+             "![a logo](logo.png) [![](shot.png)](http://s)",
+             {"[image: a logo] [image][1]", "", "[1] http://s"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Html, Layout,
+    testing::Values(Case{"comments dropped, br breaks",
+                         "a <!-- hidden --> b<br>c <kbd>K</kbd>",
+                         {"a b", "c {b}K{/b}"}},
+                    Case{"what only looks like a tag is text",
+                         "<G>lobal or <L>ocal, <stdio.h>",
+                         {"<G>lobal or <L>ocal, <stdio.h>"}},
+                    Case{"blocks reduced to text",
+                         "<p align=\"center\">\n  Hi &amp; <b>bye</b>\n</p>\n\nx",
+                         {"Hi & {b}bye{/b}", "", "x"}},
+                    Case{"details shown, summary bold",
+                         "<details>\n<summary>More</summary>\n\nHidden.\n\n</details>",
+                         {"{b}More{/b}", "", "Hidden."}},
+                    Case{"html images and links",
+                         "<p><a href=\"http://h\"><img src=\"https://img.shields.io/b.svg\"></a>"
+                         "<img src=\"l.png\" alt=\"Logo\"> <a href=\"http://h\">home</a></p>",
+                         {"[image: Logo] home[1]", "", "[1] http://h"}},
+                    Case{"scripts and styles hidden",
+                         "<div><style>p {}</style>Text<script>x()</script></div>",
+                         {"Text"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Layout,
+    testing::Values(Case{"the builder maps typographic ones", "a — b … “c”", {"a — b … “c”"}},
+                    Case{"emoji dropped", "ok 🎉 done ✅", {"ok done"}},
+                    Case{"code glyphs take a stand-in", "► play ◄ ▲ up", {"> play < ^ up"}},
+                    Case{"no form is a question mark", "中文 text", {"?? text"}},
+                    Case{"control characters too",
+                         "a\x01"
+                         "b",
+                         {"a?b"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Safety, Layout,
+    testing::Values(Case{"no directive", "@title Mine\n\n@@x", {"@@title Mine", "", "@@@x"}},
+                    Case{"no markup", "{b} {x41} {{", {"{{b} {{x41} {{{{"}},
+                    Case{"no screen-only or program line",
+                         "-C-x\n\n[X -P y:date]z\n\n[x] fine",
+                         {"{b}{/b}-C-x", "", "{b}{/b}[X -P y:date]z", "", "[x] fine"}},
+                    Case{"not by a look-alike either",
+                         "\u2010C\u2010x\n\n\u23A1X y]z\n\n\u2190 back",
+                         {"{b}{/b}\u2010C\u2010x", "", "{b}{/b}\u23A1X y]z", "",
+                          "{b}{/b}\u2190 back"}},
+                    Case{"styled starts are safe", "**-C-** x", {"{b}-C-{/b} x"}}),
+    CaseName);
+
+}  // namespace
+}  // namespace tome
+
+namespace tome {
+namespace {
+
+// The section banner of the built-in guide, for section n.
+std::string Banner(int n, const std::string& title) {
+  std::string number = std::to_string(n);
+  return "@paint 1F {a19}{xB0}{xB1}{xB2}{a1B}" + std::string(3 - number.size(), ' ') + number +
+         "{a1F}   " + title + std::string(68 - title.size(), ' ') + "{a19}{xB2}{xB1}{xB0}";
+}
+
+std::vector<std::string> Source(const std::string& markdown, const std::string& name = "t.md") {
+  return Lines(ConvertMarkdown(markdown, {name}).text);
+}
+
+TEST(MarkdownSections, OneH1TitlesTheFileAndItsFirstSection) {
+  EXPECT_EQ(Source("![logo](l.png)\n\n# Tool\n\nIntro.\n\n## Install\n\nRun.\n\n### Deps\n\n"
+                   "#### Deeper\n\n## Use\n",
+                   "docs/README.md"),
+            (std::vector<std::string>{"@# Made from README.md by tome-build",
+                                      "@title Tool",
+                                      "@margin 2",
+                                      "@heading Tool",
+                                      "@heading Choose a section and press Enter",
+                                      "@info Tool",
+                                      "@info Made from README.md by tome-build",
+                                      "@section Tool",
+                                      Banner(1, "Tool"),
+                                      "",
+                                      "[image: logo]",
+                                      "",
+                                      "Intro.",
+                                      "{pb}",
+                                      "@section Install",
+                                      Banner(2, "Install"),
+                                      "",
+                                      "Run.",
+                                      "",
+                                      "{u}Deps{/u}",
+                                      "",
+                                      "{b}Deeper{/b}",
+                                      "{pb}",
+                                      "@section Use",
+                                      Banner(3, "Use")}));
+}
+
+struct SectionCase {
+  const char* name;
+  std::string markdown;
+  std::vector<std::string> source;  // the lines after the settings
+};
+
+class Sections : public testing::TestWithParam<SectionCase> {};
+
+TEST_P(Sections, FollowTheHeadings) {
+  EXPECT_EQ(Body(GetParam().markdown), GetParam().source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headings, Sections,
+    testing::Values(
+        SectionCase{"several H1 are the sections",
+                    "# One\n\na\n\n## Sub\n\n# Two\n",
+                    {"@section One", Banner(1, "One"), "", "a", "", "{u}Sub{/u}", "{pb}",
+                     "@section Two", Banner(2, "Two")}},
+        SectionCase{"else the top level, what comes first titled by the file",
+                    "pre\n\n### A\n\n#### a\n\n### B\n",
+                    {"@section t", Banner(1, "t"), "", "pre", "{pb}", "@section A", Banner(2, "A"),
+                     "", "{u}a{/u}", "{pb}", "@section B", Banner(3, "B")}},
+        SectionCase{
+            "one section needs no menu", "# Only\n\ntext\n", {Banner(1, "Only"), "", "text"}},
+        SectionCase{"no headings, no banner", "just text\n", {"just text"}},
+        SectionCase{
+            "links listed at the end of their section",
+            "# T\n\n[a](http://a.org)\n\n## S\n\n[b](http://b.org) [a](http://a.org)\n",
+            {"@section T", Banner(1, "T"), "", "a[1]", "", "[1] http://a.org", "{pb}", "@section S",
+             Banner(2, "S"), "", "b[1] a[2]", "", "[1] http://b.org", "[2] http://a.org"}},
+        SectionCase{"links in a section heading numbered in its banner",
+                    "# Log\n\n## [1.2](http://x.org/1.2) (May)[^n]\n\n[^n]: Note.\n",
+                    {"@section Log", Banner(1, "Log"), "{pb}", "@section 1.2 (May)",
+                     Banner(2, "1.2[1] (May)[2]"), "", "[1] http://x.org/1.2", "[2] Note."}},
+        SectionCase{
+            "titles cut at a word",
+            "# T\n\n## A heading that is much too long to fit in the banner of a section, "
+            "it goes on\n\n## Next\n",
+            {"@section T", Banner(1, "T"), "{pb}", "@section A heading that is much too long to...",
+             Banner(2, "A heading that is much too long to fit in the banner of a..."), "",
+             "{b}A heading that is much too long to fit in the banner of a section, it "
+             "goes{/b}",
+             "{b}on{/b}", "{pb}", "@section Next", Banner(3, "Next")}}),
+    [](const testing::TestParamInfo<SectionCase>& p) {
+      return test::CaseName(p.index, p.param.name);
+    });
+
+TEST(MarkdownSections, TheTitleIsCutAtAWord) {
+  const std::vector<std::string> s =
+      Source("# A title that is far too long for the title bar of the reader\n\n## x\n");
+  EXPECT_EQ(s[1], "@title A title that is far too...");
+  EXPECT_EQ(s[3], "@heading A title that is far too long for the");
+  EXPECT_EQ(s[4], "@heading title bar of the reader");
+  EXPECT_EQ(s[9], "@section A title that is far too long for the...");
+}
+
+TEST(MarkdownSections, MoreThanTheMenuHoldsAreGroupedAndNoneIsLost) {
+  std::string markdown = "# Doc\n";
+  for (int i = 1; i <= 59; ++i) markdown += "\n## H" + std::to_string(i) + "\n\ntext\n";
+  std::vector<std::string> sections, banners;
+  for (const std::string& l : Source(markdown)) {
+    if (l.rfind("@section ", 0) == 0) sections.push_back(l.substr(9));
+    if (l.rfind("@paint ", 0) == 0) banners.push_back(l);
+  }
+  ASSERT_EQ(sections.size(), 56u);
+  EXPECT_EQ(sections[0], "Doc, H1");
+  EXPECT_EQ(sections[3], "H6, H7");
+  EXPECT_EQ(sections[4], "H8");
+  EXPECT_EQ(sections[55], "H59");
+  ASSERT_EQ(banners.size(), 60u);
+  EXPECT_EQ(banners[1], Banner(1, "H1"));
+  EXPECT_EQ(banners[59], Banner(56, "H59"));
+}
+
+}  // namespace
+}  // namespace tome
+
+namespace tome {
+namespace {
+
+std::string Told(const Diagnostics& d) {
+  std::string s;
+  for (const Diagnostic& x : d) s += FormatDiagnostic("t.md", x) + "\n";
+  return s;
+}
+
+const std::string kLongCode = "```\n" + std::string(300, 'x') + "\n```\n";
+
+TEST(MarkdownReport, NamesTheMarkdownLineOfWhatItChanged) {
+  const std::string markdown =
+      "ok\n\n\u4E2D and \u6587\n\n" + kLongCode + "\n" + std::string(260, 'y') + "\n";
+  MarkdownSource s = ConvertMarkdown(markdown, {"t.md"});
+  EXPECT_EQ(Told(s.warnings),
+            "t.md:3: warning: no code page 437 form, shown as '?': U+4E2D U+6587\n"
+            "t.md:6: warning: a code line of 300 columns is split: a line holds 251 here\n"
+            "t.md:9: warning: a word of 260 columns is split: a line holds 253 here\n");
+  EXPECT_TRUE(s.errors.empty());
+  MarkdownSource strict = ConvertMarkdown(markdown, {"t.md", true});
+  EXPECT_EQ(Told(strict.errors), "t.md:3: no code page 437 form: U+4E2D U+6587\n");
+  EXPECT_EQ(strict.warnings.size(), 2u);
+}
+
+TEST(MarkdownReport, MappedCharactersAreCountedWhereverTheyAreMapped) {
+  MarkdownBuild b = BuildMarkdown("a \u2014 b \U0001F389 \u25BA x\n", {"t.md"});
+  EXPECT_TRUE(b.build.errors.empty()) << Told(b.build.errors);
+  EXPECT_EQ(b.build.figures.mappedChars, 3u);
+}
+
+TEST(MarkdownReport, LimitsAreToldAtTheMarkdownLineThatCrossesThem) {
+  std::string lines;
+  for (int i = 0; i < 8500; ++i) lines += "a\n\n\n";
+  EXPECT_EQ(Told(BuildMarkdown(lines, {"t.md"}).build.errors),
+            "t.md:25201: more than 16800 lines (menu-screen lines included): 16999 in all, 199 "
+            "over\n");
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i)
+    bytes += "\u00E9" + std::to_string(i * 104729) + " " + std::to_string(i * 7919) + "\n\n";
+  const Diagnostics errors = BuildMarkdown(bytes, {"t.md"}).build.errors;
+  ASSERT_EQ(errors.size(), 1u) << Told(errors);
+  EXPECT_NE(errors[0].message.find("passes 65535 bytes here"), std::string::npos);
+  EXPECT_EQ(errors[0].line % 2, 1) << "a line of text, not one between";
+  EXPECT_GT(errors[0].line, 1000);
+}
+
+// Nesting far past what a screen shows is flattened, not walked deeply.
+TEST(MarkdownReport, DeepNestingKeepsItsText) {
+  for (const std::string& markdown :
+       {Repeated("> ", 100000) + "deep", Repeated("*", 100000) + "deep" + Repeated("*", 100000),
+        Repeated("- ", 50000) + "deep"}) {
+    const std::string text = ConvertMarkdown(markdown, {"t.md"}).text;
+    EXPECT_NE(text.find("deep"), std::string::npos) << text.substr(0, 200);
+  }
+}
+
+}  // namespace
+}  // namespace tome
