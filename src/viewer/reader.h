@@ -70,6 +70,16 @@ struct SearchState {
   bool RepeatMode = false;   // the search runs as a repeat (R, Enter, Ctrl-L)
 };
 
+// Running program lines: the options of the last line read, the result of
+// the last run, and the swap file's name, whose digit goes on from where the
+// previous run left it.
+struct RunState {
+  bool NoPauseOption = false;  // -P: back to the page without "Press any key"
+  bool NoSwapOption = false;   // -S: the child runs with the reader as it is
+  Word RunResult = 0;          // 0 ran; 2 not found; 8 no memory; 1 not swapped; else refused
+  std::string SwapFileTemplate = "btswap1.$$$";
+};
+
 struct Reader {
   Console console;                // the screen and the keyboard
   Document doc;                   // the document the program carries
@@ -86,6 +96,7 @@ struct Reader {
   HelpState help;                 // the help file
   SearchState search;             // find and repeat
   std::string LastFileName;       // name last given to the file output
+  RunState run;                   // program lines
   std::vector<std::string> args;  // command-line arguments, without the program name
   bool exitRequested = false;     // the user chose to leave; the loops unwind to main
   int exitCode = 0;               // what main returns once the loops have unwound
