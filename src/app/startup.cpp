@@ -11,6 +11,7 @@
 #include "viewer/colours.h"
 #include "viewer/modal.h"
 #include "viewer/page.h"
+#include "viewer/screen.h"
 
 namespace tome {
 
@@ -89,16 +90,12 @@ void StartViewer(Reader& r) {
   ShowFirstScreen(r);
 }
 
-void InitScreen(Reader& r) {
-  BlinkOff(r.console);
-  CursorOff(r.console);
-}
-
 void CopyDocSettings(Reader& r) {
   DocSettings& s = r.settings;
   s.SchemeNumber = Header(r).SchemeNumber;
   s.MenuStyle = Header(r).MenuStyle;
-  for (std::size_t i = 0; i < kMaxTitledSections; ++i) s.SectionTitles[i] = Header(r).SectionTitles[i];
+  for (std::size_t i = 0; i < kMaxTitledSections; ++i)
+    s.SectionTitles[i] = Header(r).SectionTitles[i];
 }
 
 Byte TrimSectionTitles(Reader& r) {
@@ -122,13 +119,8 @@ void PadSectionTitles(Reader& r) {
 }
 
 void Shutdown(Reader& r) {
-  Console& c = r.console;
-  BlinkOn(c);
-  CursorOn(c);
-  c.CurrentAttr = r.start.SavedAttr;
-  Window(c, 1, 1, kScreenCols, c.ScreenRows);
-  ClrScr(c);
-  if (c.backend != nullptr) c.backend->Shutdown();
+  GiveScreenBack(r);
+  if (r.console.backend != nullptr) r.console.backend->Shutdown();
 }
 
 }  // namespace tome

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
 namespace tome {
 
 namespace {
@@ -65,6 +68,21 @@ std::vector<std::string> SplitArguments(std::string_view parameters) {
   }
   if (inWord) args.push_back(std::move(word));
   return args;
+}
+
+std::string SystemText(std::string_view cp437) {
+  std::string text;
+  for (char c : cp437) AppendUtf8(text, Cp437ToUnicode(static_cast<Byte>(c)));
+  return text;
+}
+
+std::string ScreenText(std::string_view utf8) {
+  std::string text;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> u = NextUtf8(utf8, i);
+    text += static_cast<char>(u ? UnicodeToCp437(*u).value_or('?') : '?');
+  }
+  return text;
 }
 
 }  // namespace tome

@@ -11,10 +11,6 @@ namespace {
 
 constexpr const char* kSuffixes[] = {"", ".com", ".exe"};
 
-bool WrittenAsPath(std::string_view name) {
-  return name.find('/') != std::string_view::npos;
-}
-
 std::string InDirectory(std::string_view dir, const std::string& name) {
   if (dir.empty()) dir = ".";
   return std::string(dir) + (dir.back() == '/' ? "" : "/") + name;
@@ -40,6 +36,10 @@ std::optional<std::string> FirstExecutable(const std::string& name, std::string_
 }
 
 }  // namespace
+
+bool WrittenAsPath(std::string_view name) {
+  return name.find('/') != std::string_view::npos;
+}
 
 FoundProgram FindProgram(const std::string& name, std::string_view path) {
   if (name.empty()) return {name, false};

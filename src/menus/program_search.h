@@ -11,6 +11,9 @@ struct FoundProgram {
   bool found = false;
 };
 
+// True for a name with a "/": it names a file from the current directory.
+bool WrittenAsPath(std::string_view name);
+
 // A name with a "/" is taken as written, from the current directory;
 // any other is looked for in each directory of `path` (split at ":", an
 // empty entry being the current directory; an empty `path` has none) and
