@@ -111,8 +111,9 @@ std::optional<Word> ChooseProgramLine(Reader& r) {
 }  // namespace
 
 bool IsProgramLine(Reader& r, Word line) {
-  GetLine(r.doc, r.decode, line, r.LineBuffer, true);
-  return !r.decode.RunLine && IsProgramLine(r.LineBuffer);
+  DecodeState s;
+  GetLine(r.doc, s, line, r.LineBuffer, true);
+  return !s.RunLine && IsProgramLine(r.LineBuffer);
 }
 
 Word StepVisibleLine(const Reader& r, Word cursor, bool forward) {
@@ -131,7 +132,8 @@ Word MoveToProgramLine(Reader& r, Word cursor, bool forward) {
 
 void ProgramLauncher(Reader& r) {
   if (const std::optional<Word> chosen = ChooseProgramLine(r)) {
-    GetLine(r.doc, r.decode, *chosen, r.LineBuffer, true);
+    DecodeState s;
+    GetLine(r.doc, s, *chosen, r.LineBuffer, true);
     const std::string line = r.LineBuffer;
     RunProgramLine(r, line);
   }

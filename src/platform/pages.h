@@ -1,0 +1,26 @@
+// Memory pages given back to the system while what they held is kept
+// elsewhere, and taken again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/status.h"
+
+namespace tome {
+
+std::size_t PageSize();
+
+// The whole pages inside `bytes` given back to the system: they leave the
+// resident memory, and read afterwards as zeros (or, in a mapped file, as
+// the file's bytes), not as what they held. The parts of pages at either end
+// are kept.
+Status ReleasePages(std::span<std::uint8_t> bytes);
+
+// The pages of `bytes` resident and writable again, so that a lack of
+// memory shows here and not as a fault on the next access. Where the
+// system cannot do this ahead, the pages come back as they are touched.
+Status PopulatePages(std::span<std::uint8_t> bytes);
+
+}  // namespace tome
