@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "menus/help.h"
 #include "menus/section_menu.h"
+#include "menus/swap.h"
 #include "viewer/bars.h"
 #include "viewer/colours.h"
 #include "viewer/modal.h"
@@ -55,6 +56,7 @@ void ShowFirstScreen(Reader& r) {
 }  // namespace
 
 void RunViewer(Reader& r) {
+  StartSwapModule(r);
   StartViewer(r);
   if (!r.exitRequested && !Stopping(r)) CommandLoop(r);
   EndViewer(r);
@@ -63,6 +65,7 @@ void RunViewer(Reader& r) {
 void EndViewer(Reader& r) {
   Console& c = r.console;
   while (c.PopupDepth > 0 || c.PopupOverflow > 0) PopupClose(c);
+  SwapExitHandler(r);
   Shutdown(r);
   if (c.stop == StopRequest::Quit) r.exitCode = 0;
   if (c.stop != StopRequest::Break) return;

@@ -431,7 +431,7 @@ void Close(Term& t) {
   t.active = false;
   DisarmTerminalRestore();
   if (!t.suspended) GiveScreen(t);
-  if (t.suspended && t.keysTaken) GiveKeys(t);
+  if (t.suspended) GiveKeys(t);  // as the child left it, or taken at the prompt
   delscreen(t.screen);
   t.screen = nullptr;
   CloseFiles(t);

@@ -6,6 +6,8 @@
 
 #include "menus/program_line.h"
 #include "menus/program_search.h"
+#include "menus/swap.h"
+#include "menus/swap_file.h"
 #include "viewer/bars.h"
 #include "viewer/modal.h"
 #include "viewer/screen.h"
@@ -78,6 +80,19 @@ void AwaitReturnKey(Reader& r) {
   AwaitKey(r, [&r] { ShowReturnPrompt(r); });
 }
 
+bool SwapReady(Reader& r, const std::string& swapPath) {
+  const SwapEntryPoints& e = r.swapEntryPoints;
+  return e.SwapPrepare != nullptr && e.SwapPrepare(r.swap, ReaderSwapRegion(r), swapPath);
+}
+
+// The swap file goes even when the reader could not be brought back.
+void RunSwapped(Reader& r, const std::string& path, const std::string& parameters) {
+  const SwapRunResult run = r.swapEntryPoints.SwapRunChild(r.swap, path, parameters);
+  r.swapEntryPoints.SwapRelease(r.swap);
+  r.run.RunResult = run.result;
+  if (run.exitCode != 0) RequestExit(r, run.exitCode);
+}
+
 }  // namespace
 
 std::vector<std::string> ChildArguments(const std::string& path, const std::string& parameters) {
@@ -108,13 +123,15 @@ void RunProgramLine(Reader& r, std::string_view line) {
   DrawInstructionBar(r);
 }
 
-void RunProgram(Reader& r, std::string& name, const std::string& parameters, bool /*noSwap*/) {
+void RunProgram(Reader& r, std::string& name, const std::string& parameters, bool noSwap) {
   const char* path = std::getenv("PATH");
   const FoundProgram found = FindProgram(SystemText(name), path != nullptr ? path : "");
   r.run.RunResult = found.found ? 0 : kRunNotFound;
   if (found.found) name = ScreenText(found.path);
   // A bare name is never run from the current directory unless PATH says so.
   if (!found.found && !WrittenAsPath(found.path)) return;
+  const std::string swapPath = ChooseSwapPath(r.run);
+  if (!noSwap && SwapReady(r, swapPath)) return RunSwapped(r, found.path, parameters);
   RunWithoutSwap(r, found.path, parameters);
 }
 

@@ -36,8 +36,9 @@ Status ReleasePages(std::span<std::uint8_t> bytes) {
 }
 
 Status PopulatePages(std::span<std::uint8_t> bytes) {
-#ifdef MADV_POPULATE_WRITE
-  const Status populated = Advise(WholePages(bytes), MADV_POPULATE_WRITE);
+#ifdef MADV_POPULATE_READ
+  // Read, not written: a page of a mapped file stays the file's.
+  const Status populated = Advise(WholePages(bytes), MADV_POPULATE_READ);
   if (populated.error != EINVAL) return populated;  // EINVAL: a kernel without it
 #else
   (void)bytes;

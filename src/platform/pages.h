@@ -18,9 +18,10 @@ std::size_t PageSize();
 // are kept.
 Status ReleasePages(std::span<std::uint8_t> bytes);
 
-// The pages of `bytes` resident and writable again, so that a lack of
-// memory shows here and not as a fault on the next access. Where the
-// system cannot do this ahead, the pages come back as they are touched.
+// The pages of `bytes` resident again, read from their file or as zeros,
+// so that a lack of memory shows here and not as a fault on the next
+// access. Where the system cannot do this ahead, they come back as they are
+// touched.
 Status PopulatePages(std::span<std::uint8_t> bytes);
 
 }  // namespace tome

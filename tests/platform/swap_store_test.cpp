@@ -58,7 +58,7 @@ TEST(Pages, OnlyWholePagesAreReleasedAndTheyComeBack) {
   EXPECT_EQ(base[4 * page - page / 2 - 1], (4 * page - page / 2 - 1) % 251 + 1);
   ASSERT_TRUE(PopulatePages(span).ok());
   EXPECT_EQ(Resident(base, 4), (std::vector<bool>{true, true, true, true}));
-  EXPECT_EQ(base[page], 0) << "taken again, not what it held";
+  EXPECT_EQ(base[page], 0) << "taken again, not what they held";
   EXPECT_TRUE(ReleasePages({base + 1, page}).ok()) << "no whole page: nothing to do";
   munmap(base, 4 * page);
 }
