@@ -157,7 +157,8 @@ int SwapInEms(SwapState& s) {
 int SwapInDisk(SwapState& s) {
   const int fd = s.SwapFileHandle.fd();
   if (!StillNamedBy(fd, s.SwapFilePath)) return kDiskRestoreFailed;
-  std::vector<Byte> read(kDiskChunk);
+  const ScratchMemory read(kDiskChunk);
+  if (read.data() == nullptr) return kDiskRestoreFailed;
   for (std::size_t chunk = 0; chunk < Units(SwapSize(s), kDiskChunk); ++chunk) {
     const ByteSpans pieces = Unit(s, chunk, kDiskChunk);
     const std::size_t length = Length(pieces);
@@ -193,15 +194,6 @@ bool GrowRegion(const SwapState& s) {
 }
 
 }  // namespace
-
-void StartSwapModule(Reader& r) {
-  r.swapEntryPoints = {SwapPrepare, SwapRunChild, SwapRelease};
-  r.swap.PreferEms = true;
-}
-
-void SwapExitHandler(Reader& r) {
-  if (r.swapEntryPoints.SwapRelease != nullptr) r.swapEntryPoints.SwapRelease(r.swap);
-}
 
 ByteSpans ReaderSwapRegion(Reader& r) {
   const Document& d = r.doc;

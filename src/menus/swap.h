@@ -17,11 +17,6 @@ constexpr int kEmsRestoreFailed = 253;   // expanded memory lost or damaged
 constexpr int kDiskRestoreFailed = 254;  // the swap file lost, shortened or damaged
 constexpr int kMemoryRegrowFailed = 255;
 
-// Start-up: the entry points stored, expanded memory preferred.
-void StartSwapModule(Reader& r);
-// The end of the run, however it ends: whatever is still prepared released.
-void SwapExitHandler(Reader& r);
-
 // The reader's memory a child needs none of.
 ByteSpans ReaderSwapRegion(Reader& r);
 // Bytes in the region prepared.
@@ -38,5 +33,18 @@ SwapRunResult SwapRunChild(SwapState& s, const std::string& path, const std::str
 // Gives back what SwapPrepare took: the pages, or the swap file (removed
 // while it is still the one made).
 void SwapRelease(SwapState& s);
+
+// Start-up: the entry points stored, expanded memory preferred. (Inline, as
+// the module's own code lies apart with what a session without programs
+// never runs.)
+inline void StartSwapModule(Reader& r) {
+  r.swapEntryPoints = {SwapPrepare, SwapRunChild, SwapRelease};
+  r.swap.PreferEms = true;
+}
+// The end of the run, however it ends: whatever is still prepared released.
+inline void SwapExitHandler(Reader& r) {
+  const bool prepared = r.swap.SwapInEms || r.swap.SwapOnDisk;
+  if (prepared && r.swapEntryPoints.SwapRelease != nullptr) r.swapEntryPoints.SwapRelease(r.swap);
+}
 
 }  // namespace tome

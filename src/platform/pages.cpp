@@ -46,4 +46,15 @@ Status PopulatePages(std::span<std::uint8_t> bytes) {
   return {};
 }
 
+ScratchMemory::ScratchMemory(std::size_t size) {
+  void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at == MAP_FAILED) return;
+  data_ = static_cast<std::uint8_t*>(at);
+  size_ = size;
+}
+
+ScratchMemory::~ScratchMemory() {
+  if (data_ != nullptr) munmap(data_, size_);
+}
+
 }  // namespace tome

@@ -24,4 +24,21 @@ Status ReleasePages(std::span<std::uint8_t> bytes);
 // touched.
 Status PopulatePages(std::span<std::uint8_t> bytes);
 
+// Memory of a mapping of its own, given back whole when dropped: a scratch
+// buffer that leaves nothing resident behind.
+class ScratchMemory {
+ public:
+  explicit ScratchMemory(std::size_t size);
+  ~ScratchMemory();
+  ScratchMemory(const ScratchMemory&) = delete;
+  ScratchMemory& operator=(const ScratchMemory&) = delete;
+
+  std::uint8_t* data() const { return data_; }  // nullptr when none could be had
+  std::size_t size() const { return size_; }
+
+ private:
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 }  // namespace tome
