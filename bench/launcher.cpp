@@ -7,9 +7,9 @@
 //   bench-launcher [--runs N] -- READER        the reader, whose line runs:
 //   bench-launcher --child FILE                the child: notes when it ran
 //
-// Output: "x_to_child_ms=M child_to_page_ms=M" and for each of before,
-// during and after "private_kb=K rss_kb=K", medians of N runs (9 unless
-// given).
+// Output, for the first and the second X of each reader: "x_to_child_ms=M
+// child_to_page_ms=M", and for each of before, during and after
+// "private_kb=K rss_kb=K"; medians of N readers (9 unless given).
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -83,12 +83,30 @@ struct Run {
   Memory before, during, after;
 };
 
-bool OneRun(char** reader, const std::string& note, Run& run) {
+// One press of X on a reader that has drawn its page.
+bool Press(int master, pid_t pid, const std::string& note, Run& run) {
+  std::remove(note.c_str());
+  run.before = MemoryOf(pid);
+  const double pressed = NowMs();
+  if (write(master, "x", 1) != 1) return false;
+  const double redrawn = Drain(master, pressed);
+  run.after = MemoryOf(pid);
+  double started = 0, ended = 0;
+  std::ifstream in(note);
+  if (!(in >> started >> ended >> run.during.privateKb >> run.during.rssKb)) return false;
+  run.xToChild = started - pressed;
+  run.childToPage = redrawn - ended;
+  return true;
+}
+
+// A reader started, X pressed twice, q. The first press also brings in
+// the code that runs programs and the pages of the manual never read yet;
+// the second finds them in memory.
+bool OneReader(char** reader, const std::string& note, Run (&presses)[2]) {
   winsize ws{};
   ws.ws_row = 25;
   ws.ws_col = 80;
   int master = -1;
-  std::remove(note.c_str());
   const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
   if (pid < 0) return false;
   if (pid == 0) {
@@ -97,22 +115,13 @@ bool OneRun(char** reader, const std::string& note, Run& run) {
     _exit(127);
   }
   Drain(master, NowMs());
-  run.before = MemoryOf(pid);
-  const double pressed = NowMs();
-  bool sent = write(master, "x", 1) == 1;
-  const double redrawn = Drain(master, pressed);
-  run.after = MemoryOf(pid);
-  sent = sent && write(master, "q", 1) == 1;
+  const bool pressed = Press(master, pid, note, presses[0]) && Press(master, pid, note, presses[1]);
+  const bool left = write(master, "q", 1) == 1;
   Drain(master, NowMs());
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   close(master);
-  double started = 0, ended = 0;
-  std::ifstream in(note);
-  if (!sent || !(in >> started >> ended >> run.during.privateKb >> run.during.rssKb)) return false;
-  run.xToChild = started - pressed;
-  run.childToPage = redrawn - ended;
-  return true;
+  return pressed && left;
 }
 
 template <typename F>
@@ -121,6 +130,21 @@ double Median(std::vector<Run>& runs, F field) {
   for (const Run& r : runs) v.push_back(field(r));
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+void Report(const char* press, std::vector<Run>& done) {
+  std::printf("%s: x_to_child_ms=%.1f child_to_page_ms=%.1f\n", press,
+              Median(done, [](const Run& r) { return r.xToChild; }),
+              Median(done, [](const Run& r) { return r.childToPage; }));
+  const struct {
+    const char* name;
+    Memory Run::*memory;
+  } phases[] = {{"before", &Run::before}, {"during", &Run::during}, {"after", &Run::after}};
+  for (const auto& p : phases) {
+    std::printf("  %s private_kb=%.0f rss_kb=%.0f\n", p.name,
+                Median(done, [&](const Run& r) { return double((r.*p.memory).privateKb); }),
+                Median(done, [&](const Run& r) { return double((r.*p.memory).rssKb); }));
+  }
 }
 
 }  // namespace
@@ -136,23 +160,14 @@ int main(int argc, char** argv) {
   }
   const char* note = std::getenv("BENCH_LAUNCHER_NOTE");
   if (note == nullptr) return std::cerr << "BENCH_LAUNCHER_NOTE names the child's note\n", 2;
-  std::vector<Run> done;
+  std::vector<Run> done[2];
   for (int k = 0; k < runs; ++k) {
-    Run run;
-    if (!OneRun(argv + i + 1, note, run)) return std::cerr << "a run failed\n", 1;
-    done.push_back(run);
+    Run presses[2];
+    if (!OneReader(argv + i + 1, note, presses)) return std::cerr << "a run failed\n", 1;
+    done[0].push_back(presses[0]);
+    done[1].push_back(presses[1]);
   }
-  std::printf("x_to_child_ms=%.1f child_to_page_ms=%.1f\n",
-              Median(done, [](const Run& r) { return r.xToChild; }),
-              Median(done, [](const Run& r) { return r.childToPage; }));
-  const struct {
-    const char* name;
-    Memory Run::*memory;
-  } phases[] = {{"before", &Run::before}, {"during", &Run::during}, {"after", &Run::after}};
-  for (const auto& p : phases) {
-    std::printf("%s private_kb=%.0f rss_kb=%.0f\n", p.name,
-                Median(done, [&](const Run& r) { return double((r.*p.memory).privateKb); }),
-                Median(done, [&](const Run& r) { return double((r.*p.memory).rssKb); }));
-  }
+  Report("first X", done[0]);
+  Report("second X", done[1]);
   return 0;
 }

@@ -3,7 +3,9 @@
 # to its expanded memory, to its swap file (TOME_EMS=0), and not at all
 # (-S): the time from the key to the child's first output and from the
 # child's end to the redrawn page, and the reader's resident memory before,
-# during and after the child (medians of RUNS runs, 9 unless set).
+# during and after the child (medians of RUNS readers, 9 unless set). Each
+# reader is shown X twice: the first brings in the code that runs programs
+# and every page of the manual, the second shows the pages swapped out.
 # Usage: bash bench/launcher.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
