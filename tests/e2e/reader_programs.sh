@@ -11,7 +11,8 @@ reader_init "$1"
 
 BIN="$WORK/bin"
 mkdir -p "$BIN/tool" "$WORK/run/folder"
-export PATH="$BIN:$PATH"
+mkdir -m 700 "$WORK/xdg"
+export PATH="$BIN:$PATH" XDG_RUNTIME_DIR="$WORK/xdg" # the swap folder, ours alone
 
 program() { # NAME BODY: an executable script on PATH
   printf '#!/bin/sh\n%s\n' "$2" >"$BIN/$1"

@@ -15,11 +15,18 @@ std::filesystem::path Made(const std::filesystem::path& folder) {
   return folder;
 }
 
+std::filesystem::path Private(const std::filesystem::path& folder) {
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  return folder;
+}
+
 }  // namespace
 
 RunSession::RunSession(int rows, bool colour)
     : Session(rows, colour),
       path("PATH", Made(dir.path() / "bin").string()),
+      swapFolder("XDG_RUNTIME_DIR", Private(Made(dir.path() / "swap")).string()),
       cwd(Made(dir.path() / "run")) {}
 
 std::string RunSession::Program(const std::string& name, const std::string& text) {

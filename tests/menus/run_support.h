@@ -16,8 +16,9 @@ struct RunSession : Session {
   // The file `name` in the run folder, or "missing" when there is none.
   std::string Output(const std::string& name) const;
 
-  TempDir dir;     // bin/ is PATH; run/ is the current directory
+  TempDir dir;     // bin/ is PATH; run/ is the current directory; swap/ the swap folder
   ScopedEnv path;  // PATH
+  ScopedEnv swapFolder;
   ScopedCwd cwd;
 };
 
