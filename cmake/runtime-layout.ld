@@ -5,8 +5,10 @@
    its own before the rest of the code: the unwinder and the demangler
    (exceptions, and an uncaught one's message), and the parts of ncurses
    that draw (only its key reading and terminfo are used; the list of
-   ncursesw's members that do run is the one to keep up to date). Misplaced
-   code costs memory, never correctness. */
+   ncursesw's members that do run is the one to keep up to date), and our
+   own code that runs only for a program line (the launcher, the child run
+   and the swap module; their inline functions stay where they are shared).
+   Misplaced code costs memory, never correctness. */
 SECTIONS
 {
   .text.unused ALIGN(0x10000) :
@@ -18,6 +20,17 @@ SECTIONS
                                  *lib_leaveok.o *lib_mvcur.o *lib_newterm.o *lib_newwin.o
                                  *lib_nl.o *lib_set_term.o *lib_touch.o *lib_tstp.o
                                  *lib_vidattr.o *lib_wacs.o *new_pair.o *tty_update.o) .text)
+    *libtome_menus.a:launcher.cpp.o(.text)
+    *libtome_menus.a:program_line.cpp.o(.text)
+    *libtome_menus.a:program_search.cpp.o(.text)
+    *libtome_menus.a:run_program.cpp.o(.text)
+    *libtome_menus.a:swap.cpp.o(.text)
+    *libtome_menus.a:swap_file.cpp.o(.text)
+    *libtome_platform.a:ems.cpp.o(.text)
+    *libtome_platform.a:executable.cpp.o(.text)
+    *libtome_platform.a:pages.cpp.o(.text)
+    *libtome_platform.a:process.cpp.o(.text)
+    *libtome_platform.a:swap_files.cpp.o(.text)
     . = ALIGN(0x10000);
   }
 }

@@ -7,10 +7,12 @@
 #include "app/commands.h"
 #include "menus/help.h"
 #include "menus/section_menu.h"
+#include "menus/swap.h"
 #include "viewer/bars.h"
 #include "viewer/colours.h"
 #include "viewer/modal.h"
 #include "viewer/page.h"
+#include "viewer/screen.h"
 
 namespace tome {
 
@@ -54,6 +56,7 @@ void ShowFirstScreen(Reader& r) {
 }  // namespace
 
 void RunViewer(Reader& r) {
+  StartSwapModule(r);
   StartViewer(r);
   if (!r.exitRequested && !Stopping(r)) CommandLoop(r);
   EndViewer(r);
@@ -62,6 +65,7 @@ void RunViewer(Reader& r) {
 void EndViewer(Reader& r) {
   Console& c = r.console;
   while (c.PopupDepth > 0 || c.PopupOverflow > 0) PopupClose(c);
+  SwapExitHandler(r);
   Shutdown(r);
   if (c.stop == StopRequest::Quit) r.exitCode = 0;
   if (c.stop != StopRequest::Break) return;
@@ -89,16 +93,12 @@ void StartViewer(Reader& r) {
   ShowFirstScreen(r);
 }
 
-void InitScreen(Reader& r) {
-  BlinkOff(r.console);
-  CursorOff(r.console);
-}
-
 void CopyDocSettings(Reader& r) {
   DocSettings& s = r.settings;
   s.SchemeNumber = Header(r).SchemeNumber;
   s.MenuStyle = Header(r).MenuStyle;
-  for (std::size_t i = 0; i < kMaxTitledSections; ++i) s.SectionTitles[i] = Header(r).SectionTitles[i];
+  for (std::size_t i = 0; i < kMaxTitledSections; ++i)
+    s.SectionTitles[i] = Header(r).SectionTitles[i];
 }
 
 Byte TrimSectionTitles(Reader& r) {
@@ -122,13 +122,8 @@ void PadSectionTitles(Reader& r) {
 }
 
 void Shutdown(Reader& r) {
-  Console& c = r.console;
-  BlinkOn(c);
-  CursorOn(c);
-  c.CurrentAttr = r.start.SavedAttr;
-  Window(c, 1, 1, kScreenCols, c.ScreenRows);
-  ClrScr(c);
-  if (c.backend != nullptr) c.backend->Shutdown();
+  GiveScreenBack(r);
+  if (r.console.backend != nullptr) r.console.backend->Shutdown();
 }
 
 }  // namespace tome

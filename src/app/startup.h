@@ -2,6 +2,7 @@
 #pragma once
 
 #include "viewer/reader.h"
+#include "viewer/screen.h"
 
 namespace tome {
 
@@ -14,7 +15,6 @@ void RunViewer(Reader& r);
 void EndViewer(Reader& r);
 // Prepares the screen and the state and shows the first page or the menu.
 void StartViewer(Reader& r);
-void InitScreen(Reader& r);
 // The document's settings as the run starts with them.
 void CopyDocSettings(Reader& r);
 // Drops trailing blanks from every section title; gives the longest length.

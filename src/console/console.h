@@ -71,6 +71,16 @@ class Backend {
   // Gives the terminal back for a child program, and takes it again.
   virtual void Suspend() {}
   virtual void Resume() {}
+  // While the terminal is lent (between Suspend and Resume), what the
+  // program says around the child, on the screen the child gets or left:
+  // ClearLent clears it and writes `heading` on its first row in the
+  // terminal's own colours, the cursor going to the start of the next;
+  // WriteLent writes `text` at (col, row) in attribute `attr` over what
+  // stands there. TakeKeys has the keys come to the program again while the
+  // screen stays the child's; Resume takes the screen too.
+  virtual void ClearLent(std::string_view /*heading*/) {}
+  virtual void WriteLent(int /*col*/, int /*row*/, Byte /*attr*/, std::string_view /*text*/) {}
+  virtual void TakeKeys() {}
   // Gives the terminal back for good (normal screen, cooked mode, cursor shown).
   virtual void Shutdown() {}
 };
@@ -91,8 +101,8 @@ struct Console {
   Backend* backend = nullptr;
 
   // Video state.
-  int ScreenRows = 25;         // rows of the cell buffer
-  std::vector<Cell> cells;     // kScreenCols x ScreenRows, row after row
+  int ScreenRows = 25;       // rows of the cell buffer
+  std::vector<Cell> cells;   // kScreenCols x ScreenRows, row after row
   bool MonoDisplay = false;  // the back end shows no colours
   Byte CursorStartLine = 6;  // the visible cursor's shape starts here
   bool blinkOff = false;     // true: attribute bit 7 is a bright background

@@ -55,6 +55,7 @@ struct Term {
   bool tooSmall = false;   // the notice is shown instead of the screen
   bool active = false;     // between a good start and Shutdown
   bool suspended = false;  // given back for a child program
+  bool keysTaken = false;  // while suspended: its keys read again, its screen the child's
 };
 
 Millis Now() {
@@ -176,12 +177,12 @@ std::optional<InputEvent::Kind> NoticeExit(BiosKey key) {
 
 // Ctrl-Z stops the program, as the terminal would have but for raw mode.
 // Other keys typed while the too-small notice stands are dropped: the user
-// cannot see what they would do.
+// cannot see what they would do. On a child's screen there is no notice.
 void QueueDecoded(Term& t) {
   for (BiosKey key : t.decoded) {
     if (key.ch == kSuspendKey) {
       StopProgram();
-    } else if (!TooSmall(t.painter)) {
+    } else if (!TooSmall(t.painter) || t.suspended) {
       t.events.push_back({InputEvent::Kind::Key, key, 0});
     } else if (auto way = NoticeExit(key)) {
       t.events.push_back({*way, {}, 0});
@@ -191,12 +192,13 @@ void QueueDecoded(Term& t) {
 }
 
 // The screen is repainted at once (or the notice shown), not at the
-// console's next Present, which may be a while.
+// console's next Present, which may be a while; a child's screen is not ours
+// to paint.
 void TakeWindowSize(Term& t) {
   auto [rows, cols] = TerminalSize(t);
   if (rows == t.painter.rows && cols == t.painter.cols) return;
   ResizePainter(t.painter, rows, cols);
-  Repaint(t);
+  if (!t.suspended) Repaint(t);
   t.events.push_back({InputEvent::Kind::Resize, {}, ClampedRows(t)});
 }
 
@@ -205,7 +207,7 @@ void TakeWindowSize(Term& t) {
 void Continued(Term& t) {
   auto [rows, cols] = TerminalSize(t);
   if (rows != t.painter.rows || cols != t.painter.cols) return TakeWindowSize(t);
-  Repaint(t);
+  if (!t.suspended) Repaint(t);
 }
 
 // Reads everything ncurses has, so that nothing waits in its buffer while
@@ -234,7 +236,7 @@ std::optional<InputEvent> Poll(Term& t) {
     t.events.clear();
     return kBreak;
   }
-  if (t.suspended) return std::nullopt;
+  if (t.suspended && !t.keysTaken) return std::nullopt;
   if (TakeContinued()) Continued(t);
   if (TakeWindowChange()) TakeWindowSize(t);
   if (t.events.empty()) ReadAvailable(t);
@@ -248,7 +250,7 @@ std::optional<InputEvent> Poll(Term& t) {
 // when it cannot.
 bool SleepUntilInput(const Term& t) {
   std::array<pollfd, 2> fds = {{{SignalWakeFd(), POLLIN, 0}, {t.inFd, POLLIN, 0}}};
-  nfds_t count = t.suspended ? 1 : 2;  // a child owns the terminal's input
+  nfds_t count = t.suspended && !t.keysTaken ? 1 : 2;  // a child owns the terminal's input
   int timeout = -1;
   if (auto deadline = KeyDeadline(t.decoder)) {
     timeout = static_cast<int>(std::clamp<Millis>(*deadline - Now(), 0, 1000));
@@ -394,6 +396,13 @@ void Arm(const Term& t) {
   ArmTerminalRestore(t.outFd, t.saved, ResetBytes(t.painter.caps));
 }
 
+// Keys taken on a child's screen: given back, that screen stays.
+void ArmKeysOnly(const Term& t) {
+  const TermCaps& caps = t.painter.caps;
+  ArmTerminalRetake(t.taken, caps.civis);
+  ArmTerminalRestore(t.outFd, t.saved, caps.sgr0 + caps.op + caps.cnorm);
+}
+
 bool Open(Term& t, const char* term) {
   std::setlocale(LC_CTYPE, "");
   t.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -410,11 +419,18 @@ bool Open(Term& t, const char* term) {
   return true;
 }
 
+void GiveKeys(Term& t) {
+  PaintLeave(t.painter);
+  Flush(t);
+  tcsetattr(t.outFd, TCSADRAIN, &t.saved);
+}
+
 void Close(Term& t) {
   if (!t.active) return;
   t.active = false;
   DisarmTerminalRestore();
   if (!t.suspended) GiveScreen(t);
+  if (t.suspended) GiveKeys(t);  // as the child left it, or taken at the prompt
   delscreen(t.screen);
   t.screen = nullptr;
   CloseFiles(t);
@@ -425,14 +441,47 @@ void LendTerminal(Term& t) {
   DisarmTerminalRestore();
   GiveScreen(t);
   t.suspended = true;
+  t.keysTaken = false;
 }
 
+// The child may have resized the window: the new size is known before
+// anything is drawn, and told as a resize.
 void ReclaimTerminal(Term& t) {
   if (!t.active || !t.suspended) return;
-  t.suspended = false;
+  TakeWindowSize(t);
+  t.suspended = t.keysTaken = false;
   tcsetattr(t.outFd, TCSADRAIN, &t.taken);
   Arm(t);
   TakeScreen(t);
+}
+
+bool Lent(const Term& t) {
+  return t.active && t.suspended;
+}
+
+void ClearLentScreen(Term& t, std::string_view heading) {
+  if (!Lent(t)) return;
+  ForgetScreen(t.painter);
+  ClearScreen(t.painter);
+  PaintText(t.painter, 1, 1, 0x07, heading);
+  WriteAll(t.outFd, TakeOutput(t.painter) + "\r\n");
+}
+
+void WriteOnLentScreen(Term& t, int col, int row, Byte attr, std::string_view text) {
+  if (!Lent(t)) return;
+  PaintText(t.painter, col, row, attr, text);
+  Flush(t);
+}
+
+// Raw again, the cursor hidden, on the child's screen.
+void TakeLentKeys(Term& t) {
+  if (!Lent(t) || t.keysTaken) return;
+  t.keysTaken = true;
+  TakeWindowSize(t);
+  tcsetattr(t.outFd, TCSADRAIN, &t.taken);
+  ArmKeysOnly(t);
+  WriteAll(t.outFd, t.painter.caps.civis);
+  ForgetScreen(t.painter);  // its cursor too: giving the keys back shows it
 }
 
 class TerminalBackend final : public Backend {
@@ -454,6 +503,11 @@ class TerminalBackend final : public Backend {
   InputEvent WaitInput() override { return Wait(t_); }
   void Suspend() override { LendTerminal(t_); }
   void Resume() override { ReclaimTerminal(t_); }
+  void ClearLent(std::string_view heading) override { ClearLentScreen(t_, heading); }
+  void WriteLent(int col, int row, Byte attr, std::string_view text) override {
+    WriteOnLentScreen(t_, col, row, attr, text);
+  }
+  void TakeKeys() override { TakeLentKeys(t_); }
   void Shutdown() override { Close(t_); }
 
  private:

@@ -265,6 +265,14 @@ void PaintNotice(Painter& p, std::string_view text) {
   std::fill(p.shown.begin(), p.shown.end(), Shown{});
 }
 
+void PaintText(Painter& p, int col, int row, Byte attr, std::string_view text) {
+  ForgetScreen(p);
+  MoveTo(p.pencil, p, std::clamp(row, 1, std::max(p.rows, 1)) - 1,
+         std::clamp(col, 1, std::max(p.cols, 1)) - 1);
+  for (char ch : text) PutGlyph(p.pencil, p, Cell{static_cast<Byte>(ch), attr});
+  ResetPen(p.pencil, p);
+}
+
 void PaintLeave(Painter& p) {
   ResetPen(p.pencil, p);
   SetCursorShown(p, true);

@@ -120,6 +120,10 @@ void PaintFrame(Painter& p, const Frame& frame, const std::vector<ScrollHint>& s
 // Only `text` at the top left of a cleared screen, no cursor.
 void PaintNotice(Painter& p, std::string_view text);
 
+// `text` at (col, row), 1-based, in attribute `attr` on a screen the painter
+// knows nothing of (a child program's), the default rendition after it.
+void PaintText(Painter& p, int col, int row, Byte attr, std::string_view text);
+
 // The default rendition, the cursor shown: how the terminal is given back.
 void PaintLeave(Painter& p);
 

@@ -1,8 +1,144 @@
-// Not there yet: X does nothing until the launcher is written.
 #include "menus/launcher.h"
+
+#include <optional>
+#include <string>
+
+#include "menus/run_program.h"
+#include "viewer/modal.h"
+#include "viewer/page.h"
 
 namespace tome {
 
-void ProgramLauncher(Reader&) {}
+namespace {
+
+using namespace key;
+
+constexpr std::string_view kSelectionBar =
+    " Select program to execute with arrow keys, Press Enter or X to execute, or Esc ";
+static_assert(kSelectionBar.size() == kScreenCols);
+
+struct Move {
+  Byte code;
+  bool forward;
+};
+
+constexpr Move kMoves[] = {{kUp, false}, {kLeft, false}, {kDown, true}, {kRight, true}};
+
+Word PageTop(const Reader& r) {
+  return r.view.TopLine;
+}
+Word PageBottom(const Reader& r) {
+  return static_cast<Word>(TopOffset(r.view) + ScreenRows(r) - 2);
+}
+int RowOf(const Reader& r, Word line) {
+  return line - TopOffset(r.view) + 1;
+}
+
+Byte LauncherHighlight(const Reader& r) {
+  return ColourDisplay(r.console) ? MakeAttr(0, 3) : MakeAttr(0, 7);
+}
+Byte SelectionBarAttr(const Reader& r) {
+  return ColourDisplay(r.console) ? MakeAttr(14, 4) : MakeAttr(0, 7);
+}
+
+// Every cell of the line's row, its character kept.
+void HighlightRow(Reader& r, Word line) {
+  Console& c = r.console;
+  const int row = RowOf(r, line);
+  for (int col = 1; col <= kScreenCols; ++col) {
+    WriteAt(c, col, row, LauncherHighlight(r), std::string(1, ReadScreenChar(c, col, row)));
+  }
+}
+
+int CountProgramLines(Reader& r) {
+  int count = 0;
+  for (Word line = PageTop(r); line <= PageBottom(r); ++line) count += IsProgramLine(r, line);
+  return count;
+}
+
+// The first program line of the page, highlighted; 0 when there is none.
+Word FirstProgramLine(Reader& r) {
+  if (CountProgramLines(r) == 0) return 0;
+  return MoveToProgramLine(r, static_cast<Word>(PageTop(r) - 1), true);
+}
+
+std::optional<bool> MoveDirection(Key key) {
+  if (!key.extended()) return std::nullopt;
+  for (const Move& m : kMoves) {
+    if (m.code == key.code) return m.forward;
+  }
+  return std::nullopt;
+}
+
+bool EndsSelection(Key key) {
+  return key.code == kEnter || key.code == kEsc || key.code == 'X';
+}
+
+// After a resize the highlighted line may have left the page.
+void DrawSelection(Reader& r, Word& cursor) {
+  DrawReaderScreen(r);
+  WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
+  if (cursor != 0 && cursor <= PageBottom(r)) return HighlightRow(r, cursor);
+  cursor = FirstProgramLine(r);
+}
+
+// The line picked with the arrow keys, Enter or X; none on Esc, on an
+// extended key with the code of one of these, or when none is left.
+std::optional<Word> SelectProgramLine(Reader& r) {
+  WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
+  Word cursor = FirstProgramLine(r);
+  for (;;) {
+    const Key key = FoldKey(AwaitKey(r, [&] { DrawSelection(r, cursor); }));
+    if (key.stops() || cursor == 0) return std::nullopt;
+    if (const std::optional<bool> forward = MoveDirection(key)) {
+      cursor = MoveToProgramLine(r, cursor, *forward);
+    } else if (EndsSelection(key)) {
+      if (key.plain() && key.code != kEsc) return cursor;
+      return std::nullopt;
+    }
+  }
+}
+
+std::optional<Word> ChooseProgramLine(Reader& r) {
+  const int count = CountProgramLines(r);
+  if (count >= 2) return SelectProgramLine(r);
+  if (count == 0) return std::nullopt;
+  Word cursor = PageTop(r);
+  while (!IsProgramLine(r, cursor)) ++cursor;
+  return cursor;
+}
+
+}  // namespace
+
+bool IsProgramLine(Reader& r, Word line) {
+  DecodeState s;
+  GetLine(r.doc, s, line, r.LineBuffer, true);
+  return !s.RunLine && IsProgramLine(r.LineBuffer);
+}
+
+Word StepVisibleLine(const Reader& r, Word cursor, bool forward) {
+  if (forward) return cursor == PageBottom(r) ? PageTop(r) : static_cast<Word>(cursor + 1);
+  return cursor == PageTop(r) ? PageBottom(r) : static_cast<Word>(cursor - 1);
+}
+
+Word MoveToProgramLine(Reader& r, Word cursor, bool forward) {
+  if (cursor >= PageTop(r)) DrawLine(r, cursor, RowOf(r, cursor));
+  do {
+    cursor = StepVisibleLine(r, cursor, forward);
+  } while (!IsProgramLine(r, cursor));
+  HighlightRow(r, cursor);
+  return cursor;
+}
+
+void ProgramLauncher(Reader& r) {
+  if (const std::optional<Word> chosen = ChooseProgramLine(r)) {
+    DecodeState s;
+    GetLine(r.doc, s, *chosen, r.LineBuffer, true);
+    const std::string line = r.LineBuffer;
+    RunProgramLine(r, line);
+  }
+  if (Stopping(r) || r.exitRequested) return;
+  DrawReaderScreen(r);
+}
 
 }  // namespace tome

@@ -5,6 +5,17 @@
 
 namespace tome {
 
+// One program line on the page runs at once; of several, the user picks one
+// on a selection bar; without any nothing runs. The page and the bars are
+// redrawn in every case.
 void ProgramLauncher(Reader& r);
+// Document line `line` begins with "[X" (and is no run-coded line).
+bool IsProgramLine(Reader& r, Word line);
+// The next line of the page after `cursor`, or the previous one, going
+// round at its ends.
+Word StepVisibleLine(const Reader& r, Word cursor, bool forward);
+// Redraws the cursor's line normally (when on the page), steps to the next
+// program line that way, and highlights its row; returns the new cursor.
+Word MoveToProgramLine(Reader& r, Word cursor, bool forward);
 
 }  // namespace tome

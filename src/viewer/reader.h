@@ -2,11 +2,15 @@
 // everything the commands share. main and each test make their own.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "doc/document.h"
+#include "platform/ems.h"
+#include "platform/files.h"
+#include "platform/swap_files.h"
 
 namespace tome {
 
@@ -70,24 +74,67 @@ struct SearchState {
   bool RepeatMode = false;   // the search runs as a repeat (R, Enter, Ctrl-L)
 };
 
+// Running program lines: the options of the last line read, the result of
+// the last run, and the swap file's name, whose digit goes on from where the
+// previous run left it.
+struct RunState {
+  bool NoPauseOption = false;  // -P: back to the page without "Press any key"
+  bool NoSwapOption = false;   // -S: the child runs with the reader as it is
+  Word RunResult = 0;          // 0 ran; 2 not found; 8 no memory; 1 not swapped; else refused
+  std::string SwapFileTemplate = "btswap1.$$$";
+};
+
+// The swap module: what of the reader a child needs none of, kept outside
+// its memory while the child runs.
+struct SwapState {
+  bool PreferEms = true;                  // try expanded memory before the disk
+  bool SwapInEms = false;                 // EMS pages are allocated for this run
+  bool SwapOnDisk = false;                // the swap file is made and open for this run
+  EmsPages SwapEmsHandle;                 // this run's pages
+  EmsFrame SwapFrameSegment;              // where one of them at a time is seen
+  FileHandle SwapFileHandle;              // the swap file
+  std::string SwapFilePath;               // and its name
+  ByteSpans SwapRegion;                   // the reader's memory that goes out for this run
+  std::vector<std::uint64_t> SwapChecks;  // of each page or chunk as it went out
+};
+
+// How a swapped run went: RunResult, and the exit code when the reader
+// could not be brought back (253 expanded memory, 254 the disk, 255 its
+// memory), 0 when it was.
+struct SwapRunResult {
+  Word result = 1;
+  int exitCode = 0;
+};
+
+// The swap module's three entry points, stored at start-up; none: no swap.
+struct SwapEntryPoints {
+  bool (*SwapPrepare)(SwapState& s, ByteSpans region, const std::string& path) = nullptr;
+  SwapRunResult (*SwapRunChild)(SwapState& s, const std::string& path,
+                                const std::string& parameters) = nullptr;
+  void (*SwapRelease)(SwapState& s) = nullptr;
+};
+
 struct Reader {
-  Console console;                // the screen and the keyboard
-  Document doc;                   // the document the program carries
-  DocSettings settings;           // what the reader changes of the document's settings
-  ViewState view;                 // position, block, bookmark
-  ColourState colours;            // the colour scheme in force
-  StartupState start;             // what start-up found
-  std::string LineBuffer;         // shared line buffer; holds the section title being shown
-  std::string MarginText;         // LeftMargin blanks put before every ordinary line
-  bool DrawPastEnd = false;       // set while the menu draws its screen past LineCount
-  Byte MenuSelection = 1;         // the section menu's current entry
-  Byte LastKey = 0;               // key that ended the last dialogue; 27 cancelled
-  HelpState help;                 // the help file
-  SearchState search;             // find and repeat
-  std::string LastFileName;       // name last given to the file output
-  std::vector<std::string> args;  // command-line arguments, without the program name
-  bool exitRequested = false;     // the user chose to leave; the loops unwind to main
-  int exitCode = 0;               // what main returns once the loops have unwound
+  Console console;                  // the screen and the keyboard
+  Document doc;                     // the document the program carries
+  DocSettings settings;             // what the reader changes of the document's settings
+  ViewState view;                   // position, block, bookmark
+  ColourState colours;              // the colour scheme in force
+  StartupState start;               // what start-up found
+  std::string LineBuffer;           // shared line buffer; holds the section title being shown
+  std::string MarginText;           // LeftMargin blanks put before every ordinary line
+  bool DrawPastEnd = false;         // set while the menu draws its screen past LineCount
+  Byte MenuSelection = 1;           // the section menu's current entry
+  Byte LastKey = 0;                 // key that ended the last dialogue; 27 cancelled
+  HelpState help;                   // the help file
+  SearchState search;               // find and repeat
+  std::string LastFileName;         // name last given to the file output
+  RunState run;                     // program lines
+  SwapState swap;                   // the reader swapped out around a child
+  SwapEntryPoints swapEntryPoints;  // how a child run swaps the reader out and in
+  std::vector<std::string> args;    // command-line arguments, without the program name
+  bool exitRequested = false;       // the user chose to leave; the loops unwind to main
+  int exitCode = 0;                 // what main returns once the loops have unwound
 };
 
 inline const DocHeader& Header(const Reader& r) {

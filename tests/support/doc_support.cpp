@@ -1,6 +1,8 @@
 // Building test documents in memory.
 #include "support/doc_support.h"
 
+#include <cstdio>
+
 #include "app/startup.h"
 #include "support/fs_support.h"
 
@@ -80,6 +82,12 @@ void RecordingBackend::Present(const Console& c) {
   shown.push_back(c.cells);
   cursors.push_back({c.cursorCol, c.cursorRow, c.cursorStart, c.cursorEnd});
   HeadlessBackend::Present(c);
+}
+
+void RecordingBackend::WriteLent(int col, int row, Byte attr, std::string_view text) {
+  char where[32];
+  std::snprintf(where, sizeof where, "write %d,%d %02X ", col, row, attr);
+  lent.push_back(where + std::string(text));
 }
 
 namespace {

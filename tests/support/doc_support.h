@@ -51,8 +51,19 @@ struct RecordingBackend : HeadlessBackend {
   std::vector<std::vector<Cell>> shown;
   std::vector<ShownCursor> cursors;  // one for each screen shown
   int shutdowns = 0;                 // how often the terminal was given back
+  // The terminal lent to a child and taken back, and what was said on it
+  // meanwhile: "suspend", "clear HEADING", "write COL,ROW ATTR TEXT" (ATTR
+  // in hex), "keys", "resume".
+  std::vector<std::string> lent;
   void Present(const Console& c) override;
   void Shutdown() override { ++shutdowns; }
+  void Suspend() override { lent.push_back("suspend"); }
+  void Resume() override { lent.push_back("resume"); }
+  void ClearLent(std::string_view heading) override {
+    lent.push_back("clear " + std::string(heading));
+  }
+  void WriteLent(int col, int row, Byte attr, std::string_view text) override;
+  void TakeKeys() override { lent.push_back("keys"); }
   // Row `row` of screen `frame` (negative: counted from the last).
   std::string ShownRow(int frame, int row) const;
   std::string ShownAttrs(int frame, int row) const;

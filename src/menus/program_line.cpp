@@ -1,0 +1,88 @@
+#include "menus/program_line.h"
+
+#include <cctype>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
+namespace tome {
+
+namespace {
+
+constexpr int kOptionSlots = 2;
+
+void SetOption(RunState& run, char letter) {
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  if (upper == 'P') run.NoPauseOption = true;
+  if (upper == 'S') run.NoSwapOption = true;
+}
+
+// Each slot skips blanks and takes "-" and the letter after it; any other
+// text ends the options, though the second slot still skips its blanks.
+std::size_t ReadOptions(RunState& run, std::string_view line) {
+  std::size_t i = kProgramTag.size();
+  for (int slot = 0; slot < kOptionSlots; ++slot) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i + 1 >= line.size() || line[i] != '-') continue;
+    SetOption(run, line[i + 1]);
+    i += 2;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::optional<ProgramCommand> ParseProgramLine(RunState& run, std::string_view line) {
+  run.NoPauseOption = run.NoSwapOption = false;
+  const std::size_t colon = line.find(':', ReadOptions(run, line));
+  if (colon == std::string_view::npos) return std::nullopt;
+  // The command is at least one character: a "]" right after the colon is in it.
+  const std::size_t close = line.find(']', colon + 2);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view command = line.substr(colon + 1, close - colon - 1);
+  const std::size_t blank = command.find(' ');
+  ProgramCommand parsed{std::string(command.substr(0, blank)), {}};
+  if (blank == std::string_view::npos) return parsed;
+  std::string_view rest = command.substr(blank);
+  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+  parsed.parameters = rest.substr(0, kMaxParameterText);
+  return parsed;
+}
+
+std::vector<std::string> SplitArguments(std::string_view parameters) {
+  std::vector<std::string> args;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : parameters) {
+    if (c == ' ' && !quoted) {
+      if (inWord) args.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      inWord = true;
+      if (c == '"')
+        quoted = !quoted;
+      else
+        word += c;
+    }
+  }
+  if (inWord) args.push_back(std::move(word));
+  return args;
+}
+
+std::string SystemText(std::string_view cp437) {
+  std::string text;
+  for (char c : cp437) AppendUtf8(text, Cp437ToUnicode(static_cast<Byte>(c)));
+  return text;
+}
+
+std::string ScreenText(std::string_view utf8) {
+  std::string text;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> u = NextUtf8(utf8, i);
+    text += static_cast<char>(u ? UnicodeToCp437(*u).value_or('?') : '?');
+  }
+  return text;
+}
+
+}  // namespace tome

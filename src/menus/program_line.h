@@ -1,0 +1,39 @@
+// What a program line asks to run: its options, the program's name and its
+// parameter text, and the parameter text split into arguments.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/reader.h"
+
+namespace tome {
+
+// The command tail's room: the parameter text is cut to it.
+constexpr std::size_t kMaxParameterText = 126;
+
+struct ProgramCommand {
+  std::string name;        // as written, case kept; empty after "[X: "
+  std::string parameters;  // leading blanks removed, cut to kMaxParameterText
+};
+
+// Reads "[X options label:command]" from the line's decoded text and sets
+// NoPauseOption and NoSwapOption, both cleared first. Nothing when the line
+// has no ":" after its options or no "]" after its command.
+std::optional<ProgramCommand> ParseProgramLine(RunState& run, std::string_view line);
+
+// The parameter text as the child's arguments: split at blanks, a pair of
+// double quotes keeping blanks inside one argument (the quotes themselves
+// dropped, "" an empty argument). Nothing else is special.
+std::vector<std::string> SplitArguments(std::string_view parameters);
+
+// The line's code page 437 text as the system takes names and arguments:
+// UTF-8.
+std::string SystemText(std::string_view cp437);
+// A name of the system's for the screen: code page 437, "?" for what it
+// lacks.
+std::string ScreenText(std::string_view utf8);
+
+}  // namespace tome

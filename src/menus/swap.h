@@ -1,0 +1,50 @@
+// The swap module: while a child runs, what of the reader the child needs
+// none of (the document's blocks, the console's buffers) is copied out to
+// expanded memory or to a swap file and its pages are given back to the
+// system; when the child has ended they are taken again and the copy comes
+// back byte for byte. Used once per run, in the order SwapPrepare,
+// SwapRunChild, SwapRelease, through the Reader's SwapEntryPoints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "viewer/reader.h"
+
+namespace tome {
+
+constexpr int kEmsRestoreFailed = 253;   // expanded memory lost or damaged
+constexpr int kDiskRestoreFailed = 254;  // the swap file lost, shortened or damaged
+constexpr int kMemoryRegrowFailed = 255;
+
+// The reader's memory a child needs none of.
+ByteSpans ReaderSwapRegion(Reader& r);
+// Bytes in the region prepared.
+std::int64_t SwapSize(const SwapState& s);
+
+// Readies a route for `region`: expanded memory when preferred and there
+// is enough, else a new swap file at `path` when its file system has more
+// room than that. False when neither, or when already prepared.
+bool SwapPrepare(SwapState& s, ByteSpans region, const std::string& path);
+// Swaps the region out, runs the child (path and parameter text as the
+// system takes them), swaps it in. Result 1 when nothing went out; with an
+// exit code when the region could not be brought back.
+SwapRunResult SwapRunChild(SwapState& s, const std::string& path, const std::string& parameters);
+// Gives back what SwapPrepare took: the pages, or the swap file (removed
+// while it is still the one made).
+void SwapRelease(SwapState& s);
+
+// Start-up: the entry points stored, expanded memory preferred. (Inline, as
+// the module's own code lies apart with what a session without programs
+// never runs.)
+inline void StartSwapModule(Reader& r) {
+  r.swapEntryPoints = {SwapPrepare, SwapRunChild, SwapRelease};
+  r.swap.PreferEms = true;
+}
+// The end of the run, however it ends: whatever is still prepared released.
+inline void SwapExitHandler(Reader& r) {
+  const bool prepared = r.swap.SwapInEms || r.swap.SwapOnDisk;
+  if (prepared && r.swapEntryPoints.SwapRelease != nullptr) r.swapEntryPoints.SwapRelease(r.swap);
+}
+
+}  // namespace tome

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The reader swapped out around a child: to its expanded memory by default,
+# to btswap1.$$$ in its private folder with TOME_EMS=0, not at all with -S;
+# it comes back with the same screen and reads on. A child that damages
+# its parent's swap store ends the reader with 253 (expanded memory) or 254
+# (the disk), the terminal given back sane, even from a child that left
+# it raw.
+source "$(dirname "$0")/reader_lib.sh"
+reader_init "$1"
+
+BIN="$WORK/bin"
+XDG="$WORK/xdg"
+mkdir -p "$BIN" "$XDG"
+chmod 700 "$XDG"
+export PATH="$BIN:$PATH" XDG_RUNTIME_DIR="$XDG"
+
+program() { # NAME BODY: an executable script on PATH
+  printf '#!/bin/sh\n%s\n' "$2" >"$BIN/$1"
+  chmod +x "$BIN/$1"
+}
+# What the reader holds open while the child runs: its expanded memory, a swap file.
+program stores "ls -l /proc/\$PPID/fd | grep -o 'memfd:tome-ems\\|btswap1\\.\\\$\\\$\\\$' > '$WORK/stores'; \
+ls -l '$XDG' | grep -o '^-rw------- .* btswap1.*' | sed 's/ .* / /' >> '$WORK/stores'; echo stored"
+# The store damaged: the memory written over through the parent's descriptor, the file cut short or removed.
+program spoil "for fd in /proc/\$PPID/fd/*; do case \$(readlink \$fd) in *memfd:tome-ems*) \
+printf XXXX | dd of=\$fd bs=1 seek=30000 conv=notrunc 2>/dev/null;; esac; done; echo spoilt"
+program cut "stty raw -echo; truncate -s 1000 '$XDG'/btswap*; echo cut" # and the terminal left raw
+program drop "rm -f '$XDG'/btswap*; echo dropped"
+
+{
+  echo "@title Swap Manual"
+  echo "[X Stores:stores]What is held"
+  echo "[X -S Unswapped:stores]What is held with -S"
+  echo "[X Spoil:spoil]Spoil the memory"
+  echo "[X Cut:cut]Cut the file"
+  echo "[X Drop:drop]Drop the file"
+  numbered 300 6
+} | reader_build swaps -
+
+COUNT=305
+
+# run_line K: X, Down K times, Enter (the first page shows every program line).
+run_line() {
+  e2e_chars x
+  reader_expect_cols 25 1 10 " Select pr" "the selection bar for line $(($1 + 1))"
+  local k
+  for ((k = 0; k < $1; k++)); do e2e_keys Down; done
+  e2e_keys Enter
+}
+
+# stores_seen EMS K: STORES, what line K's child saw held with TOME_EMS=EMS;
+# the pages before and after the child are the same.
+stores_seen() {
+  READER_ENV="TOME_EMS=$1" reader_start 25 swaps
+  e2e_wait_text "Swap Manual"
+  e2e_keys NPage NPage
+  reader_expect_row 2 "$(padded "Line 45")" "TOME_EMS=$1, line $(($2 + 1)): two pages down"
+  local before
+  before=$(screen_state)
+  e2e_keys Home
+  rm -f "$WORK/stores"
+  run_line "$2"
+  e2e_wait_text stored
+  e2e_keys Enter
+  e2e_wait_text "Swap Manual"
+  e2e_keys NPage NPage
+  reader_expect_screen "$before" "TOME_EMS=$1, line $(($2 + 1)): the same pages after the child"
+  e2e_chars q
+  reader_expect_exit 0 "TOME_EMS=$1, line $(($2 + 1)): q"
+  STORES=$(tr '\n' ' ' <"$WORK/stores")
+}
+stores_seen 4096 0
+e2e_expect "$STORES" "memfd:tome-ems " "expanded memory by default"
+stores_seen 0 0
+e2e_expect "$STORES" 'btswap1.$$$ -rw------- btswap1.$$$ ' "the disk with TOME_EMS=0, mode 0600"
+stores_seen 4096 1
+e2e_expect "$STORES" "" "-S: neither"
+e2e_expect "$(ls -A "$XDG")" "" "no swap file left behind"
+
+FAULTS=(4096 2 253 "the memory written over" 0 3 254 "the file cut short" 0 4 254 "the file removed")
+for ((i = 0; i < ${#FAULTS[@]}; i += 4)); do
+  ems=${FAULTS[i]} line=${FAULTS[i + 1]} status=${FAULTS[i + 2]} what=${FAULTS[i + 3]}
+  READER_ENV="TOME_EMS=$ems" reader_start 25 swaps
+  e2e_wait_text "Swap Manual"
+  run_line "$line"
+  reader_expect_exit "$status" "$what"
+  e2e_expect_true "$what: the terminal sane" e2e_terminal_sane
+  e2e_expect "$(ls -A "$XDG")" "" "$what: no swap file left behind"
+done
+
+e2e_finish

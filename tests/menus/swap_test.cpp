@@ -1,0 +1,293 @@
+// The swap module: both routes round-trip a known pattern, the choice of
+// route, and a store damaged, shortened or removed while the child runs.
+#include "menus/swap.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "menus/run_program.h"
+#include "menus/run_support.h"
+#include "viewer/bars.h"
+#include "viewer/page.h"
+
+namespace tome::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private folder for the swap file, expanded memory as the test sets it.
+struct SwapFixture {
+  explicit SwapFixture(const std::string& emsKb)
+      : ems("TOME_EMS", emsKb), runtime("XDG_RUNTIME_DIR", Made()) {}
+  std::string Made() {
+    fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::replace);
+    return dir.path().string();
+  }
+  std::string Path() const { return (dir.path() / "btswap1.$$$").string(); }
+
+  TempDir dir;
+  ScopedEnv ems, runtime;
+  SwapState s;
+};
+
+// Two stretches of memory apart, in a pattern that tells every byte's place.
+struct Pattern {
+  Pattern() : a(50000), b(7000) {
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<Byte>(i * 7 + 1);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<Byte>(i * 13 + 5);
+  }
+  ByteSpans Region() { return {a, b}; }
+  bool Intact() const {
+    Pattern fresh;
+    return a == fresh.a && b == fresh.b;
+  }
+  std::vector<Byte> a, b;
+};
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The parameter text that has sh run `script` (which holds no double quote).
+std::string ChildShell(const std::string& script) {
+  return "-c \"" + script + "\"";
+}
+
+TEST(Swap, BothRoutesBringThePatternBack) {
+  for (const char* ems : {"4096", "0"}) {
+    SCOPED_TRACE(std::string("TOME_EMS=") + ems);
+    SwapFixture f(ems);
+    Pattern p;
+    ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
+    EXPECT_EQ(f.s.SwapInEms, std::string(ems) != "0");
+    EXPECT_EQ(f.s.SwapOnDisk, std::string(ems) == "0");
+    EXPECT_EQ(SwapSize(f.s), 57000);
+    const SwapRunResult run = SwapRunChild(f.s, "/bin/sh", ChildShell("exit 3"));
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(p.Intact());
+    SwapRelease(f.s);
+    EXPECT_FALSE(fs::exists(f.Path())) << "the swap file lives from prepare to release";
+  }
+}
+
+TEST(Swap, TheSwapFileIsPrivateWhileTheChildRuns) {
+  SwapFixture f("0");
+  Pattern p;
+  ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
+  const std::string seen = (f.dir.path() / "seen").string();
+  SwapRunChild(f.s, "/bin/sh", ChildShell("stat -c '%a %s' '" + f.Path() + "' > " + seen));
+  EXPECT_EQ(ReadWholeFile(seen), "600 57000\n");
+  SwapRelease(f.s);
+}
+
+TEST(Swap, ExpandedMemoryPagesForTheSize) {
+  const struct {
+    std::size_t size;
+    std::size_t pages;
+  } cases[] = {{1, 1}, {16384, 1}, {32768, 2}, {32769, 3}};
+  for (const auto& c : cases) {
+    SwapFixture f("4096");
+    std::vector<Byte> bytes(c.size);
+    ASSERT_TRUE(SwapPrepare(f.s, {bytes}, f.Path()));
+    EXPECT_EQ(f.s.SwapEmsHandle.count, c.pages) << c.size;
+  }
+}
+
+TEST(Swap, WhichRouteIsPrepared) {
+  const struct {
+    const char* what;
+    const char* ems;
+    bool preferEms;
+    std::size_t size;
+    const char* path;  // "" none, "swap" the fixture's, else as given
+    bool ems_, disk;
+  } cases[] = {
+      {"expanded memory first", "4096", true, 5000, "swap", true, false},
+      {"not preferred", "4096", false, 5000, "swap", false, true},
+      {"no driver", "0", true, 5000, "swap", false, true},
+      {"too little expanded memory", "16", true, 20000, "swap", false, true},
+      {"no driver and no path", "0", true, 5000, "", false, false},
+      {"a folder that is not there", "0", true, 5000, "/nonexistent/tome/swap", false, false},
+      {"nothing to swap", "4096", true, 0, "swap", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SwapFixture f(c.ems);
+    f.s.PreferEms = c.preferEms;
+    std::vector<Byte> bytes(c.size);
+    const std::string path = std::string(c.path) == "swap" ? f.Path() : c.path;
+    EXPECT_EQ(SwapPrepare(f.s, {bytes}, path), c.ems_ || c.disk);
+    EXPECT_EQ(f.s.SwapInEms, c.ems_);
+    EXPECT_EQ(f.s.SwapOnDisk, c.disk);
+    SwapRelease(f.s);
+  }
+}
+
+TEST(Swap, OnePreparationAtATimeAndNeverOverAFileThere) {
+  SwapFixture f("0");
+  Pattern p;
+  ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
+  EXPECT_FALSE(SwapPrepare(f.s, p.Region(), f.Path()));
+  SwapRelease(f.s);
+  f.dir.Write("btswap1.$$$", "someone's");
+  EXPECT_FALSE(SwapPrepare(f.s, p.Region(), f.Path()));
+  EXPECT_EQ(ReadWholeFile(f.Path()), "someone's");
+}
+
+// The child does to the store what someone else might; the reader either
+// comes back whole or is told to end with the route's exit code.
+TEST(Swap, AStoreChangedWhileTheChildRuns) {
+  const struct {
+    const char* what;
+    const char* ems;
+    const char* damage;  // STORE stands for the store's path
+    int exitCode;
+  } cases[] = {
+      {"left alone", "4096", "true", 0},
+      {"memory written over", "4096", "printf XY | dd of=STORE bs=1 seek=20000 conv=notrunc", 253},
+      {"memory cannot be shortened", "4096", "truncate -s 100 STORE; true", 0},
+      {"file written over", "0", "printf XY | dd of=STORE bs=1 seek=40000 conv=notrunc", 254},
+      {"file shortened", "0", "truncate -s 40000 STORE", 254},
+      {"file removed", "0", "rm STORE", 254},
+      {"file replaced by its copy", "0", "cp STORE STORE.x && rm STORE && mv STORE.x STORE", 254},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SwapFixture f(c.ems);
+    Pattern p;
+    ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
+    const std::string store =
+        f.s.SwapInEms ? "/proc/$PPID/fd/" + std::to_string(f.s.SwapEmsHandle.memory.fd())
+                      : "'" + f.Path() + "'";
+    std::string script = c.damage;
+    for (std::size_t at; (at = script.find("STORE")) != std::string::npos;) {
+      script.replace(at, 5, store);
+    }
+    const SwapRunResult run = SwapRunChild(f.s, "/bin/sh", ChildShell(script + " 2>/dev/null"));
+    EXPECT_EQ(run.result, 0) << "the child ran";
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    if (c.exitCode == 0) {
+      EXPECT_TRUE(p.Intact());
+    }
+    SwapRelease(f.s);
+  }
+}
+
+// Memory that cannot be read fails the write of the swap file: nothing
+// went out, so the child never runs and the rest stays as it was.
+TEST(Swap, ASwapOutThatFailsRunsNothing) {
+  SwapFixture f("0");
+  Pattern p;
+  const std::size_t page = 4096;
+  void* none = mmap(nullptr, page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_TRUE(SwapPrepare(f.s, {p.a, {static_cast<Byte*>(none), page}}, f.Path()));
+  const std::string ran = (f.dir.path() / "ran").string();
+  const SwapRunResult run = SwapRunChild(f.s, "/bin/sh", ChildShell("touch " + ran));
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(fs::exists(ran));
+  EXPECT_TRUE(p.Intact());
+  SwapRelease(f.s);
+  munmap(none, page);
+}
+
+TEST(Swap, AStartErrorComesBackWithTheReaderWhole) {
+  SwapFixture f("4096");
+  Pattern p;
+  ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
+  const SwapRunResult run = SwapRunChild(f.s, "/nonexistent/program", "");
+  EXPECT_EQ(run.result, 2);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(p.Intact());
+}
+
+// ---- The reader swapped around a program line ----
+
+struct SwappedReader : RunSession {
+  explicit SwappedReader(const std::string& emsSize) : swap(emsSize) {
+    for (int n = 1; n <= 300; ++n) doc.AddLine("Line " + std::to_string(n) + " " + Letters(n % 70));
+    Program("fds", "#!/bin/sh\n/bin/ls -l /proc/$PPID/fd > fds\n");  // PATH has only bin/
+    Start();
+    StartSwapModule(*reader);
+  }
+  SwapFixture swap;
+};
+
+TEST(SwapReader, TheReaderComesBackAsItWasUnlessMinusS) {
+  const struct {
+    const char* ems;
+    const char* line;
+    const char* store;  // what the child sees the reader hold open; "" neither
+  } cases[] = {
+      {"4096", "[X -P:fds]", "memfd:tome-ems"},
+      {"0", "[X -P:fds]", "btswap1.$$$"},
+      {"4096", "[X -P -S:fds]", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " TOME_EMS=" + c.ems);
+    SwappedReader s(c.ems);
+    Reader& r = *s.reader;
+    const std::vector<Byte> text(r.doc.text, r.doc.text + r.doc.textSize);
+    const DocHeader header = *r.doc.header;
+    const std::vector<Cell> screen = r.console.cells;
+    RunProgramLine(r, c.line);
+    EXPECT_EQ(r.run.RunResult, 0);
+    const std::string fds = s.Output("fds");
+    for (const char* store : {"memfd:tome-ems", "btswap1.$$$"}) {
+      EXPECT_EQ(fds.find(store) != std::string::npos, std::string(c.store) == store) << store;
+    }
+    EXPECT_TRUE(std::equal(text.begin(), text.end(), r.doc.text));
+    EXPECT_EQ(std::memcmp(&header, r.doc.header, sizeof header), 0);
+    EXPECT_FALSE(r.swap.SwapInEms || r.swap.SwapOnDisk) << "released";
+    DrawInstructionBar(r);
+    RedrawPage(r);
+    EXPECT_EQ(r.console.cells, screen);
+  }
+}
+
+TEST(SwapReader, AStoreThatCannotComeBackEndsTheReaderWithTheTerminalStillLent) {
+  SwappedReader s("0");
+  Reader& r = *s.reader;
+  s.Program("damage", "#!/bin/sh\n/usr/bin/truncate -s 10 \"$XDG_RUNTIME_DIR\"/btswap*\n");
+  RunProgramLine(r, "[X:damage]");
+  EXPECT_TRUE(r.exitRequested);
+  EXPECT_EQ(r.exitCode, kDiskRestoreFailed);
+  EXPECT_EQ(s.backend.lent, (std::vector<std::string>{"suspend", "clear Executing damage"}));
+  EXPECT_FALSE(r.swap.SwapOnDisk);
+  EXPECT_FALSE(fs::exists(s.swap.Path())) << "the swap file does not outlive the run";
+}
+
+TEST(SwapReader, TheExitHandlerReleasesWhatIsPrepared) {
+  SwappedReader s("0");
+  Reader& r = *s.reader;
+  ASSERT_TRUE(SwapPrepare(r.swap, ReaderSwapRegion(r), s.swap.Path()));
+  EXPECT_TRUE(fs::exists(s.swap.Path()));
+  SwapExitHandler(r);
+  EXPECT_FALSE(fs::exists(s.swap.Path()));
+}
+
+TEST(SwapReader, AFailedSwapOutIsTold) {
+  SwappedReader s("4096");
+  Reader& r = *s.reader;
+  r.swapEntryPoints.SwapRunChild = [](SwapState&, const std::string&, const std::string&) {
+    return SwapRunResult{};
+  };
+  s.backend.PushKey(' ');
+  RunProgramLine(r, "[X:fds]");
+  EXPECT_EQ(r.run.RunResult, 1);
+  const std::string row = s.Row(10);
+  EXPECT_NE(row.find("Cannot execute "), std::string::npos) << row;
+}
+
+}  // namespace
+}  // namespace tome::test
