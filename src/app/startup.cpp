@@ -31,7 +31,6 @@ void SetDisplayAttrs(Reader& r) {
 }
 
 void ResetSearchAndFile(Reader& r) {
-  r.search.SearchLine = 1;
   r.search.SearchText.clear();
   r.LastFileName.clear();
   r.view.HScroll = 0;

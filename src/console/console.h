@@ -67,6 +67,11 @@ class Backend {
   virtual void Resume() {}
   // Gives the terminal back for good (normal screen, cooked mode, cursor shown).
   virtual void Shutdown() {}
+  // Lets ms milliseconds pass, keys typed meanwhile left for later; a stop
+  // request ends it early.
+  virtual void Delay(int ms) = 0;
+  // Sounds the terminal's bell.
+  virtual void Bell() {}
 };
 
 // The popup stack's record of one open popup.
@@ -177,6 +182,8 @@ void ConsoleWrite(Console& c, std::string_view text);  // text output at the cur
 // ---- Keyboard ----
 Key GetKey(Console& c);
 bool KeyPressed(Console& c);  // the key-available test
+// Shows the buffer, then waits ms milliseconds without reading keys.
+void Delay(Console& c, int ms);
 
 // ---- Popup windows, boxes, screen save and restore ----
 void SaveRect(const Console& c, int left, int top, int right, int bottom, Cell* buffer);

@@ -74,4 +74,9 @@ bool KeyPressed(Console& c) {
   return false;
 }
 
+void Delay(Console& c, int ms) {
+  Present(c);
+  c.backend->Delay(ms);
+}
+
 }  // namespace tome

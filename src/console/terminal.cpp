@@ -239,6 +239,21 @@ InputEvent Wait(Term& t) {
   }
 }
 
+// Signals wake the wait without ending it, unless one asks to stop.
+void Pause(int ms) {
+  const Millis end = Now() + ms;
+  for (Millis left = ms; left > 0 && !StopRequestPending(); left = end - Now()) {
+    pollfd wake{SignalWakeFd(), POLLIN, 0};
+    if (poll(&wake, 1, static_cast<int>(left)) > 0) DrainSignalWake();
+  }
+}
+
+void Ring(Term& t) {
+  if (!t.active || t.suspended) return;
+  Flush(t);
+  WriteAll(t.outFd, "\a");
+}
+
 // ---- Taking the terminal and giving it back ----
 
 // How the screen is given back: the alternate screen left, or on a
@@ -430,6 +445,8 @@ class TerminalBackend final : public Backend {
   void Suspend() override { LendTerminal(t_); }
   void Resume() override { ReclaimTerminal(t_); }
   void Shutdown() override { Close(t_); }
+  void Delay(int ms) override { Pause(ms); }
+  void Bell() override { Ring(t_); }
 
  private:
   Term t_;

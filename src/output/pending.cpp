@@ -3,7 +3,6 @@
 
 namespace tome {
 
-void FindText(Reader&) {}
 void PrintText(Reader&) {}
 void SendToFile(Reader&) {}
 

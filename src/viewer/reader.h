@@ -61,12 +61,14 @@ struct HelpState {
   bool HelpFileFound = false;  // HelpFilePath is not empty
 };
 
-// The search state that start-up initialises.
+// Find and repeat.
 struct SearchState {
-  bool GlobalSearch = true;  // the last search ran over the whole document
-  Word SearchLine = 1;       // line the next search starts from
-  std::string SearchText;    // last text searched for, upper case
-  bool RepeatMode = false;   // the search runs as a repeat (R, Enter, Ctrl-L)
+  std::string SearchText;    // the text last accepted at "Text to find: ", as typed
+  bool GlobalSearch = true;  // the whole document (true) or the section on the screen
+  Word SearchFirst = 0;      // the range the last search dialogue fixed, inclusive
+  Word SearchLast = 0;
+  Word SearchResume = 0;    // line after the last match, where a repeat begins; 0 before any
+  bool RepeatMode = false;  // the search runs as a repeat (R, Enter, Ctrl-L)
 };
 
 struct Reader {
