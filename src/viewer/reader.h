@@ -71,6 +71,12 @@ struct SearchState {
   bool RepeatMode = false;  // the search runs as a repeat (R, Enter, Ctrl-L)
 };
 
+// The lines the current print or file output command sends.
+struct OutputRange {
+  Word OutFirst = 0, OutLast = 0;  // inclusive
+  bool BlockOutput = false;        // they are the marked block: printing's short page layout
+};
+
 struct Reader {
   Console console;                // the screen and the keyboard
   Document doc;                   // the document the program carries
@@ -86,6 +92,7 @@ struct Reader {
   Byte LastKey = 0;               // key that ended the last dialogue; 27 cancelled
   HelpState help;                 // the help file
   SearchState search;             // find and repeat
+  OutputRange output;             // the range of the last output command
   std::string LastFileName;       // name last given to the file output
   std::vector<std::string> args;  // command-line arguments, without the program name
   bool exitRequested = false;     // the user chose to leave; the loops unwind to main
