@@ -32,7 +32,7 @@ void SetDisplayAttrs(Reader& r) {
 
 void ResetSearchAndFile(Reader& r) {
   r.search.SearchText.clear();
-  r.LastFileName.clear();
+  r.file.LastFileName.clear();
   r.view.HScroll = 0;
 }
 

@@ -54,6 +54,16 @@ Key BarKey(Reader& r, const std::function<void()>& show) {
   }
 }
 
+std::optional<Key> TypedKey(Reader& r, const std::function<void()>& show) {
+  while (KeyPressed(r.console)) {
+    const Key key = GetKey(r.console);
+    if (key != Key::Resize) return key;
+    DrawReaderScreen(r);
+    show();
+  }
+  return std::nullopt;
+}
+
 TextAnswer AskText(Reader& r, std::string_view label, std::string_view initial) {
   Console& c = r.console;
   c.CurrentAttr = r.colours.PromptAttr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ namespace tome {
 // The next key of a question: resizes answered by drawing the bars, the
 // page and then the question (`show`) again.
 Key BarKey(Reader& r, const std::function<void()>& show);
+
+// A key typed while a long operation runs, if one is waiting; a resize
+// meanwhile draws the bars, the page and then the operation's own bar
+// (`show`) again.
+std::optional<Key> TypedKey(Reader& r, const std::function<void()>& show);
 
 // The bars and the page as they stand, after a resize.
 void DrawReaderScreen(Reader& r);

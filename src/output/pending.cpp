@@ -4,6 +4,5 @@
 namespace tome {
 
 void PrintText(Reader&) {}
-void SendToFile(Reader&) {}
 
 }  // namespace tome

@@ -99,17 +99,10 @@ void ShowProgress(Reader& r, unsigned line) {
 
 // A key typed during the scan: Esc abandons it, any other is dropped.
 Outcome PollScanKey(Reader& r) {
-  while (KeyPressed(r.console)) {
-    const Key key = GetKey(r.console);
-    if (key == Key::Resize) {
-      DrawReaderScreen(r);
-      ShowSearching(r);
-      continue;
-    }
-    if (key.stops()) return Outcome::Stopped;
-    return key == Plain(key::kEsc) ? Outcome::Abandoned : Outcome::Searching;
-  }
-  return Outcome::Searching;
+  const std::optional<Key> key = TypedKey(r, [&] { ShowSearching(r); });
+  if (!key) return Outcome::Searching;
+  if (key->stops()) return Outcome::Stopped;
+  return *key == Plain(key::kEsc) ? Outcome::Abandoned : Outcome::Searching;
 }
 
 Word StartLine(const SearchState& s) {

@@ -77,6 +77,12 @@ struct OutputRange {
   bool BlockOutput = false;        // they are the marked block: printing's short page layout
 };
 
+// What file output keeps from one T to the next.
+struct FileSettings {
+  std::string LastFileName;     // offered at "Filename to send to: "
+  Byte FileExistsChoice = 'A';  // what Enter answers for a file that exists: A or O
+};
+
 struct Reader {
   Console console;                // the screen and the keyboard
   Document doc;                   // the document the program carries
@@ -93,7 +99,7 @@ struct Reader {
   HelpState help;                 // the help file
   SearchState search;             // find and repeat
   OutputRange output;             // the range of the last output command
-  std::string LastFileName;       // name last given to the file output
+  FileSettings file;              // file output's answers carried to the next T
   std::vector<std::string> args;  // command-line arguments, without the program name
   bool exitRequested = false;     // the user chose to leave; the loops unwind to main
   int exitCode = 0;               // what main returns once the loops have unwound
