@@ -2,11 +2,13 @@
 // everything the commands share. main and each test make their own.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "doc/document.h"
+#include "platform/printer.h"
 
 namespace tome {
 
@@ -77,6 +79,12 @@ struct OutputRange {
   bool BlockOutput = false;        // they are the marked block: printing's short page layout
 };
 
+// What printing keeps from one job to the next.
+struct PrintSettings {
+  bool AltLineChars = false;   // box-drawing characters printed as '-', '|' and '+'
+  bool ContinueAnswer = true;  // the last answer to "Continue with next page"
+};
+
 // What file output keeps from one T to the next.
 struct FileSettings {
   std::string LastFileName;     // offered at "Filename to send to: "
@@ -99,7 +107,9 @@ struct Reader {
   HelpState help;                 // the help file
   SearchState search;             // find and repeat
   OutputRange output;             // the range of the last output command
+  PrintSettings print;            // printing's answers carried to the next job
   FileSettings file;              // file output's answers carried to the next T
+  std::unique_ptr<Printer> printer;  // made at the first P
   std::vector<std::string> args;  // command-line arguments, without the program name
   bool exitRequested = false;     // the user chose to leave; the loops unwind to main
   int exitCode = 0;               // what main returns once the loops have unwound
