@@ -58,6 +58,10 @@ class Backend {
   virtual bool Colour() = 0;
   // Show the buffer, its cursor and blink setting; send only what changed.
   virtual void Present(const Console& console) = 0;
+  // The same while the program is busy between keyboard checks: the back
+  // end may hold the frame back for a moment, as long as the next Present
+  // or wait for input shows it.
+  virtual void PresentBusy(const Console& console) { Present(console); }
   // The next input event if one is waiting; never blocks.
   virtual std::optional<InputEvent> PollInput() = 0;
   // Waits (without using the CPU) for the next input event.
@@ -138,6 +142,8 @@ void InitConsole(Console& c, Backend& backend);
 bool ApplyResize(Console& c);
 // Shows the buffer now (GetKey and the key-available test also do).
 void Present(Console& c);
+// Shows the buffer from the middle of a long operation (the key test).
+void PresentBusy(Console& c);
 
 // Cell access, for back ends and tests. Out-of-range reads give a blank.
 Cell CellAt(const Console& c, int col, int row);

@@ -58,7 +58,7 @@ Key GetKey(Console& c) {
 
 bool KeyPressed(Console& c) {
   if (c.heldKey) return true;
-  Present(c);
+  PresentBusy(c);
   while (const auto event = c.backend->PollInput()) {
     switch (event->kind) {
       case InputEvent::Kind::Key:

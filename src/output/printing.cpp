@@ -66,13 +66,16 @@ constexpr int kLinesBelowText = 12;  // each page holds PageLength - 12 document
 constexpr int kHeadingLines = 6;     // the full layout's heading
 constexpr int kPageNumberWidth = 73;
 constexpr std::size_t kPageLengthCapacity = 8;
-constexpr std::size_t kSendAt = 8192;  // bytes gathered before they go to the printer
+constexpr std::size_t kSendAt = 4096;      // bytes gathered before they go to the printer
+constexpr std::size_t kLongestPiece = 80;  // what one Send adds at most: a heading line
 constexpr Byte kLineEndChar = 13;
 constexpr std::string_view kPrinterLineEnd = "\r\n";
 
 // One job as it runs.
 struct PrintJob {
-  PrintJob(Reader& reader, Printer& to) : r(reader), printer(to) {}
+  PrintJob(Reader& reader, Printer& to) : r(reader), printer(to) {
+    pending.reserve(kSendAt + kLongestPiece);
+  }
   Reader& r;
   Printer& printer;
   bool HpPrinter = false;
