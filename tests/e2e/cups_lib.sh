@@ -65,8 +65,11 @@ cups_write_driver() {
 PPD
 }
 
+# Waits for cupsd to be gone: it writes its state as it leaves.
 cups_stop() {
-  [ -z "${CUPS_PID:-}" ] || kill "$CUPS_PID" 2>/dev/null || true
+  [ -n "${CUPS_PID:-}" ] || return 0
+  kill "$CUPS_PID" 2>/dev/null || true
+  wait "$CUPS_PID" 2>/dev/null || true
   CUPS_PID=""
 }
 
