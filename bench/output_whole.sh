@@ -8,7 +8,9 @@
 # else; P and Esc at the first question adds the ready test's own work
 # (libcups's first request: its locale, the destination). The job is
 # measured against that.
-# Each figure is the median of RUNS runs (5 unless set).
+# Each figure is the median of RUNS runs (5 unless set), with address space
+# randomisation off, so that the libraries land in the same places in every
+# run and the differences are the reader's.
 # Usage: bash bench/output_whole.sh BUILD_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
@@ -29,7 +31,8 @@ measure() {
   for ((i = 0; i < runs; i++)); do
     [ "$name" != file ] || rm -f "$WORK/out.txt"
     printf '%s\n' "$steps" |
-      env "$@" "$BUILD/bench-ptyrun" --rows 25 --cols 80 -- "$WORK/reader" >> "$WORK/$name.out"
+      env "$@" setarch "$(uname -m)" -R "$BUILD/bench-ptyrun" --rows 25 --cols 80 -- "$WORK/reader" \
+        >> "$WORK/$name.out"
   done
 }
 no_server="CUPS_SERVER=$WORK/none.sock HOME=$WORK CUPS_SERVERROOT=$WORK"
