@@ -36,9 +36,8 @@ void SetDisplayAttrs(Reader& r) {
 }
 
 void ResetSearchAndFile(Reader& r) {
-  r.search.SearchLine = 1;
   r.search.SearchText.clear();
-  r.LastFileName.clear();
+  r.file.LastFileName.clear();
   r.view.HScroll = 0;
 }
 

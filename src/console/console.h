@@ -64,6 +64,10 @@ class Backend {
   virtual bool Colour() = 0;
   // Show the buffer, its cursor and blink setting; send only what changed.
   virtual void Present(const Console& console) = 0;
+  // The same while the program is busy between keyboard checks: the back
+  // end may hold the frame back for a moment, as long as the next Present
+  // or wait for input shows it.
+  virtual void PresentBusy(const Console& console) { Present(console); }
   // The next input event if one is waiting; never blocks.
   virtual std::optional<InputEvent> PollInput() = 0;
   // Waits (without using the CPU) for the next input event.
@@ -83,6 +87,11 @@ class Backend {
   virtual void TakeKeys() {}
   // Gives the terminal back for good (normal screen, cooked mode, cursor shown).
   virtual void Shutdown() {}
+  // Lets ms milliseconds pass, keys typed meanwhile left for later; a stop
+  // request ends it early.
+  virtual void Delay(int ms) = 0;
+  // Sounds the terminal's bell.
+  virtual void Bell() {}
 };
 
 // The popup stack's record of one open popup.
@@ -147,6 +156,8 @@ void InitConsole(Console& c, Backend& backend);
 bool ApplyResize(Console& c);
 // Shows the buffer now (GetKey and the key-available test also do).
 void Present(Console& c);
+// Shows the buffer from the middle of a long operation (the key test).
+void PresentBusy(Console& c);
 
 // Cell access, for back ends and tests. Out-of-range reads give a blank.
 Cell CellAt(const Console& c, int col, int row);
@@ -213,6 +224,8 @@ Key AwaitKey(Console& c, const std::function<void()>& redraw);
 // a resize but leaves it to the next GetKey, never in the middle of a long
 // operation.
 bool KeyPressed(Console& c);
+// Shows the buffer, then waits ms milliseconds without reading keys.
+void Delay(Console& c, int ms);
 
 // ---- Popup windows, boxes, screen save and restore ----
 void SaveRect(const Console& c, int left, int top, int right, int bottom, Cell* buffer);

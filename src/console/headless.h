@@ -31,13 +31,18 @@ class HeadlessBackend : public Backend {
   void PushEvent(const InputEvent& event);
   std::size_t Pending() const { return script_.size(); }
 
-  int presents = 0;  // how often Present was called
+  int presents = 0;   // how often Present was called
+  int delayedMs = 0;  // the time Delay was asked to let pass, in all
+  int bells = 0;      // how often the bell sounded
 
   int Rows() override { return rows_; }
   bool Colour() override { return colour_; }
   void Present(const Console&) override { ++presents; }
   std::optional<InputEvent> PollInput() override;
   InputEvent WaitInput() override;  // throws ScriptExhausted on an empty script
+  // No time passes.
+  void Delay(int ms) override { delayedMs += ms; }
+  void Bell() override { ++bells; }
 
  private:
   std::deque<InputEvent> script_;

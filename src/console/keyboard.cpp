@@ -60,7 +60,7 @@ Key AwaitKey(Console& c, const std::function<void()>& redraw) {
 
 bool KeyPressed(Console& c) {
   if (c.heldKey || Stopping(c)) return true;
-  Present(c);
+  PresentBusy(c);
   while (const auto event = c.backend->PollInput()) {
     const auto key = Take(c, *event);
     if (!key) continue;
@@ -69,6 +69,11 @@ bool KeyPressed(Console& c) {
     return true;
   }
   return false;
+}
+
+void Delay(Console& c, int ms) {
+  Present(c);
+  c.backend->Delay(ms);
 }
 
 }  // namespace tome

@@ -30,6 +30,9 @@ namespace tome {
 namespace {
 
 constexpr int kEscDelayMs = 25;
+// While the program is busy, frames go out at most this often: a search or
+// an output job checks the keys hundreds of times a second.
+constexpr Millis kBusyFrameMs = 40;
 constexpr int kPrivateKeyBase = 0x2000;  // codes for the sequences we define
 constexpr char kTooSmallNotice[] = "Please make the window at least 80 x 24";
 constexpr InputEvent kBreak{InputEvent::Kind::Break, {}, 0};
@@ -56,6 +59,11 @@ struct Term {
   bool active = false;     // between a good start and Shutdown
   bool suspended = false;  // given back for a child program
   bool keysTaken = false;  // while suspended: its keys read again, its screen the child's
+
+  // Frames of a busy program held back (kBusyFrameMs).
+  bool held = false;                    // the frame waits to be drawn
+  Millis lastDraw = 0;                  // when the screen was last sent
+  std::vector<ScrollHint> heldScrolls;  // the scroll hints since then
 };
 
 Millis Now() {
@@ -104,10 +112,12 @@ void Draw(Term& t, const std::vector<ScrollHint>& scrolls) {
     PaintFrame(p, t.frame, scrolls);
   }
   Flush(t);
+  t.heldScrolls.clear();
+  t.held = false;
+  t.lastDraw = Now();
 }
 
-void Show(Term& t, const Console& c) {
-  if (!t.active || t.suspended) return;
+void TakeFrame(Term& t, const Console& c) {
   Frame& f = t.frame;
   f.cells = c.cells;
   f.rows = c.ScreenRows;
@@ -115,7 +125,24 @@ void Show(Term& t, const Console& c) {
   f.cursorRow = c.cursorRow;
   f.cursorVisible = c.cursorStart != 0 || c.cursorEnd != 0;
   f.blinkOff = c.blinkOff;
-  Draw(t, c.scrolls);
+  t.heldScrolls.insert(t.heldScrolls.end(), c.scrolls.begin(), c.scrolls.end());
+}
+
+void Show(Term& t, const Console& c) {
+  if (!t.active || t.suspended) return;
+  TakeFrame(t, c);
+  Draw(t, t.heldScrolls);
+}
+
+void ShowBusy(Term& t, const Console& c) {
+  if (!t.active || t.suspended) return;
+  TakeFrame(t, c);
+  t.held = Now() - t.lastDraw < kBusyFrameMs;
+  if (!t.held) Draw(t, t.heldScrolls);
+}
+
+void DrawHeld(Term& t) {
+  if (t.held && t.active && !t.suspended) Draw(t, t.heldScrolls);
 }
 
 // Mode 1049's alternate screen starts out blank; others are cleared.
@@ -263,8 +290,25 @@ bool SleepUntilInput(const Term& t) {
 InputEvent Wait(Term& t) {
   for (;;) {
     if (auto e = Poll(t)) return *e;
+    DrawHeld(t);
     if (!t.active || !SleepUntilInput(t)) return kBreak;
   }
+}
+
+// Signals wake the wait without ending it, unless one asks to stop.
+void Pause(Term& t, int ms) {
+  DrawHeld(t);
+  const Millis end = Now() + ms;
+  for (Millis left = ms; left > 0 && !StopRequestPending(); left = end - Now()) {
+    pollfd wake{SignalWakeFd(), POLLIN, 0};
+    if (poll(&wake, 1, static_cast<int>(left)) > 0) DrainSignalWake();
+  }
+}
+
+void Ring(Term& t) {
+  if (!t.active || t.suspended) return;
+  Flush(t);
+  WriteAll(t.outFd, "\a");
 }
 
 // ---- Taking the terminal and giving it back ----
@@ -499,6 +543,7 @@ class TerminalBackend final : public Backend {
   int Rows() override { return ClampedRows(t_); }
   bool Colour() override { return t_.painter.mode != ColourMode::Mono; }
   void Present(const Console& console) override { Show(t_, console); }
+  void PresentBusy(const Console& console) override { ShowBusy(t_, console); }
   std::optional<InputEvent> PollInput() override { return Poll(t_); }
   InputEvent WaitInput() override { return Wait(t_); }
   void Suspend() override { LendTerminal(t_); }
@@ -509,6 +554,8 @@ class TerminalBackend final : public Backend {
   }
   void TakeKeys() override { TakeLentKeys(t_); }
   void Shutdown() override { Close(t_); }
+  void Delay(int ms) override { Pause(t_, ms); }
+  void Bell() override { Ring(t_); }
 
  private:
   Term t_;

@@ -66,6 +66,11 @@ void Present(Console& c) {
   c.scrolls.clear();
 }
 
+void PresentBusy(Console& c) {
+  c.backend->PresentBusy(c);
+  c.scrolls.clear();
+}
+
 Cell CellAt(const Console& c, int col, int row) {
   if (col < 1 || col > kScreenCols || row < 1) return Cell{};
   const auto index = static_cast<std::size_t>(CellIndex(col, row));

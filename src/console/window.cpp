@@ -67,7 +67,8 @@ void PutChar(Console& c, char ch) {
 void OutputChar(Console& c, char ch) {
   switch (ch) {
     case kBell:
-      return;  // the back ends have no sound
+      if (c.backend != nullptr) c.backend->Bell();
+      return;
     case kBackspace:
       if (c.cursorCol > c.winLeft) --c.cursorCol;
       return;

@@ -2,6 +2,8 @@
 // the end of the block.
 #include "doc/line_walk.h"
 
+#include <algorithm>
+
 namespace tome {
 
 namespace {
@@ -49,6 +51,11 @@ bool ByteItem(LineWalk& w, LineItem& item) {
     item = Plain(w, b);
   }
   return true;
+}
+
+// Items whose characters have columns on the page, one column each.
+bool HasColumns(const LineItem& item) {
+  return item.kind == ItemKind::Char || item.kind == ItemKind::Tab || item.kind == ItemKind::Run;
 }
 
 }  // namespace
@@ -100,6 +107,21 @@ std::size_t TextLength(const LineItem& item, bool keepControls) {
     default:
       return 1;
   }
+}
+
+ColumnSpan TextColumns(const Document& d, Word line, std::size_t first, std::size_t count) {
+  ColumnSpan span;
+  const std::size_t end = first + count;
+  LineWalk w = WalkLine(d, line, 0);
+  std::size_t at = 0;  // where the item's characters begin in the text
+  for (LineItem item; at < end && NextItem(w, item); at += TextLength(item, false)) {
+    const std::size_t from = std::max(at, first);
+    const std::size_t to = std::min(at + TextLength(item, false), end);
+    if (!HasColumns(item) || from >= to) continue;
+    if (span.from == span.to) span.from = item.col + static_cast<int>(from - at);
+    span.to = item.col + static_cast<int>(to - at);
+  }
+  return span;
 }
 
 }  // namespace tome

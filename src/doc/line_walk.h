@@ -49,4 +49,13 @@ bool NextItem(LineWalk& w, LineItem& item);
 // The characters an item adds to the line's text (as GetLine gives it).
 std::size_t TextLength(const LineItem& item, bool keepControls);
 
+// Display columns [from, to) of a line; empty when from == to.
+struct ColumnSpan {
+  int from = 0, to = 0;
+};
+// Where the page shows `count` characters of the line's text (GetLine
+// without controls) from index `first` (0-based): the columns of those it
+// shows, none for a hidden prefix or a page-break byte.
+ColumnSpan TextColumns(const Document& d, Word line, std::size_t first, std::size_t count);
+
 }  // namespace tome

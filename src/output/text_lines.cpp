@@ -1,5 +1,10 @@
 #include "output/text_lines.h"
 
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
 namespace tome {
 
 namespace {
@@ -10,12 +15,23 @@ constexpr bool IsOnCode(Byte b) {
 
 }  // namespace
 
-bool FileLineText(const Reader& r, Word line, std::string& out) {
+bool OutputLineText(const Reader& r, Word line, std::string& out) {
   DecodeState s;
   std::string text;
   GetLine(r.doc, s, line, text, true);
-  out.assign(std::min<std::size_t>(Header(r).LeftMargin, kScreenCols), ' ');
   if (!s.RunLine && IsScreenOnlyLine(text)) return false;
+  // From the header: the text output of a run that never starts the viewer
+  // needs it too.
+  out.assign(std::min<std::size_t>(Header(r).LeftMargin, kScreenCols), ' ');
+  out += text;
+  if (out.size() > kMaxLineChars) out.resize(kMaxLineChars);
+  return true;
+}
+
+bool FileLineText(const Reader& r, Word line, std::string& out) {
+  std::string text;
+  if (!OutputLineText(r, line, text)) return false;
+  out.clear();
   for (char c : text) {
     const auto b = static_cast<Byte>(c);
     if (b == Header(r).PageBreakChar) continue;
@@ -25,6 +41,16 @@ bool FileLineText(const Reader& r, Word line, std::string& out) {
       out += b == kFormFeed ? ' ' : c;
   }
   return true;
+}
+
+void AppendFileBytes(std::string& out, std::string_view cp437) {
+  for (char c : cp437) {
+    const auto b = static_cast<Byte>(c);
+    if (b < 0x80)
+      out += c;
+    else
+      AppendUtf8(out, Cp437ToUnicode(b));
+  }
 }
 
 bool WholeDocumentToFile(const Reader& r) {

@@ -1,16 +1,28 @@
-// Document lines as text files get them: the margin first, emphasis codes as
-// angle brackets, form feeds as blanks, page-break characters left out.
+// Document lines as printing and file output get them: the margin first,
+// emphasis codes kept, at most 255 characters; and as text files get them:
+// emphasis codes as angle brackets, form feeds as blanks, page-break
+// characters left out.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "viewer/reader.h"
 
 namespace tome {
 
+// Line `line` with MarginText before it (a run line too), cut to 255
+// characters; false for a line that is never output (a screen-only line).
+bool OutputLineText(const Reader& r, Word line, std::string& out);
+
 // Line `line` as file output writes it (code page 437, no line end); false
 // for a line that is never written out (a screen-only line).
 bool FileLineText(const Reader& r, Word line, std::string& out);
+
+// Text of code page 437 as a file gets it: the upper half (box lines,
+// accented letters) in UTF-8, the way the screen shows it; every other byte
+// as it is.
+void AppendFileBytes(std::string& out, std::string_view cp437);
 
 // Whether the document lets the whole of it be sent to a file.
 bool WholeDocumentToFile(const Reader& r);

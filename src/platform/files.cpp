@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tome {
@@ -20,7 +22,11 @@ constexpr ModeFlags kModeFlags[] = {
     {OpenMode::Read, O_RDONLY},
     {OpenMode::Write, O_WRONLY | O_CREAT | O_TRUNC},
     {OpenMode::Append, O_WRONLY | O_CREAT | O_APPEND},
+    {OpenMode::Extend, O_RDWR | O_APPEND},
 };
+
+constexpr char kEndOfFileMark = 0x1A;
+constexpr long long kMarkSearched = 128;  // bytes at the end where the mark counts
 
 int FlagsOf(OpenMode mode) {
   for (const ModeFlags& m : kModeFlags) {
@@ -40,6 +46,22 @@ Status AwaitWritable(int fd) {
   while (poll(&p, 1, -1) < 0) {
     if (errno != EINTR) return Status::FromErrno();
   }
+  return {};
+}
+
+Status Truncate(int fd, long long length) {
+  return ftruncate(fd, static_cast<off_t>(length)) == 0 ? Status{} : Status::FromErrno();
+}
+
+// The last bytes of the file, at most kMarkSearched, and where they begin.
+Status ReadTail(int fd, std::string& tail, long long& from) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return Status::FromErrno();
+  from = std::max<long long>(st.st_size - kMarkSearched, 0);
+  tail.resize(static_cast<std::size_t>(st.st_size - from));
+  const ssize_t n = pread(fd, tail.data(), tail.size(), static_cast<off_t>(from));
+  if (n < 0) return Status::FromErrno();
+  tail.resize(static_cast<std::size_t>(n));
   return {};
 }
 
@@ -96,6 +118,30 @@ Status WriteAll(int fd, std::string_view bytes) {
     }
   }
   return {};
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+Status CutAtEndOfFileMark(int fd, AppendPoint& point) {
+  std::string tail;
+  long long from = 0;
+  if (Status s = ReadTail(fd, tail, from); !s.ok()) return s;
+  const std::size_t mark = tail.find(kEndOfFileMark);
+  point.length = from + static_cast<long long>(mark == std::string::npos ? tail.size() : mark);
+  point.cutOff = mark == std::string::npos ? "" : tail.substr(mark);
+  return point.cutOff.empty() ? Status{} : Truncate(fd, point.length);
+}
+
+Status UndoAppend(int fd, const AppendPoint& point) {
+  if (Status s = Truncate(fd, point.length); !s.ok()) return s;
+  return WriteAll(fd, point.cutOff);
+}
+
+Status RemoveFile(const std::string& path) {
+  return unlink(path.c_str()) == 0 ? Status{} : Status::FromErrno();
 }
 
 Status CloseFile(FileHandle& file) {

@@ -36,6 +36,7 @@ enum class OpenMode {
   Read,    // an existing file
   Write,   // created, or emptied when it exists
   Append,  // created, or written at its end
+  Extend,  // an existing file, read and written at its end
 };
 
 struct Opened {
@@ -55,6 +56,25 @@ Status DuplicateOnto(int source, int target);
 // Writes every byte: again after a signal interrupted the write, on after a
 // short one, and waits when the descriptor is non-blocking and full.
 Status WriteAll(int fd, std::string_view bytes);
+
+// Whether anything (a file, a folder, a device) has that name.
+bool FileExists(const std::string& path);
+
+// Where an append began: the length of the file once cut, and what the cut
+// took off.
+struct AppendPoint {
+  long long length = 0;
+  std::string cutOff;
+};
+
+// Cuts a file opened to be extended at the first end-of-file byte (1Ah)
+// among its last 128 bytes, as DOS text files end; `point` says where.
+Status CutAtEndOfFileMark(int fd, AppendPoint& point);
+
+// Puts a file extended since `point` back as it was, cut bytes included.
+Status UndoAppend(int fd, const AppendPoint& point);
+
+Status RemoveFile(const std::string& path);
 
 // Closes the file and says whether the close worked. The descriptor is gone
 // either way: a failed close is never tried again.

@@ -221,6 +221,10 @@ bool TakeStopRequest() {
   return true;
 }
 
+bool StopRequestPending() {
+  return stopRequested != 0;
+}
+
 bool TakeWindowChange() {
   if (!windowChanged) return false;
   windowChanged = 0;

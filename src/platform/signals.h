@@ -28,6 +28,8 @@ void DrainSignalWake();
 
 // True once for each stop request or window change since the last call.
 bool TakeStopRequest();
+// Whether a stop request waits to be taken, leaving it there.
+bool StopRequestPending();
 bool TakeWindowChange();
 
 // While a child program runs: stop requests are passed on to it too (the

@@ -110,8 +110,4 @@ Status ReadSpans(int fd, const ByteSpans& pieces, std::int64_t offset) {
   return Whole(preadv, fd, pieces, offset);
 }
 
-Status RemoveFile(const std::string& path) {
-  return unlink(path.c_str()) == 0 ? Status{} : Status::FromErrno();
-}
-
 }  // namespace tome

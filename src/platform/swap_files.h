@@ -46,6 +46,4 @@ using ByteSpans = std::vector<std::span<std::uint8_t>>;
 Status WriteSpans(int fd, const ByteSpans& pieces, std::int64_t offset);
 Status ReadSpans(int fd, const ByteSpans& pieces, std::int64_t offset);
 
-Status RemoveFile(const std::string& path);
-
 }  // namespace tome

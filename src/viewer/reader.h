@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/ems.h"
 #include "platform/files.h"
 #include "platform/swap_files.h"
+#include "platform/printer.h"
 
 namespace tome {
 
@@ -66,12 +68,32 @@ struct HelpState {
   std::string ProgramDir;      // where the program lies; empty: no installed help looked for
 };
 
-// The search state that start-up initialises.
+// Find and repeat.
 struct SearchState {
-  bool GlobalSearch = true;  // the last search ran over the whole document
-  Word SearchLine = 1;       // line the next search starts from
-  std::string SearchText;    // last text searched for, upper case
-  bool RepeatMode = false;   // the search runs as a repeat (R, Enter, Ctrl-L)
+  std::string SearchText;    // the text last accepted at "Text to find: ", as typed
+  bool GlobalSearch = true;  // the whole document (true) or the section on the screen
+  Word SearchFirst = 0;      // the range the last search dialogue fixed, inclusive
+  Word SearchLast = 0;
+  Word SearchResume = 0;    // line after the last match, where a repeat begins; 0 before any
+  bool RepeatMode = false;  // the search runs as a repeat (R, Enter, Ctrl-L)
+};
+
+// The lines the current print or file output command sends.
+struct OutputRange {
+  Word OutFirst = 0, OutLast = 0;  // inclusive
+  bool BlockOutput = false;        // they are the marked block: printing's short page layout
+};
+
+// What printing keeps from one job to the next.
+struct PrintSettings {
+  bool AltLineChars = false;   // box-drawing characters printed as '-', '|' and '+'
+  bool ContinueAnswer = true;  // the last answer to "Continue with next page"
+};
+
+// What file output keeps from one T to the next.
+struct FileSettings {
+  std::string LastFileName;     // offered at "Filename to send to: "
+  Byte FileExistsChoice = 'A';  // what Enter answers for a file that exists: A or O
 };
 
 // Running program lines: the options of the last line read, the result of
@@ -115,26 +137,29 @@ struct SwapEntryPoints {
 };
 
 struct Reader {
-  Console console;                  // the screen and the keyboard
-  Document doc;                     // the document the program carries
-  DocSettings settings;             // what the reader changes of the document's settings
-  ViewState view;                   // position, block, bookmark
-  ColourState colours;              // the colour scheme in force
-  StartupState start;               // what start-up found
-  std::string LineBuffer;           // shared line buffer; holds the section title being shown
-  std::string MarginText;           // LeftMargin blanks put before every ordinary line
-  bool DrawPastEnd = false;         // set while the menu draws its screen past LineCount
-  Byte MenuSelection = 1;           // the section menu's current entry
-  Byte LastKey = 0;                 // key that ended the last dialogue; 27 cancelled
-  HelpState help;                   // the help file
-  SearchState search;               // find and repeat
-  std::string LastFileName;         // name last given to the file output
-  RunState run;                     // program lines
-  SwapState swap;                   // the reader swapped out around a child
-  SwapEntryPoints swapEntryPoints;  // how a child run swaps the reader out and in
-  std::vector<std::string> args;    // command-line arguments, without the program name
-  bool exitRequested = false;       // the user chose to leave; the loops unwind to main
-  int exitCode = 0;                 // what main returns once the loops have unwound
+  Console console;                   // the screen and the keyboard
+  Document doc;                      // the document the program carries
+  DocSettings settings;              // what the reader changes of the document's settings
+  ViewState view;                    // position, block, bookmark
+  ColourState colours;               // the colour scheme in force
+  StartupState start;                // what start-up found
+  std::string LineBuffer;            // shared line buffer; holds the section title being shown
+  std::string MarginText;            // LeftMargin blanks put before every ordinary line
+  bool DrawPastEnd = false;          // set while the menu draws its screen past LineCount
+  Byte MenuSelection = 1;            // the section menu's current entry
+  Byte LastKey = 0;                  // key that ended the last dialogue; 27 cancelled
+  HelpState help;                    // the help file
+  SearchState search;                // find and repeat
+  OutputRange output;                // the range of the last output command
+  PrintSettings print;               // printing's answers carried to the next job
+  FileSettings file;                 // file output's answers carried to the next T
+  std::unique_ptr<Printer> printer;  // made at the first P
+  RunState run;                      // program lines
+  SwapState swap;                    // the reader swapped out around a child
+  SwapEntryPoints swapEntryPoints;   // how a child run swaps the reader out and in
+  std::vector<std::string> args;     // command-line arguments, without the program name
+  bool exitRequested = false;        // the user chose to leave; the loops unwind to main
+  int exitCode = 0;                  // what main returns once the loops have unwound
 };
 
 inline const DocHeader& Header(const Reader& r) {

@@ -1,0 +1,159 @@
+// The T command: the range, the file name, the question on a file that
+// exists, and the lines written through a 1024-byte buffer, with Esc and
+// write failures met between lines.
+#include <optional>
+#include <string>
+
+#include "output/dialogs.h"
+#include "output/output.h"
+#include "output/range.h"
+#include "output/text_lines.h"
+#include "platform/files.h"
+#include "viewer/bars.h"
+#include "viewer/page.h"
+
+namespace tome {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1024;
+constexpr std::size_t kFileNameCapacity = 80;
+constexpr std::string_view kLineEnd = "\r\n";
+
+enum class Opening { New, Append, Overwrite, Cancelled, Stopped };
+
+// The file being written.
+struct OutFile {
+  std::string name;  // as typed
+  FileHandle file;
+  std::string buffer;  // at most kBufferSize bytes not yet written
+  Status status;       // the first failure; nothing is written after it
+  bool appended = false;
+  AppendPoint start;  // where an append began
+};
+
+void Flush(OutFile& f) {
+  if (f.status.ok()) f.status = WriteAll(f.file.fd(), f.buffer);
+  f.buffer.clear();
+}
+
+// The bytes one at a time, as a text file's buffer takes them; false once
+// a write has failed.
+bool Put(OutFile& f, std::string_view bytes) {
+  for (char b : bytes) {
+    if (!f.status.ok()) break;
+    f.buffer += b;
+    if (f.buffer.size() == kBufferSize) Flush(f);
+  }
+  return f.status.ok();
+}
+
+// The last buffered text reaching the disk is part of writing the file.
+Status Finish(OutFile& f) {
+  Flush(f);
+  const Status closed = CloseFile(f.file);
+  return f.status.ok() ? closed : f.status;
+}
+
+// After Esc: a new file goes; an appended one is given back as it was.
+void Discard(OutFile& f) {
+  if (f.appended) UndoAppend(f.file.fd(), f.start);
+  CloseFile(f.file);
+  if (!f.appended) RemoveFile(f.name);
+}
+
+std::optional<std::string> AskFileName(Reader& r) {
+  const TextAnswer a = AskText(r, "Filename to send to: ", r.file.LastFileName);
+  if (a.ended.stops()) return std::nullopt;
+  r.file.LastFileName = a.text.substr(0, kFileNameCapacity);
+  if (r.LastKey != key::kEsc) return r.file.LastFileName;
+  DrawInstructionBar(r);
+  return std::nullopt;
+}
+
+Opening AskExistingFile(Reader& r) {
+  DrawInstructionBar(r);
+  const Key k = AskLetter(r, {" File already exists, <A>ppend or <O>verwrite ? (or Esc) ",
+                              r.file.FileExistsChoice, "AO\x1b"});
+  if (k.stops()) return Opening::Stopped;
+  DrawInstructionBar(r);
+  if (k.code == key::kEsc) return Opening::Cancelled;
+  r.file.FileExistsChoice = k.code;
+  return k.code == 'A' ? Opening::Append : Opening::Overwrite;
+}
+
+Opening HowToOpen(Reader& r, const std::string& name) {
+  return FileExists(name) ? AskExistingFile(r) : Opening::New;
+}
+
+Status Open(OutFile& f, Opening how) {
+  f.appended = how == Opening::Append;
+  Opened o = OpenFile(f.name, f.appended ? OpenMode::Extend : OpenMode::Write);
+  f.file = std::move(o.file);
+  if (!o.status.ok() || !f.appended) return o.status;
+  return CutAtEndOfFileMark(f.file.fd(), f.start);
+}
+
+enum class Written { Done, Failed, Abandoned, Stopped };
+
+void ShowSending(Reader& r, const std::string& name) {
+  WriteAt(r.console, 1, ScreenRows(r), r.colours.PromptAttr,
+          " . . . sending text to " + UpperString(name) + " ");
+}
+
+// Esc (not an extended key of its code) between lines; other keys dropped.
+Written PollWriteKey(Reader& r, const OutFile& f) {
+  const std::optional<Key> key = TypedKey(r, [&] { ShowSending(r, f.name); });
+  if (!key) return Written::Done;
+  if (key->stops()) return Written::Stopped;
+  return *key == Plain(key::kEsc) ? Written::Abandoned : Written::Done;
+}
+
+bool PutLine(const Reader& r, OutFile& f, Word line) {
+  std::string text, bytes;
+  if (!FileLineText(r, line, text)) return true;
+  AppendFileBytes(bytes, text);
+  Put(f, bytes);
+  return Put(f, kLineEnd);
+}
+
+Written WriteLines(Reader& r, OutFile& f) {
+  if (!Put(f, kLineEnd) || !Put(f, kLineEnd)) return Written::Failed;
+  for (unsigned line = r.output.OutFirst; line <= r.output.OutLast; ++line) {
+    const bool written = PutLine(r, f, static_cast<Word>(line));
+    if (const Written w = PollWriteKey(r, f); w != Written::Done) return w;
+    if (!written) return Written::Failed;
+  }
+  return Finish(f).ok() ? Written::Done : Written::Failed;
+}
+
+void EndWriting(Reader& r, OutFile& f, Written w) {
+  if (w == Written::Abandoned || w == Written::Stopped) Discard(f);
+  if (w == Written::Failed) {
+    if (f.file.open()) CloseFile(f.file);
+    ShowMessage(r, "File write error");
+  }
+  if (w == Written::Stopped) return;
+  DrawInstructionBar(r);
+  if (w == Written::Abandoned) RedrawPage(r);
+}
+
+}  // namespace
+
+void SendToFile(Reader& r) {
+  if (!ChooseOutputRange(r)) return;
+  const std::optional<std::string> name = AskFileName(r);
+  if (!name) return;
+  const Opening how = HowToOpen(r, *name);
+  if (how == Opening::Cancelled || how == Opening::Stopped) return;
+  OutFile f;
+  f.name = *name;
+  if (!Open(f, how).ok()) {
+    ShowMessage(r, "Cannot create " + *name);
+    return DrawInstructionBar(r);
+  }
+  ShowSending(r, *name);
+  EndWriting(r, f, WriteLines(r, f));
+}
+
+}  // namespace tome

@@ -1,0 +1,90 @@
+#include "output/range.h"
+
+#include "output/dialogs.h"
+#include "viewer/bars.h"
+#include "viewer/view.h"
+
+namespace tome {
+
+namespace {
+
+constexpr Byte kOnlyBlock = 3;  // OutputPermission: every output is the marked block
+
+void SetRange(Reader& r, Word first, Word last) {
+  r.output.OutFirst = first;
+  r.output.OutLast = last;
+}
+
+bool Whole(Reader& r) {
+  SetRange(r, 1, LineCount(r));
+  return true;
+}
+
+bool Section(Reader& r) {
+  const Word first = CurrentSectionFirst(r);
+  SetRange(r, first, CurrentSectionLast(r));
+  return true;
+}
+
+bool Screen(Reader& r) {
+  SetRange(r, r.view.TopLine, BottomLine(r));
+  return true;
+}
+
+bool Marked(Reader& r) {
+  if (!r.view.BlockMarked) {
+    ReportNoBlock(r);
+    return false;
+  }
+  SetRange(r, r.view.BlockStart, r.view.BlockEnd);
+  r.output.BlockOutput = true;
+  return true;
+}
+
+struct RangeChoice {
+  Byte letter;
+  bool (*choose)(Reader&);
+};
+
+constexpr RangeChoice kChoices[] = {{'W', Whole}, {'S', Section}, {'C', Screen}, {'M', Marked}};
+
+bool Choose(Reader& r, Byte letter) {
+  if (letter == 'S' && Header(r).SectionCount == 0) letter = 'W';
+  for (const RangeChoice& c : kChoices) {
+    if (c.letter == letter) return c.choose(r);
+  }
+  return false;
+}
+
+// The letter chosen, Esc or a stop; no question when only the block may go.
+Key AskRange(Reader& r) {
+  const Byte offered = r.view.BlockMarked ? 'M' : 'S';
+  if (Header(r).OutputPermission == kOnlyBlock) return Plain('M');
+  return AskLetter(r, {" <W>hole manuscript, <S>ection, s<C>reen, or <M>arked text? (or Esc) ",
+                       offered, "CMSW\x1b", true});
+}
+
+}  // namespace
+
+bool ChooseOutputRange(Reader& r) {
+  r.view.MarkingActive = false;
+  r.output.BlockOutput = false;
+  r.LastKey = 0;
+  const Key letter = AskRange(r);
+  if (letter.stops()) return false;
+  if (letter.code == key::kEsc) r.LastKey = key::kEsc;
+  const bool chosen = r.LastKey != key::kEsc && Choose(r, letter.code);
+  UseNormalAttr(r);
+  DrawInstructionBar(r);
+  return chosen;
+}
+
+void ReportNoBlock(Reader& r) {
+  DrawInstructionBar(r);
+  ShowMessage(r, "No text has been marked.  Press \"B\" to mark a block");
+  r.LastKey = key::kEsc;
+  UseNormalAttr(r);
+  DrawInstructionBar(r);
+}
+
+}  // namespace tome

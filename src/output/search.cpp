@@ -1,0 +1,190 @@
+// Find and repeat: the dialogue of a new search, the scan of the range with
+// the keyboard polled, the placement of the found line and its highlight.
+#include <string>
+
+#include "doc/line_walk.h"
+#include "output/dialogs.h"
+#include "viewer/modal.h"
+#include "output/output.h"
+#include "viewer/bars.h"
+#include "viewer/page.h"
+#include "viewer/view.h"
+
+namespace tome {
+
+namespace {
+
+constexpr std::size_t kSearchTextCapacity = 80;
+constexpr unsigned kPollEvery = 80;  // lines between keyboard checks and progress figures
+constexpr int kProgressCol = 13;     // between the brackets of " Searching (    ) "
+constexpr Word kFoundAbove = 10;     // lines above the found one: it stands on row 12
+constexpr int kFailureMs = 1500;
+
+enum class Outcome { Searching, Found, NotFound, Abandoned, Stopped };
+
+struct ScanResult {
+  Outcome outcome = Outcome::NotFound;
+  Word line = 0;        // the found line
+  std::size_t pos = 0;  // where the text starts in it, 0-based
+};
+
+struct FailureMessage {
+  bool repeat, global;
+  std::string_view text;
+};
+
+constexpr FailureMessage kFailureMessages[] = {
+    {false, true, "- Global search unsuccessful -"},
+    {false, false, "- Local search unsuccessful -"},
+    {true, true, "- Repeat (global) search unsuccessful -"},
+    {true, false, "- Repeat (local) search unsuccessful -"},
+};
+
+int BarRow(const Reader& r) {
+  return ScreenRows(r);
+}
+
+LetterQuestion ScopeQuestion(const Reader& r) {
+  return {" <G>lobal or <L>ocal search? ", r.search.GlobalSearch ? Byte{'G'} : Byte{'L'}, "GL\x1b"};
+}
+
+void SetSearchRange(Reader& r) {
+  SearchState& s = r.search;
+  s.SearchFirst = s.GlobalSearch ? Word{1} : CurrentSectionFirst(r);
+  s.SearchLast = s.GlobalSearch ? LineCount(r) : CurrentSectionLast(r);
+}
+
+// G or L sets the scope, Enter keeps it; the range follows either way, so
+// that after Esc a repeat looks for the new text there.
+void TakeScope(Reader& r, Byte letter) {
+  if (letter == key::kEsc)
+    r.LastKey = key::kEsc;
+  else
+    r.search.GlobalSearch = letter == 'G';
+  DrawInstructionBar(r);
+  SetSearchRange(r);
+}
+
+// The questions of a new search; false when no scan follows.
+bool SearchDialogue(Reader& r) {
+  const TextAnswer text = AskText(r, "Text to find: ", r.search.SearchText);
+  if (text.ended.stops()) return false;
+  r.search.SearchText = text.text.substr(0, kSearchTextCapacity);
+  if (r.LastKey == key::kEsc) {
+    DrawInstructionBar(r);
+    return false;
+  }
+  const Key scope = AskLetter(r, ScopeQuestion(r));
+  if (scope.stops()) return false;
+  TakeScope(r, scope.code);
+  return r.LastKey != key::kEsc;
+}
+
+void ShowSearching(Reader& r) {
+  WriteAt(r.console, 1, BarRow(r), r.colours.PromptAttr, " Searching (    ) ");
+}
+
+// 100 * part / whole rounded to the nearest, halves away from zero.
+int RoundedPercent(int part, int whole) {
+  const int magnitude = (200 * (part < 0 ? -part : part) + whole) / (2 * whole);
+  return part < 0 ? -magnitude : magnitude;
+}
+
+void ShowProgress(Reader& r, unsigned line) {
+  const SearchState& s = r.search;
+  const int whole = s.SearchLast - s.SearchFirst + 1;
+  std::string p = std::to_string(RoundedPercent(static_cast<int>(line) - s.SearchFirst, whole));
+  if (p.size() < 3) p.insert(0, 3 - p.size(), ' ');
+  WriteAt(r.console, kProgressCol, BarRow(r), r.colours.PromptAttr, p + "%");
+}
+
+// A key typed during the scan: Esc abandons it, any other is dropped.
+Outcome PollScanKey(Reader& r) {
+  const std::optional<Key> key = TypedKey(r, [&] { ShowSearching(r); });
+  if (!key) return Outcome::Searching;
+  if (key->stops()) return Outcome::Stopped;
+  return *key == Plain(key::kEsc) ? Outcome::Abandoned : Outcome::Searching;
+}
+
+Word StartLine(const SearchState& s) {
+  if (!s.RepeatMode) return s.SearchFirst;
+  return s.SearchResume == 0 ? Word{1} : s.SearchResume;
+}
+
+// Where `wanted` (upper case) begins in the line, if it is there.
+bool FindInLine(const Reader& r, unsigned line, const std::string& wanted, std::size_t& pos) {
+  DecodeState s;
+  std::string text;
+  GetLine(r.doc, s, static_cast<Word>(line), text, false);
+  pos = UpperString(text).find(wanted);
+  return !wanted.empty() && pos != std::string::npos;
+}
+
+bool Checkpoint(const SearchState& s, unsigned line, Word start) {
+  return line % kPollEvery == 0 && !(s.RepeatMode && line == start);
+}
+
+ScanResult ScanLines(Reader& r) {
+  const SearchState& s = r.search;
+  const std::string wanted = UpperString(s.SearchText);
+  const Word start = StartLine(s);
+  for (unsigned line = start; line <= s.SearchLast; ++line) {
+    if (Checkpoint(s, line, start)) {
+      if (const Outcome o = PollScanKey(r); o != Outcome::Searching) return {o};
+      ShowProgress(r, line);
+    }
+    std::size_t pos = 0;
+    if (FindInLine(r, line, wanted, pos)) return {Outcome::Found, static_cast<Word>(line), pos};
+  }
+  return {Outcome::NotFound};
+}
+
+// The found line on row 12, or lower when it is among the first ten.
+void PlaceFoundLine(Reader& r, Word line) {
+  r.view.TopLine = line > kFoundAbove ? static_cast<Word>(line - kFoundAbove) : Word{1};
+}
+
+void HighlightMatch(Reader& r, const ScanResult& found) {
+  const ColumnSpan span = TextColumns(r.doc, found.line, found.pos, r.search.SearchText.size());
+  std::vector<Highlight> marks = LineHighlights(r, found.line);
+  if (span.from < span.to) marks.push_back({span.from, span.to, r.colours.FoundAttr});
+  DrawLine(r, found.line, found.line - r.view.TopLine + 2, marks);
+}
+
+void ShowMatch(Reader& r, const ScanResult& found) {
+  r.search.SearchResume = static_cast<Word>(found.line + 1);
+  PlaceFoundLine(r, found.line);
+  UpdateMarkedBlock(r);
+  RedrawPage(r);
+  HighlightMatch(r, found);
+}
+
+void ReportSearchFailure(Reader& r) {
+  for (const FailureMessage& m : kFailureMessages) {
+    if (m.repeat == r.search.RepeatMode && m.global == r.search.GlobalSearch)
+      WriteCentredFgBg(r.console, 1, kScreenCols, BarRow(r), 14, 0, m.text);
+  }
+}
+
+void ReportNoMatch(Reader& r) {
+  ClearBar(r);
+  ReportSearchFailure(r);
+  Delay(r.console, kFailureMs);
+}
+
+}  // namespace
+
+void FindText(Reader& r) {
+  r.LastKey = 0;
+  if (!r.search.RepeatMode && !SearchDialogue(r)) return;
+  UpdateMarkedBlock(r);
+  ShowSearching(r);
+  const ScanResult result = ScanLines(r);
+  if (result.outcome == Outcome::Stopped) return;
+  if (result.outcome == Outcome::Abandoned) return DrawReaderScreen(r);
+  if (result.outcome == Outcome::Found) ShowMatch(r, result);
+  if (result.outcome == Outcome::NotFound) ReportNoMatch(r);
+  DrawInstructionBar(r);
+}
+
+}  // namespace tome

@@ -1,0 +1,273 @@
+// Sending text to a file: the bytes of the format, the question on a file
+// that exists with its remembered answer, append across an end-of-file
+// byte, Esc at each question and while writing, and the two failures.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "output/output.h"
+#include "support/doc_support.h"
+#include "support/fs_support.h"
+
+namespace tome::test {
+namespace {
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A reader in a folder of its own, and what T leaves there.
+struct ToFile : Session {
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+
+  Reader& Open(int lines = 3) {
+    doc.AddNumberedLines(lines);
+    return Start();
+  }
+  // T with the whole manuscript, the name, Enter, then `more` keys.
+  void Send(std::string_view name, const std::vector<Key>& more = {}) {
+    backend.PushKey('W');
+    backend.PushText(name);
+    backend.PushKey(key::kEnter);
+    for (Key k : more) backend.Push(k);
+    SendToFile(*reader);
+  }
+  std::string File(const std::string& name = "out.txt") const { return Slurp(dir.path() / name); }
+  bool Exists(const std::string& name = "out.txt") const {
+    return std::filesystem::exists(dir.path() / name);
+  }
+  bool Shown(std::string_view bar) const {
+    for (int f = 0; f < static_cast<int>(backend.shown.size()); ++f) {
+      if (backend.ShownRow(f, 25).rfind(bar, 0) == 0) return true;
+    }
+    return false;
+  }
+};
+
+const std::string kThreeLines = "\r\n\r\nLine 1\r\nLine 2\r\nLine 3\r\n";
+
+TEST(FileFormat, MarginAnglesBlanksUtf8AndNoEndOfFileByte) {
+  ToFile s;
+  s.doc.header->LeftMargin = 2;
+  s.doc.AddLine("plain");
+  s.doc.AddLine(
+      "\x06"
+      "bold\x05 and \x03"
+      "under\x04 \x10"
+      "it\x11");
+  s.doc.AddLine("-C-screen only");
+  s.doc.AddLine(
+      "a\x1E"
+      "b");
+  s.doc.AddLine("\x0C");
+  s.doc.AddLine(std::string("\x1B\x4F\xCD\x03", 4));  // a run of three ═
+  s.doc.AddLine("\xC9\xCD\xBB caf\x82");
+  s.doc.AddLine("[X p:date]Run");
+  s.doc.AddLine("trailing  ");
+  s.doc.AddLine(
+      std::string("\x00-\x01"
+                  "C\x01-\x01",
+                  7));  // a run line reading -C-
+  s.Start();
+  s.Send("out.txt");
+  EXPECT_EQ(s.File(),
+            "\r\n\r\n"
+            "  plain\r\n"
+            "  <bold> and <under> <it>\r\n"
+            "  ab\r\n"
+            "   \r\n"
+            "  ═══\r\n"
+            "  ╔═╗ café\r\n"
+            "  [X p:date]Run\r\n"
+            "  trailing  \r\n"
+            "  -C-\r\n");
+  EXPECT_TRUE(s.Shown(" . . . sending text to OUT.TXT "));
+  EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
+}
+
+TEST(FileFormat, LineCutTo255WithTheMargin) {
+  ToFile s;
+  s.doc.header->LeftMargin = 10;
+  s.doc.AddLine(std::string(250, 'x'));
+  s.Start();
+  s.Send("out.txt");
+  EXPECT_EQ(s.File(), "\r\n\r\n" + std::string(10, ' ') + std::string(245, 'x') + "\r\n");
+}
+
+struct ExistingCase {
+  const char* name;
+  std::string before;
+  std::vector<Key> keys;
+  std::string after;  // kThreeLines stands for what the command writes
+  Byte choice;        // FileExistsChoice afterwards
+};
+
+class ExistingFile : public ::testing::TestWithParam<ExistingCase> {};
+
+TEST_P(ExistingFile, QuestionAndResult) {
+  const ExistingCase& c = GetParam();
+  ToFile s;
+  s.Open();
+  s.dir.Write("out.txt", c.before);
+  s.Send("out.txt", c.keys);
+  EXPECT_EQ(s.File(), c.after);
+  EXPECT_EQ(s.reader->file.FileExistsChoice, c.choice);
+  EXPECT_TRUE(s.Shown(" File already exists, <A>ppend or <O>verwrite ? (or Esc) A "));
+  EXPECT_EQ(s.backend.Pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExistingFile,
+    ::testing::Values(
+        ExistingCase{
+            "EnterAppendsAtFirst", "old\r\n", {Plain(key::kEnter)}, "old\r\n" + kThreeLines, 'A'},
+        ExistingCase{"OverwriteTyped", "old\r\n", {Plain('o')}, kThreeLines, 'O'},
+        ExistingCase{"AppendCutsAtTheEndOfFileByte",
+                     "old\r\n\x1A"
+                     "rest\x1A",
+                     {Plain('a')},
+                     "old\r\n" + kThreeLines,
+                     'A'},
+        ExistingCase{"AnEarlierEndOfFileByteStays",
+                     "x\x1A" + std::string(128, 'y'),
+                     {Plain('A')},
+                     "x\x1A" + std::string(128, 'y') + kThreeLines,
+                     'A'},
+        ExistingCase{"EscLeavesItAlone", "old\x1A", {Plain(key::kEsc)}, "old\x1A", 'A'},
+        ExistingCase{"OtherKeysAreIgnored",
+                     "old",
+                     {Plain('x'), Plain('Y'), Extended('A'), Extended(key::kEsc), Plain('O')},
+                     kThreeLines,
+                     'O'}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ExistingFileChoice, EnterRepeatsTheLastAnswerTyped) {
+  ToFile s;
+  Reader& r = s.Open();
+  s.dir.Write("out.txt", "old");
+  s.Send("out.txt", {Plain('o')});
+  s.Send("out.txt", {Plain(key::kEnter)});
+  EXPECT_EQ(s.File(), kThreeLines);
+  EXPECT_TRUE(s.Shown(" File already exists, <A>ppend or <O>verwrite ? (or Esc) O "));
+  EXPECT_EQ(r.file.FileExistsChoice, 'O');
+}
+
+TEST(FileName, OfferedTheNextTimeAndEscWritesNothing) {
+  ToFile s;
+  Reader& r = s.Open();
+  s.Send("first.txt");
+  s.backend.PushKey('W');
+  s.backend.PushText("second.txt");
+  s.backend.PushKey(key::kEsc);
+  SendToFile(r);
+  EXPECT_TRUE(s.Shown(" Filename to send to: first.txt "));
+  EXPECT_FALSE(s.Exists("second.txt"));
+  EXPECT_EQ(r.file.LastFileName, "first.txt");
+  EXPECT_EQ(r.LastKey, key::kEsc);
+  EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
+}
+
+TEST(FileName, EscAtTheRangeAsksNoName) {
+  ToFile s;
+  Reader& r = s.Open();
+  s.backend.PushKey(key::kEsc);
+  SendToFile(r);
+  EXPECT_FALSE(s.Shown(" Filename"));
+  EXPECT_TRUE(std::filesystem::is_empty(s.dir.path()));
+}
+
+struct CreateCase {
+  const char* name;
+  std::string file;
+  std::vector<Key> keys;  // after the name
+};
+
+class CannotCreate : public ::testing::TestWithParam<CreateCase> {};
+
+TEST_P(CannotCreate, MessageWithTheNameAsTyped) {
+  const CreateCase& c = GetParam();
+  ToFile s;
+  s.Open();
+  s.dir.Write("sub/kept", "");
+  std::vector<Key> keys = c.keys;
+  keys.push_back(Plain(' '));  // the key the message waits for
+  s.Send(c.file, keys);
+  EXPECT_TRUE(s.Shown("  Cannot create " + c.file + ".  Press any key.  "));
+  EXPECT_EQ(s.backend.Pending(), 0u);
+  EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CannotCreate,
+                         ::testing::Values(CreateCase{"MissingFolder", "missing/out.txt", {}},
+                                           CreateCase{"EmptyName", "", {}},
+                                           CreateCase{"AFolder", "sub", {Plain('o')}},
+                                           CreateCase{"AFolderToAppendTo", "sub", {Plain('a')}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The keys typed while lines are written are dropped, so the message's wait
+// for a key ends the script here.
+TEST(WriteError, DeviceFull) {
+  ToFile s;
+  s.Open();
+  EXPECT_THROW(s.Send("/dev/full", {Plain('o')}), ScriptExhausted);
+  EXPECT_TRUE(s.Shown("  File write error.  Press any key.  "));
+}
+
+// Files may grow to 2048 bytes: the third buffer fails.
+struct SizeLimit {
+  rlimit old{};
+  SizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 2048;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~SizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+TEST(WriteError, TheFileKeepsWhatWasWrittenAndTheOutputStops) {
+  ToFile s;
+  s.Open(400);
+  std::string whole = "\r\n\r\n";
+  for (int n = 1; n <= 400; ++n) whole += "Line " + std::to_string(n) + "\r\n";
+  {
+    SizeLimit limit;
+    EXPECT_THROW(s.Send("out.txt"), ScriptExhausted);
+  }
+  EXPECT_TRUE(s.Shown("  File write error.  Press any key.  "));
+  EXPECT_EQ(s.File(), whole.substr(0, 2048));
+}
+
+TEST(EscWhileWriting, ANewFileGoes) {
+  ToFile s;
+  s.Open();
+  s.Send("out.txt", {Plain('x'), Plain(key::kEsc)});  // x is dropped after line 1
+  EXPECT_FALSE(s.Exists());
+  EXPECT_EQ(s.backend.Pending(), 0u);
+  EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
+  EXPECT_EQ(s.Row(2).substr(0, 6), "Line 1");
+}
+
+TEST(EscWhileWriting, AnAppendedFileIsAsItWas) {
+  ToFile s;
+  s.Open();
+  s.dir.Write("out.txt",
+              "old\x1A"
+              "tail");
+  s.Send("out.txt", {Plain('a'), Plain(key::kEsc)});
+  EXPECT_EQ(s.File(),
+            "old\x1A"
+            "tail");
+}
+
+}  // namespace
+}  // namespace tome::test
