@@ -1,17 +1,10 @@
 #include "app/info_args.h"
 
 #include "platform/cp437.h"
-#include "platform/utf8.h"
 
 namespace tome {
 
 namespace {
-
-std::string Utf8(std::string_view cp437) {
-  std::string out;
-  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<Byte>(c)));
-  return out;
-}
 
 std::string BaseName(std::string_view path) {
   const std::size_t slash = path.rfind('/');
@@ -19,7 +12,7 @@ std::string BaseName(std::string_view path) {
 }
 
 std::string Help(const std::string& name, const DocHeader& h) {
-  std::string title = Utf8(h.DocTitle.view());
+  std::string title = Cp437AsUtf8(h.DocTitle.view());
   return (title.empty() ? "" : title + "\n\n") + "Usage: " + name +
          " [SCHEME]\n"
          "Shows the manual this program carries, full screen.\n\n"

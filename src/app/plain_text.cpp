@@ -5,7 +5,6 @@
 #include "output/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/utf8.h"
 
 namespace tome {
 
@@ -14,7 +13,7 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 
 void AppendLine(std::string& out, const std::string& cp437) {
-  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<Byte>(c)));
+  AppendCp437AsUtf8(out, cp437);
   out += '\n';
 }
 

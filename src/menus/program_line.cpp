@@ -71,9 +71,7 @@ std::vector<std::string> SplitArguments(std::string_view parameters) {
 }
 
 std::string SystemText(std::string_view cp437) {
-  std::string text;
-  for (char c : cp437) AppendUtf8(text, Cp437ToUnicode(static_cast<Byte>(c)));
-  return text;
+  return Cp437AsUtf8(cp437);
 }
 
 std::string ScreenText(std::string_view utf8) {

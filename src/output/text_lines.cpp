@@ -44,13 +44,7 @@ bool FileLineText(const Reader& r, Word line, std::string& out) {
 }
 
 void AppendFileBytes(std::string& out, std::string_view cp437) {
-  for (char c : cp437) {
-    const auto b = static_cast<Byte>(c);
-    if (b < 0x80)
-      out += c;
-    else
-      AppendUtf8(out, Cp437ToUnicode(b));
-  }
+  AppendCp437AsUtf8(out, cp437);
 }
 
 bool WholeDocumentToFile(const Reader& r) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/utf8.h"
+
 namespace tome {
 namespace {
 
@@ -78,6 +80,22 @@ Cp437Fallback FallbackFor(std::uint8_t ch) {
   if (ch == 0x7F) return {0, kDelAscii};
   if (ch < 0x80) return {0, static_cast<char>(ch)};
   return pick(kHighAcs[ch - 0x80], kHighAscii[ch - 0x80]);
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+  for (char c : cp437) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b < 0x80)
+      out += c;
+    else
+      AppendUtf8(out, Cp437ToUnicode(b));
+  }
+}
+
+std::string Cp437AsUtf8(std::string_view cp437) {
+  std::string out;
+  AppendCp437AsUtf8(out, cp437);
+  return out;
 }
 
 }  // namespace tome

@@ -6,11 +6,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tome {
 
 // The glyph the PC shows for the byte; 00h (a NUL cell) is a blank.
 char32_t Cp437ToUnicode(std::uint8_t ch);
+
+// Text for the system and for files: the upper half of code page 437 as
+// the UTF-8 of its glyphs, bytes below 80h (controls included) as they are.
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
+std::string Cp437AsUtf8(std::string_view cp437);
 
 // The byte whose glyph is `u`; none for characters code page 437 lacks.
 // Characters below 128 are themselves.
