@@ -30,11 +30,10 @@ std::size_t ExpandedSize(std::string_view t) {
   return t.size() + tabs * (kTabWidth - 1);
 }
 
-// The reader passes over a tab beyond column 80 where it stops at a blank,
-// which decides the right marker; anywhere else (the unseen prefix, columns
-// 1-80 at no offset, which scrolling only moves left) the two look alike.
-// A tab past column 80 makes the line wider than the screen, so a line that
-// fits keeps no tab.
+// A tab and eight blanks look alike on the screen, in print and in files;
+// only a tab that reaches past column 80 is kept as the author wrote it,
+// one byte in the text where blanks would be eight, and given back by
+// --dump. A line that fits the screen keeps no tab.
 void NormaliseTabs(std::string& t, int margin, Byte pageBreak) {
   std::size_t prefix = HiddenPrefixLength(t);
   std::vector<int> col = Columns(t, prefix, margin, pageBreak);

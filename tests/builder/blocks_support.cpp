@@ -1,6 +1,8 @@
 // The helpers of blocks_support.h.
 #include "blocks_support.h"
 
+#include "doc/line_walk.h"
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -34,37 +36,11 @@ std::string LineText(HandDoc& d, Word line, bool keepControls) {
   return text;
 }
 
-namespace {
-
-// The line's bytes as the page walks them: phrases spelled out, tabs kept.
-std::string DrawnBytes(const Document& d, Word line) {
-  std::size_t p = LineStartAt(*d.header, line);
-  bool coded = d.header->PhraseCoded != 0;
-  bool literal = coded && ByteAt(d, p) == kLiteralMark;
-  std::string bytes;
-  for (p += literal ? 1 : 0; ByteAt(d, p) != kLineEnd; ++p) {
-    Byte b = ByteAt(d, p);
-    if (coded && !literal && IsPhraseCode(b))
-      bytes += d.phrases->entries[b - kFirstPhrase].view();
-    else
-      bytes += static_cast<char>(b);
-  }
-  return bytes;
-}
-
-}  // namespace
-
 bool ShowsRightMarker(const Document& d, Word line) {
-  std::string bytes = DrawnBytes(d, line);
-  int col = d.header->LeftMargin + 1;
-  for (std::size_t k = 0; k < bytes.size(); ++k) {
-    auto b = static_cast<Byte>(bytes[k]);
-    if (IsEmphasisCode(b) || b == kTab) {
-      col += b == kTab ? 8 : 0;
-      continue;
-    }
-    if (col > 80) return k + 1 < bytes.size();
-    col += b == d.header->PageBreakChar ? 0 : 1;
+  LineWalk w = WalkLine(d, line, 0x07);
+  for (LineItem item; NextItem(w, item);) {
+    const bool shows = item.kind == ItemKind::Char && item.ch != ' ' && item.ch != kFormFeed;
+    if (shows && item.col >= kScreenCols) return true;
   }
   return false;
 }

@@ -26,10 +26,8 @@ HandDoc MakeDoc(const std::vector<std::string>& lines, bool phraseCoded = true,
 // The text of line `line` as GetLine gives it.
 std::string LineText(HandDoc& d, Word line, bool keepControls = true);
 
-// Whether the page shows the right marker on a line without a prefix, at no
-// horizontal offset: the drawing stops at the first plain character or
-// page-break character beyond column 80, passing over tabs and emphasis
-// codes, and the marker shows when more of the line follows.
+// Whether the page shows the right marker on an ordinary line at no
+// horizontal offset: a character other than a blank lies beyond column 80.
 bool ShowsRightMarker(const Document& d, Word line);
 
 // A fresh folder under the system's temporary folder, removed with the object.

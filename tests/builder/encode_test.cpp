@@ -309,21 +309,20 @@ TEST(Manual, CheckWarnsOfWhatAnAuthorWouldChange) {
 }
 
 TEST(Manual, ATabPastColumnEightyReachesTheReaderAsATab) {
-  // The tab covers columns 76 to 83: the page passes over it and stops at
-  // "X" in column 84, the last byte, so no marker. Blanks there would stop
-  // it at column 81 with more to come.
+  // The tab covers columns 76 to 83 and "X" stands in column 84: beyond the
+  // screen, so the page shows the marker whether a tab or blanks come first.
   const std::string tab = A(72) + "\tX\n", blanks = A(72) + "        X\n";
   const struct {
     std::string source;
-    bool marker;
-  } cases[] = {{"@margin 3\n" + tab, false},
-               {tab + "@margin 3\n", false},  // the margin may come last
-               {"@margin 3\n" + blanks, true}};
+    bool keptTab;
+  } cases[] = {{"@margin 3\n" + tab, true},
+               {tab + "@margin 3\n", true},  // the margin may come last
+               {"@margin 3\n" + blanks, false}};
   for (const auto& c : cases) {
     BuildResult r = BuildManual(c.source);
     ASSERT_TRUE(r.errors.empty()) << c.source;
-    EXPECT_EQ(test::ShowsRightMarker(DocOf(r), 1), c.marker) << c.source;
-    EXPECT_EQ(CodedLine(r, 1).ends_with("\tX\r"), !c.marker) << c.source;
+    EXPECT_TRUE(test::ShowsRightMarker(DocOf(r), 1)) << c.source;
+    EXPECT_EQ(CodedLine(r, 1).ends_with("\tX\r"), c.keptTab) << c.source;
     EXPECT_EQ(Decoded(r), std::vector<std::string>{A(72) + "        X"});
   }
 }
