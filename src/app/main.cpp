@@ -13,19 +13,6 @@
 #include "platform/self.h"
 #include "viewer/colours.h"
 
-namespace {
-
-// Standard output written in full, or a non-zero exit code (a full disk, a
-// closed pipe).
-int Print(const std::string& text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (written && std::fflush(stdout) == 0) return 0;
-  std::perror("tome: standard output");
-  return 1;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace tome;
   auto reader = std::make_unique<Reader>();
@@ -45,7 +32,7 @@ int main(int argc, char** argv) {
   reader->args.assign(argv + 1, argv + argc);
   reader->help.ProgramDir = ProgramDirectory();
   const std::string info = InfoArgumentText(reader->args, argc > 0 ? argv[0] : "", *reader->doc.header);
-  if (!info.empty()) return Print(info);
+  if (!info.empty()) return WriteOut(STDOUT_FILENO, info);
   const SchemeArgument scheme = ReadSchemeArgument(reader->args);
   if (scheme.given && !scheme.valid) {
     std::fputs(SchemeArgumentMessage().c_str(), stdout);

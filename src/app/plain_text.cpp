@@ -19,6 +19,13 @@ void AppendLine(std::string& out, const std::string& cp437) {
 
 }  // namespace
 
+int WriteOut(int fd, std::string_view text) {
+  const Status s = WriteAll(fd, text);
+  if (s.ok()) return 0;
+  std::fprintf(stderr, "tome: standard output: %s\n", Describe(s).c_str());
+  return 1;
+}
+
 int WriteManualAsText(const Reader& r, int fd) {
   if (!WholeDocumentToFile(r)) {
     std::fputs("tome: this manual may only be read on a terminal\n", stderr);
@@ -28,10 +35,7 @@ int WriteManualAsText(const Reader& r, int fd) {
   for (Word l = 1; l <= LineCount(r); ++l) {
     if (FileLineText(r, l, line)) AppendLine(out, line);
     if (out.size() < kChunk && l < LineCount(r)) continue;
-    if (const Status s = WriteAll(fd, out); !s.ok()) {
-      std::fprintf(stderr, "tome: standard output: %s\n", Describe(s).c_str());
-      return 1;
-    }
+    if (WriteOut(fd, out) != 0) return 1;
     out.clear();
   }
   return 0;

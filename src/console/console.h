@@ -224,6 +224,8 @@ Key AwaitKey(Console& c, const std::function<void()>& redraw);
 // a resize but leaves it to the next GetKey, never in the middle of a long
 // operation.
 bool KeyPressed(Console& c);
+// True once a stop was asked for: every loop returns at once.
+bool Stopping(const Console& c);
 // Shows the buffer, then waits ms milliseconds without reading keys.
 void Delay(Console& c, int ms);
 

@@ -11,10 +11,6 @@ Key FromBios(BiosKey key) {
   return key.ch != 0 ? Plain(key.ch) : Extended(key.scan);
 }
 
-bool Stopping(const Console& c) {
-  return c.stop != StopRequest::None;
-}
-
 // What an event means for a key read; none for one only noted.
 std::optional<Key> Take(Console& c, const InputEvent& event) {
   switch (event.kind) {
@@ -34,6 +30,10 @@ std::optional<Key> Take(Console& c, const InputEvent& event) {
 }
 
 }  // namespace
+
+bool Stopping(const Console& c) {
+  return c.stop != StopRequest::None;
+}
 
 Key GetKey(Console& c) {
   if (Stopping(c)) return Key::Stop;

@@ -71,13 +71,8 @@ void GetLine(const Document& d, DecodeState& s, Word line, std::string& text, bo
   if (line < 1 || line > d.header->LineCount.get()) return;
   LineWalk w = WalkLine(d, line, 0);
   for (LineItem item; NextItem(w, item);) {
-    if (item.kind == ItemKind::Run) {
-      Append(text, item.width, static_cast<char>(PrintableChar(item.ch)));
-    } else if (item.kind == ItemKind::Tab) {
-      Append(text, kTabWidth, ' ');
-    } else if (TextLength(item, keepControls) > 0) {
-      Append(text, 1, static_cast<char>(item.ch));
-    }
+    const Byte ch = item.kind == ItemKind::Run ? PrintableChar(item.ch) : item.ch;
+    Append(text, TextLength(item, keepControls), static_cast<char>(ch));
   }
   s = w.s;
 }

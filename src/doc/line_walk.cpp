@@ -8,15 +8,12 @@ namespace tome {
 
 namespace {
 
-// The hidden prefix is tested on the stored bytes, never on phrases.
+// The hidden prefix is tested on the stored bytes, never on phrases: the
+// line as it lies in the block, up to its 0Dh or the block's end.
 std::size_t PrefixLength(const Document& d, std::size_t p) {
-  char head[kMaxLineChars];
-  std::size_t n = 0;
-  while (n < sizeof head && ByteAt(d, p + n) != kLineEnd) {
-    head[n] = static_cast<char>(ByteAt(d, p + n));
-    ++n;
-  }
-  return HiddenPrefixLength({head, n});
+  if (d.text == nullptr || p >= d.textSize) return 0;
+  const std::string_view rest(reinterpret_cast<const char*>(d.text) + p, d.textSize - p);
+  return HiddenPrefixLength(rest.substr(0, rest.find(static_cast<char>(kLineEnd))));
 }
 
 bool IsPhraseByte(const LineWalk& w, Byte b) {

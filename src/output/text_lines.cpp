@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
-#include "platform/utf8.h"
 
 namespace tome {
 

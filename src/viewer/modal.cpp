@@ -24,7 +24,7 @@ void DrawReaderScreen(Reader& r) {
 }
 
 bool Stopping(const Reader& r) {
-  return r.console.stop != StopRequest::None;
+  return Stopping(r.console);
 }
 
 }  // namespace tome
