@@ -11,7 +11,7 @@ tool="$build/tome-build"
 for prog in tome-build tome-runtime; do
   [ -x "$build/$prog" ] || { echo "no $prog in $build" >&2; exit 1; }
 done
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+[ -x "$build/bench-maxrss" ] || { echo "no bench-maxrss in $build" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -54,11 +54,11 @@ awk 'BEGIN { for (i = 0; i < 80000; i++) print "@section\nline" }' >"$work/secti
 
 # One run: seconds, peak resident KB and exit status.
 measure() {
-  local out="$work/out" status=0
-  /usr/bin/time -f '%e %M' -o "$work/time" "$tool" "$@" >/dev/null 2>"$work/err" || status=$?
-  rm -f "$out"
-  read -r seconds kb < <(tail -n 1 "$work/time")
-  printf '%8s %9s %6s' "$seconds" "$kb" "$status"
+  local m
+  m=$("$build/bench-maxrss" "$tool" "$@" 2>"$work/err")
+  rm -f "$work/out"
+  printf '%8s %9s %6s' "$(awk -v m="$m" 'BEGIN { sub(/.*ms=/, "", m); printf "%.2f", m / 1000 }')" \
+    "$(sed -n 's/.*maxrss_kb=\([0-9]*\).*/\1/p' <<<"$m")" "$(sed -n 's/.*exit=\([0-9]*\).*/\1/p' <<<"$m")"
 }
 
 printf '%-16s %10s %8s %9s %6s %8s %9s %6s\n' source bytes build_s peak_kb exit check_s peak_kb exit

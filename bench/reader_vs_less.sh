@@ -6,6 +6,7 @@
 # where libraries land moves resident memory by tens of KB from run to run.
 # Usage: bash bench/reader_vs_less.sh BUILD_DIR [MAN_PAGE]
 set -euo pipefail
+source "$(dirname "$0")/lib/versus.sh"
 build=$(cd "${1:-build}" && pwd)
 page=${2:-less}
 work=$(mktemp -d)
@@ -25,25 +26,12 @@ for ((i = 0; i < runs; i++)); do
   LESS= LESSOPEN= run less "$work/page.txt" >> "$work/less.out"
 done
 
-# figure FILE STEP NAME: the median of NAME=... on the lines of STEP.
-figure() {
-  grep "^$2" "$1" | sed -n "s/.*$3=\([0-9.]*\).*/\1/p" | sort -n |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 printf '%s: %s lines, median of %d runs\n' "$page" "$(wc -l < "$work/page.txt")" "$runs"
 printf '%-22s %10s %10s %8s\n' measure tome less ratio
-row() {
-  local t l
-  t=$(figure "$work/tome.out" "$2" "$3"); l=$(figure "$work/less.out" "$2" "$3")
-  printf '%-22s %10s %10s %8s\n' "$1" "$t" "$l" "$(awk -v t="$t" -v l="$l" 'BEGIN{ if (l>0) printf "%.2f", t/l; else print "-" }')"
-}
 row "first page (bytes)" start bytes
 row "one Down (bytes)" down bytes
 row "one PgDn (bytes)" pgdn bytes
 row "leaving (bytes)" leave bytes
 row "first screen (ms)" start ms
 row "peak memory (KB)" vmhwm_kb vmhwm_kb
-# Figures of a run that did not end on "q" are not comparable.
-for out in tome less; do
-  [ "$(figure "$work/$out.out" exit exit)" = 0 ] || { echo "$out did not quit cleanly"; exit 1; }
-done
+check_clean_exits

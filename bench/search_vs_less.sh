@@ -7,6 +7,7 @@
 # runs RUNS times (5 unless set); every figure is the median.
 # Usage: bash bench/search_vs_less.sh BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib/versus.sh"
 build=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,20 +24,8 @@ for ((i = 0; i < runs; i++)); do
   printf '%s\n' "$less_steps" | LESS= LESSOPEN= run less "$work/numbers.txt" >> "$work/less.out"
 done
 
-# figure FILE STEP NAME: the median of NAME=... on the lines of STEP.
-figure() {
-  grep "^$2" "$1" | sed -n "s/.*$3=\([0-9.]*\).*/\1/p" | sort -n |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 printf 'search for line 16000 of 16800, median of %d runs\n' "$runs"
 printf '%-22s %10s %10s %8s\n' measure tome less ratio
-row() {
-  local t l
-  t=$(figure "$work/tome.out" "$2" "$3"); l=$(figure "$work/less.out" "$2" "$3")
-  printf '%-22s %10s %10s %8s\n' "$1" "$t" "$l" "$(awk -v t="$t" -v l="$l" 'BEGIN{ if (l>0) printf "%.2f", t/l; else print "-" }')"
-}
 row "search (bytes)" search bytes
 row "search (ms)" search ms
-for out in tome less; do
-  [ "$(figure "$work/$out.out" exit exit)" = 0 ] || { echo "$out did not quit cleanly"; exit 1; }
-done
+check_clean_exits
