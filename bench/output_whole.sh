@@ -15,6 +15,7 @@
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
 source "$here/../tests/e2e/cups_lib.sh"
+source "$here/lib/versus.sh"
 e2e_init "${1:-build}"
 unset LPDEST PRINTER
 
@@ -42,24 +43,21 @@ measure library $'start\np P\nkey  \nleave q' $no_server
 measure ready $'start\np P\ntype \\e\nleave q' $CUPS_ENV
 measure print $'start\np P\ntype \\r\nrange W\nlength \\r\npause \\r\ngo \\r\nleave q' $CUPS_ENV
 
-# figure NAME STEP FIELD: the median of FIELD=... on the lines of STEP.
-figure() {
-  grep "^$2" "$WORK/$1.out" | sed -n "s/.*$3=\([0-9.]*\).*/\1/p" | sort -n |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-idle=$(figure idle vmhwm_kb vmhwm_kb)
-library=$(figure library vmhwm_kb vmhwm_kb)
-ready=$(figure ready vmhwm_kb vmhwm_kb)
+# figure_of NAME STEP FIELD: the median of FIELD=... on the lines of STEP in NAME.out.
+figure_of() { figure "$WORK/$1.out" "$2" "$3"; }
+idle=$(figure_of idle vmhwm_kb vmhwm_kb)
+library=$(figure_of library vmhwm_kb vmhwm_kb)
+ready=$(figure_of ready vmhwm_kb vmhwm_kb)
 printf 'whole manual of 16800 lines, median of %d runs\n' "$runs"
 printf 'idle peak memory           %6s KB\n' "$idle"
-printf 'file output                %6s ms  peak %s KB (%+d KB over idle)\n' "$(figure file go ms)" \
-  "$(figure file vmhwm_kb vmhwm_kb)" $(($(figure file vmhwm_kb vmhwm_kb) - idle))
+printf 'file output                %6s ms  peak %s KB (%+d KB over idle)\n' "$(figure_of file go ms)" \
+  "$(figure_of file vmhwm_kb vmhwm_kb)" $(($(figure_of file vmhwm_kb vmhwm_kb) - idle))
 printf 'libcups loaded, no server  %6s KB (%+d KB over idle)\n' "$library" $((library - idle))
 printf 'libcups after a ready test %6s KB (%+d KB over idle)\n' "$ready" $((ready - idle))
 printf 'printing                   %6s ms  peak %s KB (%+d KB over the ready test)\n' \
-  "$(figure print go ms)" "$(figure print vmhwm_kb vmhwm_kb)" \
-  $(($(figure print vmhwm_kb vmhwm_kb) - ready))
+  "$(figure_of print go ms)" "$(figure_of print vmhwm_kb vmhwm_kb)" \
+  $(($(figure_of print vmhwm_kb vmhwm_kb) - ready))
 printf 'printed %s bytes, wrote %s bytes\n' "$(wc -c < "$CUPS_OUT")" "$(wc -c < "$WORK/out.txt")"
 for name in idle file library ready print; do
-  [ "$(figure "$name" exit exit)" = 0 ] || { echo "$name: the reader did not quit cleanly"; exit 1; }
+  [ "$(figure_of "$name" exit exit)" = 0 ] || { echo "$name: the reader did not quit cleanly"; exit 1; }
 done

@@ -1,5 +1,7 @@
-# What the tome-versus-less benchmarks share: ptyrun's figures of both
-# programs, read from $work/tome.out and $work/less.out.
+# What the benchmarks that run programs through bench-ptyrun share: the
+# median of a figure over runs; and for the tome-versus-less ones the rows
+# and checks of both programs' figures, read from $work/tome.out and
+# $work/less.out.
 
 # figure FILE STEP NAME: the median of NAME=... on the lines of STEP.
 figure() {

@@ -44,7 +44,7 @@ void ResetSearchAndFile(Reader& r) {
 void ShowFirstScreen(Reader& r) {
   r.view.TopLine = 1;
   r.MenuSelection = 1;
-  r.MarginText.assign(std::min<int>(Header(r).LeftMargin, kScreenCols), ' ');
+  r.MarginText.assign(MarginWidth(Header(r)), ' ');
   r.settings.SectionTitleWidth = TrimSectionTitles(r);
   PadSectionTitles(r);
   if (Header(r).SectionTitleCount >= 2) return ShowSectionMenu(r);

@@ -61,7 +61,6 @@ struct Term {
   bool keysTaken = false;  // while suspended: its keys read again, its screen the child's
 
   // Frames of a busy program held back (kBusyFrameMs).
-  bool held = false;                    // the frame waits to be drawn
   Millis lastDraw = 0;                  // when the screen was last sent
   std::vector<ScrollHint> heldScrolls;  // the scroll hints since then
 };
@@ -113,7 +112,6 @@ void Draw(Term& t, const std::vector<ScrollHint>& scrolls) {
   }
   Flush(t);
   t.heldScrolls.clear();
-  t.held = false;
   t.lastDraw = Now();
 }
 
@@ -125,24 +123,28 @@ void TakeFrame(Term& t, const Console& c) {
   f.cursorRow = c.cursorRow;
   f.cursorVisible = c.cursorStart != 0 || c.cursorEnd != 0;
   f.blinkOff = c.blinkOff;
+}
+
+// The console's scroll hints pile up until a frame is drawn.
+void TakeScrolls(Term& t, const Console& c) {
   t.heldScrolls.insert(t.heldScrolls.end(), c.scrolls.begin(), c.scrolls.end());
 }
 
 void Show(Term& t, const Console& c) {
   if (!t.active || t.suspended) return;
+  TakeScrolls(t, c);
   TakeFrame(t, c);
   Draw(t, t.heldScrolls);
 }
 
+// A frame held back is not even copied: the next Present (every wait for a
+// key or a delay begins with one) takes the screen as it stands then.
 void ShowBusy(Term& t, const Console& c) {
   if (!t.active || t.suspended) return;
+  TakeScrolls(t, c);
+  if (Now() - t.lastDraw < kBusyFrameMs) return;
   TakeFrame(t, c);
-  t.held = Now() - t.lastDraw < kBusyFrameMs;
-  if (!t.held) Draw(t, t.heldScrolls);
-}
-
-void DrawHeld(Term& t) {
-  if (t.held && t.active && !t.suspended) Draw(t, t.heldScrolls);
+  Draw(t, t.heldScrolls);
 }
 
 // Mode 1049's alternate screen starts out blank; others are cleared.
@@ -290,14 +292,12 @@ bool SleepUntilInput(const Term& t) {
 InputEvent Wait(Term& t) {
   for (;;) {
     if (auto e = Poll(t)) return *e;
-    DrawHeld(t);
     if (!t.active || !SleepUntilInput(t)) return kBreak;
   }
 }
 
 // Signals wake the wait without ending it, unless one asks to stop.
-void Pause(Term& t, int ms) {
-  DrawHeld(t);
+void Pause(int ms) {
   const Millis end = Now() + ms;
   for (Millis left = ms; left > 0 && !StopRequestPending(); left = end - Now()) {
     pollfd wake{SignalWakeFd(), POLLIN, 0};
@@ -554,7 +554,7 @@ class TerminalBackend final : public Backend {
   }
   void TakeKeys() override { TakeLentKeys(t_); }
   void Shutdown() override { Close(t_); }
-  void Delay(int ms) override { Pause(t_, ms); }
+  void Delay(int ms) override { Pause(ms); }
   void Bell() override { Ring(t_); }
 
  private:

@@ -99,6 +99,12 @@ struct PhraseTable {
 };
 static_assert(sizeof(PhraseTable) == 896);
 
+// The blanks before every ordinary line: LeftMargin, but no wider than the
+// screen.
+constexpr std::size_t MarginWidth(const DocHeader& h) {
+  return h.LeftMargin < kScreenCols ? h.LeftMargin : kScreenCols;
+}
+
 // 1-based accessors of the indexed fields. Indexes outside the table read 0
 // or an empty string rather than memory beyond the record.
 Word LineStartAt(const DocHeader& h, std::size_t i);

@@ -3,7 +3,6 @@
 
 #include "viewer/bars.h"
 #include "viewer/modal.h"
-#include "viewer/page.h"
 
 namespace tome {
 
@@ -11,16 +10,12 @@ namespace {
 
 constexpr int kFieldWidth = 37;
 
-int BarRow(const Reader& r) {
-  return ScreenRows(r);
-}
-
 // Where the cursor waits: on the offered letter, two columns back.
 void ShowLetterQuestion(Reader& r, const LetterQuestion& q) {
   Console& c = r.console;
   c.CurrentAttr = r.colours.PromptAttr;
-  if (q.clearBar) WriteAt(c, 1, BarRow(r), r.colours.PromptAttr, FillString(' ', kScreenCols));
-  CursorTo(c, 1, BarRow(r));
+  if (q.clearBar) WriteAt(c, 1, ScreenRows(r), r.colours.PromptAttr, FillString(' ', kScreenCols));
+  CursorTo(c, 1, ScreenRows(r));
   WriteHere(r, q.text + static_cast<char>(q.offered) + ' ');
   CursorTo(c, CursorCol(c) - 2, CursorRow(c));
   CursorOn(c);
@@ -63,11 +58,11 @@ TextAnswer AskText(Reader& r, std::string_view label, std::string_view initial) 
   Console& c = r.console;
   c.CurrentAttr = r.colours.PromptAttr;
   TextAnswer a{std::string(initial), {}};
-  PromptField(c, 1, BarRow(r), kFieldWidth, " " + std::string(label), a.text, a.ended, [&r] {
+  PromptField(c, 1, ScreenRows(r), kFieldWidth, " " + std::string(label), a.text, a.ended, [&r] {
     TakeScreenSize(r);
     DrawReaderScreen(r);
     r.console.CurrentAttr = r.colours.PromptAttr;
-    return BarRow(r);
+    return ScreenRows(r);
   });
   r.LastKey = a.ended.stops() ? key::kEsc : a.ended.code;
   if (a.ended.stops()) return a;
@@ -101,7 +96,7 @@ Key AskYesNo(Reader& r, std::string_view label, bool& answer) {
 }
 
 void ClearBar(Reader& r) {
-  WriteAt(r.console, 1, BarRow(r), r.colours.NormalAttr, FillString(' ', kScreenCols));
+  WriteAt(r.console, 1, ScreenRows(r), r.colours.NormalAttr, FillString(' ', kScreenCols));
 }
 
 }  // namespace tome

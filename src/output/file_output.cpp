@@ -8,6 +8,7 @@
 #include "output/output.h"
 #include "output/range.h"
 #include "output/text_lines.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"
@@ -67,8 +68,7 @@ std::optional<std::string> AskFileName(Reader& r) {
   if (a.ended.stops()) return std::nullopt;
   r.file.LastFileName = a.text.substr(0, kFileNameCapacity);
   if (r.LastKey != key::kEsc) return r.file.LastFileName;
-  DrawInstructionBar(r);
-  return std::nullopt;
+  return std::nullopt;  // AskText has drawn the bar again
 }
 
 Opening AskExistingFile(Reader& r) {
@@ -112,7 +112,7 @@ Written PollWriteKey(Reader& r, const OutFile& f) {
 bool PutLine(const Reader& r, OutFile& f, Word line) {
   std::string text, bytes;
   if (!FileLineText(r, line, text)) return true;
-  AppendFileBytes(bytes, text);
+  AppendCp437AsUtf8(bytes, text);
   Put(f, bytes);
   return Put(f, kLineEnd);
 }
@@ -131,7 +131,7 @@ void EndWriting(Reader& r, OutFile& f, Written w) {
   if (w == Written::Abandoned || w == Written::Stopped) Discard(f);
   if (w == Written::Failed) {
     if (f.file.open()) CloseFile(f.file);
-    ShowMessage(r, "File write error");
+    return ShowMessage(r, "File write error");  // which draws the bar again
   }
   if (w == Written::Stopped) return;
   DrawInstructionBar(r);
@@ -149,8 +149,7 @@ void SendToFile(Reader& r) {
   OutFile f;
   f.name = *name;
   if (!Open(f, how).ok()) {
-    ShowMessage(r, "Cannot create " + *name);
-    return DrawInstructionBar(r);
+    return ShowMessage(r, "Cannot create " + *name);
   }
   ShowSending(r, *name);
   EndWriting(r, f, WriteLines(r, f));

@@ -9,6 +9,7 @@
 #include "output/output.h"
 #include "output/range.h"
 #include "output/text_lines.h"
+#include "platform/cp437.h"
 #include "viewer/bars.h"
 
 namespace tome {
@@ -111,7 +112,6 @@ void ShowPrinting(Reader& r) {
 void ReportPrinterNotReady(Reader& r) {
   ConsoleWrite(r.console, "\a");
   ShowMessage(r, "Printer not ready");
-  DrawInstructionBar(r);
 }
 
 void SetPrinterCodes(PrintJob& job) {
@@ -307,7 +307,7 @@ Printer& ThePrinter(Reader& r) {
 
 std::string JobTitle(const Reader& r) {
   std::string title;
-  AppendFileBytes(title, Header(r).DocTitle.view());
+  AppendCp437AsUtf8(title, Header(r).DocTitle.view());
   return title.empty() ? "tome" : title;
 }
 

@@ -84,7 +84,6 @@ void ReportNoBlock(Reader& r) {
   ShowMessage(r, "No text has been marked.  Press \"B\" to mark a block");
   r.LastKey = key::kEsc;
   UseNormalAttr(r);
-  DrawInstructionBar(r);
 }
 
 }  // namespace tome

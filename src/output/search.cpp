@@ -5,6 +5,7 @@
 #include "doc/line_walk.h"
 #include "output/dialogs.h"
 #include "viewer/modal.h"
+#include "viewer/moves.h"
 #include "output/output.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"
@@ -70,10 +71,7 @@ bool SearchDialogue(Reader& r) {
   const TextAnswer text = AskText(r, "Text to find: ", r.search.SearchText);
   if (text.ended.stops()) return false;
   r.search.SearchText = text.text.substr(0, kSearchTextCapacity);
-  if (r.LastKey == key::kEsc) {
-    DrawInstructionBar(r);
-    return false;
-  }
+  if (r.LastKey == key::kEsc) return false;  // AskText has drawn the bar again
   const Key scope = AskLetter(r, ScopeQuestion(r));
   if (scope.stops()) return false;
   TakeScope(r, scope.code);
@@ -140,8 +138,8 @@ ScanResult ScanLines(Reader& r) {
 }
 
 // The found line on row 12, or lower when it is among the first ten.
-void PlaceFoundLine(Reader& r, Word line) {
-  r.view.TopLine = line > kFoundAbove ? static_cast<Word>(line - kFoundAbove) : Word{1};
+int FoundTop(Word line) {
+  return line > kFoundAbove ? line - kFoundAbove : 1;
 }
 
 void HighlightMatch(Reader& r, const ScanResult& found) {
@@ -153,9 +151,7 @@ void HighlightMatch(Reader& r, const ScanResult& found) {
 
 void ShowMatch(Reader& r, const ScanResult& found) {
   r.search.SearchResume = static_cast<Word>(found.line + 1);
-  PlaceFoundLine(r, found.line);
-  UpdateMarkedBlock(r);
-  RedrawPage(r);
+  MoveView(r, FoundTop(found.line));
   HighlightMatch(r, found);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
 
 namespace tome {
 
@@ -21,7 +20,7 @@ bool OutputLineText(const Reader& r, Word line, std::string& out) {
   if (!s.RunLine && IsScreenOnlyLine(text)) return false;
   // From the header: the text output of a run that never starts the viewer
   // needs it too.
-  out.assign(std::min<std::size_t>(Header(r).LeftMargin, kScreenCols), ' ');
+  out.assign(MarginWidth(Header(r)), ' ');
   out += text;
   if (out.size() > kMaxLineChars) out.resize(kMaxLineChars);
   return true;
@@ -40,10 +39,6 @@ bool FileLineText(const Reader& r, Word line, std::string& out) {
       out += b == kFormFeed ? ' ' : c;
   }
   return true;
-}
-
-void AppendFileBytes(std::string& out, std::string_view cp437) {
-  AppendCp437AsUtf8(out, cp437);
 }
 
 bool WholeDocumentToFile(const Reader& r) {

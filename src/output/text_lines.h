@@ -11,18 +11,13 @@
 
 namespace tome {
 
-// Line `line` with MarginText before it (a run line too), cut to 255
+// Line `line` with the margin's blanks before it (a run line too), cut to 255
 // characters; false for a line that is never output (a screen-only line).
 bool OutputLineText(const Reader& r, Word line, std::string& out);
 
 // Line `line` as file output writes it (code page 437, no line end); false
 // for a line that is never written out (a screen-only line).
 bool FileLineText(const Reader& r, Word line, std::string& out);
-
-// Text of code page 437 as a file gets it: the upper half (box lines,
-// accented letters) in UTF-8, the way the screen shows it; every other byte
-// as it is.
-void AppendFileBytes(std::string& out, std::string_view cp437);
 
 // Whether the document lets the whole of it be sent to a file.
 bool WholeDocumentToFile(const Reader& r);

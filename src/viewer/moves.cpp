@@ -8,12 +8,6 @@ namespace tome {
 
 namespace {
 
-// Every move of the view ends the same way.
-void MoveView(Reader& r, int topLine) {
-  r.view.TopLine = static_cast<Word>(topLine);
-  UpdateMarkedBlock(r);
-  RedrawPage(r);
-}
 
 // Lines a page move advances: one line of the old page stays in view.
 int PageStep(const Reader& r) {
@@ -25,6 +19,12 @@ Word Start(const Reader& r, int i) {
 }
 
 }  // namespace
+
+void MoveView(Reader& r, int topLine) {
+  r.view.TopLine = static_cast<Word>(topLine);
+  UpdateMarkedBlock(r);
+  RedrawPage(r);
+}
 
 void PageDown(Reader& r) {
   if (r.view.TopLine + PageStep(r) < LineCount(r)) MoveView(r, r.view.TopLine + PageStep(r));

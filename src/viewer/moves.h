@@ -5,6 +5,9 @@
 
 namespace tome {
 
+// Every move of the view ends the same way: TopLine set, the block brought
+// up to date, the page redrawn.
+void MoveView(Reader& r, int topLine);
 void PageDown(Reader& r);
 void PageUp(Reader& r);
 void FirstPage(Reader& r);

@@ -16,13 +16,6 @@
 namespace tome::test {
 namespace {
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // A reader in a folder of its own, and what T leaves there.
 struct ToFile : Session {
   TempDir dir;
@@ -40,7 +33,7 @@ struct ToFile : Session {
     for (Key k : more) backend.Push(k);
     SendToFile(*reader);
   }
-  std::string File(const std::string& name = "out.txt") const { return Slurp(dir.path() / name); }
+  std::string File(const std::string& name = "out.txt") const { return ReadWhole(dir / name); }
   bool Exists(const std::string& name = "out.txt") const {
     return std::filesystem::exists(dir.path() / name);
   }
