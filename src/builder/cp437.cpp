@@ -1,5 +1,6 @@
 // Code page 437 as sources and dumps use it (the shared table, less the
-// bytes the document format gives a meaning), and a small UTF-8 reader and writer.
+// bytes the document format gives a meaning), and the nearest forms of the
+// characters it lacks.
 #include "builder/cp437.h"
 
 #include <algorithm>

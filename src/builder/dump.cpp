@@ -151,18 +151,16 @@ bool DumpSource(const DocBlocks& b, std::string& out, std::string& error) {
     error = "the document is damaged: " + fault;
     return false;
   }
-  auto copy = std::make_unique<DocHeader>(*b.header);
-  DocHeader& h = *copy;
+  const DocHeader& h = *b.header;
   Document d{&h, reinterpret_cast<const Byte*>(b.text.data()), b.text.size(), &b.phrases};
   out = Settings(h);
   Word count = h.LineCount.get();
   for (Word l = 1; l <= count; ++l) out += Sections(h, l) + Line(d, l);
   if (h.MenuScreen == 0) return true;
-  // Menu-screen lines lie beyond LineCount, where GetLine gives nothing:
-  // read them through a copy of the header with the count raised.
+  // Menu-screen lines follow the document's in the line index; the walk
+  // reaches them as any other.
   out += "@menuscreen\n";
   std::size_t last = count + h.MenuScreenLines;
-  h.LineCount.set(static_cast<Word>(last));
   for (std::size_t l = count + 1; l <= last; ++l) out += Line(d, static_cast<Word>(l));
   out += "@end\n";
   return true;

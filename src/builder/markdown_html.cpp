@@ -92,7 +92,7 @@ std::size_t TagEnd(std::string_view s, std::size_t i) {
 
 class HtmlReader {
  public:
-  HtmlReader(std::string_view html, int line) : html_(html), line_(line) {}
+  HtmlReader(std::string_view html, int line) : html_(html), lower_(Lowered(html)), line_(line) {}
   std::vector<Inlines> Read();
 
  private:
@@ -108,6 +108,7 @@ class HtmlReader {
   bool TakeTag();
 
   std::string_view html_;
+  std::string lower_;  // html_ in lower case, where end tags are looked for
   std::size_t at_ = 0;
   int line_;
   std::vector<Inlines> paragraphs_{1};
@@ -127,7 +128,7 @@ void HtmlReader::Skip(std::string_view markup) {
   Tag t;
   ParseTag(markup, t);
   const std::string close = "</" + t.name;
-  std::size_t e = Lowered(html_).find(close, at_);
+  std::size_t e = lower_.find(close, at_);
   e = e == std::string::npos ? html_.size() : html_.find('>', e);
   e = e == std::string::npos ? html_.size() : e + 1;
   line_ += static_cast<int>(std::count(html_.begin() + at_, html_.begin() + e, '\n'));

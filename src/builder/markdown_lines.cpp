@@ -19,12 +19,10 @@ constexpr Markup kMarkup[] = {{"", ""}, {"{b}", "{/b}"}, {"{i}", "{/i}"}, {"{u}"
 // First bytes that the reader or the source reader would take for more than
 // text: a screen-only or program prefix, a run marker. An empty emphasis
 // pair before them stores a first byte that means nothing.
-constexpr std::string_view kRisky[] = {"-C-", "[X", "\x1B"};
 constexpr std::string_view kGuard = "{b}{/b}";
 
 bool Risky(std::string_view head) {
-  return std::any_of(std::begin(kRisky), std::end(kRisky),
-                     [head](std::string_view r) { return head.substr(0, r.size()) == r; });
+  return HiddenPrefixLength(head) != 0 || (!head.empty() && Byte(head[0]) == kRunWithAttrs);
 }
 
 std::string StoredBytes(char32_t c) {
@@ -35,7 +33,7 @@ std::string StoredBytes(char32_t c) {
 }  // namespace
 
 // An emphasis code stands for the markup among the first bytes.
-constexpr char kCodeByte = '\x06';
+constexpr char kCodeByte = static_cast<char>(kBoldOn);
 
 void SourceLine::Switch(Style s) {
   if (s == style_) return;
