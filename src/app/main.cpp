@@ -30,7 +30,6 @@ int main(int argc, char** argv) {
       return 1;
   }
   reader->args.assign(argv + 1, argv + argc);
-  reader->help.ProgramDir = ProgramDirectory();
   const std::string info = InfoArgumentText(reader->args, argc > 0 ? argv[0] : "", *reader->doc.header);
   if (!info.empty()) return WriteOut(STDOUT_FILENO, info);
   const SchemeArgument scheme = ReadSchemeArgument(reader->args);
@@ -39,6 +38,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!isatty(STDOUT_FILENO)) return WriteManualAsText(*reader, STDOUT_FILENO);
+  reader->help.ProgramDir = ProgramDirectory();
   std::unique_ptr<Backend> terminal = MakeTerminalBackend();
   if (!terminal) return 1;
   InitConsole(reader->console, *terminal);

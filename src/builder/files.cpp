@@ -1,5 +1,6 @@
 // File reading, the runtime search and the all-or-nothing output.
 #include "builder/files.h"
+#include "platform/self.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,12 +24,10 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The program's folder with its closing "/", empty when unknown.
 std::string OwnFolder() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string self(buf, static_cast<std::size_t>(n));
-  return self.substr(0, self.rfind('/') + 1);
+  const std::string dir = ProgramDirectory();
+  return dir.empty() || dir == "/" ? dir : dir + "/";
 }
 
 std::string Mebibytes(std::size_t n) {

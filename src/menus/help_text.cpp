@@ -9,7 +9,6 @@ namespace tome {
 namespace {
 
 constexpr char kEndOfFile = 0x1A;
-constexpr char kUnshown = '?';  // a character code page 437 has no glyph for
 
 bool HasNonAscii(std::string_view s) {
   for (char c : s)
@@ -26,14 +25,7 @@ void Put(std::string& line, char c) {
 // One line of the file as screen bytes.
 std::string ScreenLine(std::string_view text, bool utf8) {
   std::string line;
-  for (std::size_t i = 0; i < text.size();) {
-    if (!utf8) {
-      Put(line, text[i++]);
-      continue;
-    }
-    const char32_t u = NextUtf8(text, i).value_or(kUnshown);
-    Put(line, static_cast<char>(UnicodeToCp437(u).value_or(kUnshown)));
-  }
+  for (char c : utf8 ? Utf8AsCp437(text) : std::string(text)) Put(line, c);
   return line;
 }
 

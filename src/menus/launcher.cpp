@@ -43,11 +43,7 @@ Byte SelectionBarAttr(const Reader& r) {
 
 // Every cell of the line's row, its character kept.
 void HighlightRow(Reader& r, Word line) {
-  Console& c = r.console;
-  const int row = RowOf(r, line);
-  for (int col = 1; col <= kScreenCols; ++col) {
-    WriteAt(c, col, row, LauncherHighlight(r), std::string(1, ReadScreenChar(c, col, row)));
-  }
+  WriteAttrsOnly(r.console, 1, RowOf(r, line), LauncherHighlight(r), kScreenCols);
 }
 
 int CountProgramLines(Reader& r) {

@@ -2,9 +2,6 @@
 
 #include <cctype>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
-
 namespace tome {
 
 namespace {
@@ -68,19 +65,6 @@ std::vector<std::string> SplitArguments(std::string_view parameters) {
   }
   if (inWord) args.push_back(std::move(word));
   return args;
-}
-
-std::string SystemText(std::string_view cp437) {
-  return Cp437AsUtf8(cp437);
-}
-
-std::string ScreenText(std::string_view utf8) {
-  std::string text;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::optional<char32_t> u = NextUtf8(utf8, i);
-    text += static_cast<char>(u ? UnicodeToCp437(*u).value_or('?') : '?');
-  }
-  return text;
 }
 
 }  // namespace tome

@@ -29,11 +29,5 @@ std::optional<ProgramCommand> ParseProgramLine(RunState& run, std::string_view l
 // dropped, "" an empty argument). Nothing else is special.
 std::vector<std::string> SplitArguments(std::string_view parameters);
 
-// The line's code page 437 text as the system takes names and arguments:
-// UTF-8.
-std::string SystemText(std::string_view cp437);
-// A name of the system's for the screen: code page 437, "?" for what it
-// lacks.
-std::string ScreenText(std::string_view utf8);
 
 }  // namespace tome

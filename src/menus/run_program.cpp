@@ -8,6 +8,7 @@
 #include "menus/program_search.h"
 #include "menus/swap.h"
 #include "menus/swap_file.h"
+#include "platform/cp437.h"
 #include "viewer/bars.h"
 #include "viewer/modal.h"
 #include "viewer/screen.h"
@@ -96,7 +97,7 @@ void RunSwapped(Reader& r, const std::string& path, const std::string& parameter
 }  // namespace
 
 std::vector<std::string> ChildArguments(const std::string& path, const std::string& parameters) {
-  std::vector<std::string> argv = SplitArguments(SystemText(parameters));
+  std::vector<std::string> argv = SplitArguments(Cp437AsUtf8(parameters));
   argv.insert(argv.begin(), path);
   return argv;
 }
@@ -125,13 +126,13 @@ void RunProgramLine(Reader& r, std::string_view line) {
 
 void RunProgram(Reader& r, std::string& name, const std::string& parameters, bool noSwap) {
   const char* path = std::getenv("PATH");
-  const FoundProgram found = FindProgram(SystemText(name), path != nullptr ? path : "");
+  const FoundProgram found = FindProgram(Cp437AsUtf8(name), path != nullptr ? path : "");
   r.run.RunResult = found.found ? 0 : kRunNotFound;
-  if (found.found) name = ScreenText(found.path);
+  if (found.found) name = Utf8AsCp437(found.path);
   // A bare name is never run from the current directory unless PATH says so.
   if (!found.found && !WrittenAsPath(found.path)) return;
-  const std::string swapPath = ChooseSwapPath(r.run);
-  if (!noSwap && SwapReady(r, swapPath)) return RunSwapped(r, found.path, parameters);
+  // The swap file's name is chosen (its folder made) only for a run that may swap.
+  if (!noSwap && SwapReady(r, ChooseSwapPath(r.run))) return RunSwapped(r, found.path, parameters);
   RunWithoutSwap(r, found.path, parameters);
 }
 

@@ -98,4 +98,13 @@ std::string Cp437AsUtf8(std::string_view cp437) {
   return out;
 }
 
+std::string Utf8AsCp437(std::string_view utf8) {
+  std::string text;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> u = NextUtf8(utf8, i);
+    text += static_cast<char>(u ? UnicodeToCp437(*u).value_or('?') : '?');
+  }
+  return text;
+}
+
 }  // namespace tome

@@ -18,6 +18,9 @@ char32_t Cp437ToUnicode(std::uint8_t ch);
 // the UTF-8 of its glyphs, bytes below 80h (controls included) as they are.
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 std::string Cp437AsUtf8(std::string_view cp437);
+// UTF-8 text for the screen: each character as its code page 437 byte, "?"
+// for one code page 437 lacks or bytes that are not UTF-8.
+std::string Utf8AsCp437(std::string_view utf8);
 
 // The byte whose glyph is `u`; none for characters code page 437 lacks.
 // Characters below 128 are themselves.

@@ -13,6 +13,7 @@
 
 #include "menus/run_program.h"
 #include "menus/run_support.h"
+#include "support/fs_support.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"
 
@@ -50,13 +51,6 @@ struct Pattern {
   std::vector<Byte> a, b;
 };
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The parameter text that has sh run `script` (which holds no double quote).
 std::string ChildShell(const std::string& script) {
   return "-c \"" + script + "\"";
@@ -86,7 +80,7 @@ TEST(Swap, TheSwapFileIsPrivateWhileTheChildRuns) {
   ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
   const std::string seen = (f.dir.path() / "seen").string();
   SwapRunChild(f.s, "/bin/sh", ChildShell("stat -c '%a %s' '" + f.Path() + "' > " + seen));
-  EXPECT_EQ(ReadWholeFile(seen), "600 57000\n");
+  EXPECT_EQ(ReadWhole(seen), "600 57000\n");
   SwapRelease(f.s);
 }
 
@@ -141,7 +135,7 @@ TEST(Swap, OnePreparationAtATimeAndNeverOverAFileThere) {
   SwapRelease(f.s);
   f.dir.Write("btswap1.$$$", "someone's");
   EXPECT_FALSE(SwapPrepare(f.s, p.Region(), f.Path()));
-  EXPECT_EQ(ReadWholeFile(f.Path()), "someone's");
+  EXPECT_EQ(ReadWhole(f.Path()), "someone's");
 }
 
 // The child does to the store what someone else might; the reader either
