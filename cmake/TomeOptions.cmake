@@ -21,10 +21,23 @@ endif()
 # that never runs lies apart (runtime-layout.ld; -no-pie keeps its
 # addresses where it put them), and one segment holds code and constants.
 # -DTOME_LEAN_RUNTIME=OFF links it plainly, to see what the tricks save.
+# A layout that names a file of ours which has moved or been renamed would
+# leave its code among the hot code without a word: refuse it here.
+function(tome_check_layout_names layout)
+  file(STRINGS ${layout} lines REGEX "libtome_[a-z]+\\.a:[a-z_0-9]+\\.cpp\\.o")
+  foreach(line ${lines})
+    string(REGEX MATCH "libtome_([a-z]+)\\.a:([a-z_0-9]+\\.cpp)" named "${line}")
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
+      message(FATAL_ERROR "${layout} names src/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}, which is not there")
+    endif()
+  endforeach()
+endfunction()
+
 option(TOME_LEAN_RUNTIME "Link the reader runtime with the memory-saving link options" ON)
 function(tome_static_runtime target)
   if(TOME_LEAN_RUNTIME AND NOT TOME_SANITIZE)
     set(layout ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/runtime-layout.ld)
+    tome_check_layout_names(${layout})
     # --as-needed drops libm, which the C++ driver always adds, and the
     # shared curses that the archives stand in for.
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed

@@ -6,9 +6,11 @@
    (exceptions, and an uncaught one's message), and the parts of ncurses
    that draw (only its key reading and terminfo are used; the list of
    ncursesw's members that do run is the one to keep up to date), and our
-   own code that runs only for a program line (the launcher, the child run
-   and the swap module; their inline functions stay where they are shared).
-   Misplaced code costs memory, never correctness. */
+   own code that runs only for a program line: the whole programs layer,
+   so that a file added to it or renamed lies apart too, and the platform's
+   files that only it calls (their inline functions stay where they are
+   shared). A file named here that is not in src/ stops the configuration
+   (TomeOptions.cmake). Misplaced code costs memory, never correctness. */
 SECTIONS
 {
   .text.unused ALIGN(0x10000) :
@@ -20,12 +22,7 @@ SECTIONS
                                  *lib_leaveok.o *lib_mvcur.o *lib_newterm.o *lib_newwin.o
                                  *lib_nl.o *lib_set_term.o *lib_touch.o *lib_tstp.o
                                  *lib_vidattr.o *lib_wacs.o *new_pair.o *tty_update.o) .text)
-    *libtome_menus.a:launcher.cpp.o(.text)
-    *libtome_menus.a:program_line.cpp.o(.text)
-    *libtome_menus.a:program_search.cpp.o(.text)
-    *libtome_menus.a:run_program.cpp.o(.text)
-    *libtome_menus.a:swap.cpp.o(.text)
-    *libtome_menus.a:swap_file.cpp.o(.text)
+    *libtome_programs.a:*(.text)
     *libtome_platform.a:ems.cpp.o(.text)
     *libtome_platform.a:executable.cpp.o(.text)
     *libtome_platform.a:pages.cpp.o(.text)

@@ -5,7 +5,7 @@
 #include "app/commands.h"
 #include "console/keycodes.h"
 #include "menus/help.h"
-#include "menus/launcher.h"
+#include "programs/launcher.h"
 #include "menus/section_menu.h"
 #include "output/output.h"
 #include "viewer/bars.h"

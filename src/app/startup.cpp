@@ -7,7 +7,7 @@
 #include "app/commands.h"
 #include "menus/help.h"
 #include "menus/section_menu.h"
-#include "menus/swap.h"
+#include "programs/swap.h"
 #include "viewer/bars.h"
 #include "viewer/colours.h"
 #include "viewer/modal.h"

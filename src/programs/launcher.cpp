@@ -1,9 +1,9 @@
-#include "menus/launcher.h"
+#include "programs/launcher.h"
 
 #include <optional>
 #include <string>
 
-#include "menus/run_program.h"
+#include "programs/run_program.h"
 #include "viewer/modal.h"
 #include "viewer/page.h"
 

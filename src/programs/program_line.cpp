@@ -1,4 +1,4 @@
-#include "menus/program_line.h"
+#include "programs/program_line.h"
 
 #include <cctype>
 

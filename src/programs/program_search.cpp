@@ -1,4 +1,4 @@
-#include "menus/program_search.h"
+#include "programs/program_search.h"
 
 #include <optional>
 #include <vector>

@@ -1,13 +1,13 @@
-#include "menus/run_program.h"
+#include "programs/run_program.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
 
-#include "menus/program_line.h"
-#include "menus/program_search.h"
-#include "menus/swap.h"
-#include "menus/swap_file.h"
+#include "programs/program_line.h"
+#include "programs/program_search.h"
+#include "programs/swap.h"
+#include "programs/swap_file.h"
 #include "platform/cp437.h"
 #include "viewer/bars.h"
 #include "viewer/modal.h"

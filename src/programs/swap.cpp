@@ -1,9 +1,9 @@
-#include "menus/swap.h"
+#include "programs/swap.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "menus/run_program.h"
+#include "programs/run_program.h"
 #include "platform/pages.h"
 
 namespace tome {

@@ -1,4 +1,4 @@
-#include "menus/swap_file.h"
+#include "programs/swap_file.h"
 
 namespace tome {
 

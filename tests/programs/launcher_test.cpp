@@ -1,10 +1,10 @@
 // The launcher: which lines of the page it offers, the selection bar, the
 // highlight and its wrapping, the keys that end it, and the page afterwards.
-#include "menus/launcher.h"
+#include "programs/launcher.h"
 
 #include <gtest/gtest.h>
 
-#include "menus/run_support.h"
+#include "programs/run_support.h"
 #include "viewer/modal.h"
 #include "viewer/page.h"
 

@@ -1,6 +1,6 @@
 // Reading a program line: options, label, command, and the command's
 // parameter text split into the child's arguments.
-#include "menus/program_line.h"
+#include "programs/program_line.h"
 
 #include <gtest/gtest.h>
 

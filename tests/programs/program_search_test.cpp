@@ -1,6 +1,6 @@
 // Finding a program line's program: as written or along PATH, only files
 // that may be run, ".com" before ".exe".
-#include "menus/program_search.h"
+#include "programs/program_search.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

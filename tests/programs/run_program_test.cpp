@@ -1,14 +1,14 @@
 // Running a program line's command: what is said around the child, the
 // arguments it gets, the failures told in words, the wait after it, and a
 // resize or a stop during that wait.
-#include "menus/run_program.h"
+#include "programs/run_program.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "menus/run_support.h"
+#include "programs/run_support.h"
 #include "viewer/modal.h"
 
 namespace tome::test {

@@ -1,4 +1,4 @@
-#include "menus/run_support.h"
+#include "programs/run_support.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 // The swap file's name: the stale test on the file's date, and the digit
 // that goes on past names in use and is never set back.
-#include "menus/swap_file.h"
+#include "programs/swap_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

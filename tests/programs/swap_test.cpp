@@ -1,6 +1,6 @@
 // The swap module: both routes round-trip a known pattern, the choice of
 // route, and a store damaged, shortened or removed while the child runs.
-#include "menus/swap.h"
+#include "programs/swap.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "menus/run_program.h"
-#include "menus/run_support.h"
+#include "programs/run_program.h"
+#include "programs/run_support.h"
 #include "support/fs_support.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"
