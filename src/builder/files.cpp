@@ -1,5 +1,6 @@
 // File reading, the runtime search and the all-or-nothing output.
 #include "builder/files.h"
+#include "platform/paths.h"
 #include "platform/self.h"
 
 #include <fcntl.h>
@@ -17,11 +18,6 @@ namespace {
 
 std::string Reason(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The program's folder with its closing "/", empty when unknown.
@@ -199,14 +195,14 @@ bool FindRuntime(std::string& path, std::string& error) {
   const char* env = std::getenv("TOME_RUNTIME");
   if (env != nullptr && *env != '\0') {
     path = env;
-    if (IsFile(path)) return true;
+    if (IsRegularFile(path)) return true;
     error = "TOME_RUNTIME names " + path + ", which is not a file";
     return false;
   }
   std::string here = OwnFolder();
   for (const char* rel : {"tome-runtime", "../lib/tome/tome-runtime"}) {
     path = here + rel;
-    if (!here.empty() && IsFile(path)) return true;
+    if (!here.empty() && IsRegularFile(path)) return true;
   }
   error =
       "cannot find the reader runtime tome-runtime (beside tome-build, in ../lib/tome, "

@@ -1,19 +1,13 @@
 // Finding HELP.DOC at start-up.
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <memory>
 
 #include "menus/help.h"
+#include "platform/paths.h"
 
 namespace tome {
 
 namespace {
-
-bool IsRegularFile(const std::string& candidate) {
-  struct stat info {};
-  return stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::string Absolute(const std::string& candidate) {
   std::unique_ptr<char, decltype(&std::free)> full(realpath(candidate.c_str(), nullptr),
@@ -21,27 +15,14 @@ std::string Absolute(const std::string& candidate) {
   return full ? std::string(full.get()) : std::string();
 }
 
-// An empty entry of a search path is the current directory.
-std::string InDirectory(std::string_view dir) {
-  if (dir.empty()) dir = ".";
-  std::string candidate(dir);
-  if (candidate.back() != '/') candidate += '/';
-  return candidate + kHelpFileName;
-}
-
 }  // namespace
 
 std::string FindHelpFile(std::string_view path) {
   if (IsRegularFile(kHelpFileName)) return Absolute(kHelpFileName);
-  const std::string list = ".:" + std::string(path);
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t colon = list.find(':', from);
-    const std::string candidate = InDirectory(std::string_view(list).substr(from, colon - from));
+  for (const std::string& candidate : SearchPath(".:" + std::string(path), kHelpFileName)) {
     if (IsRegularFile(candidate)) return Absolute(candidate);
-    if (colon == std::string::npos) return {};
-    from = colon + 1;
   }
+  return {};
 }
 
 std::string FindInstalledHelpFile(const std::string& programDir) {
@@ -54,8 +35,7 @@ std::string FindInstalledHelpFile(const std::string& programDir) {
 }
 
 void LocateHelpFile(Reader& r) {
-  const char* path = std::getenv("PATH");
-  r.help.HelpFilePath = FindHelpFile(path != nullptr ? path : "");
+  r.help.HelpFilePath = FindHelpFile(PathVariable());
   if (r.help.HelpFilePath.empty()) r.help.HelpFilePath = FindInstalledHelpFile(r.help.ProgramDir);
   r.help.HelpFileFound = !r.help.HelpFilePath.empty();
 }

@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string_view>
 #include <vector>
+
+#include "platform/paths.h"
 
 namespace tome {
 
@@ -33,8 +34,7 @@ std::string Normal(std::string_view path) {
 }  // namespace
 
 bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (!IsRegularFile(path)) return false;
   // The effective ids decide, as they do for exec.
   return faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }

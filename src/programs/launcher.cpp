@@ -46,7 +46,7 @@ void HighlightRow(Reader& r, Word line) {
   WriteAttrsOnly(r.console, 1, RowOf(r, line), LauncherHighlight(r), kScreenCols);
 }
 
-int CountProgramLines(Reader& r) {
+int CountProgramLines(const Reader& r) {
   int count = 0;
   for (Word line = PageTop(r); line <= PageBottom(r); ++line) count += IsProgramLine(r, line);
   return count;
@@ -104,12 +104,21 @@ std::optional<Word> ChooseProgramLine(Reader& r) {
   return cursor;
 }
 
+// The line's decoded text.
+std::string LineText(const Reader& r, Word line) {
+  DecodeState s;
+  std::string text;
+  GetLine(r.doc, s, line, text, true);
+  return text;
+}
+
 }  // namespace
 
-bool IsProgramLine(Reader& r, Word line) {
+bool IsProgramLine(const Reader& r, Word line) {
   DecodeState s;
-  GetLine(r.doc, s, line, r.LineBuffer, true);
-  return !s.RunLine && IsProgramLine(r.LineBuffer);
+  std::string text;
+  GetLine(r.doc, s, line, text, true);
+  return !s.RunLine && IsProgramLine(text);
 }
 
 Word StepVisibleLine(const Reader& r, Word cursor, bool forward) {
@@ -128,10 +137,7 @@ Word MoveToProgramLine(Reader& r, Word cursor, bool forward) {
 
 void ProgramLauncher(Reader& r) {
   if (const std::optional<Word> chosen = ChooseProgramLine(r)) {
-    DecodeState s;
-    GetLine(r.doc, s, *chosen, r.LineBuffer, true);
-    const std::string line = r.LineBuffer;
-    RunProgramLine(r, line);
+    RunProgramLine(r, LineText(r, *chosen));
   }
   if (Stopping(r) || r.exitRequested) return;
   DrawReaderScreen(r);

@@ -10,7 +10,7 @@ namespace tome {
 // redrawn in every case.
 void ProgramLauncher(Reader& r);
 // Document line `line` begins with "[X" (and is no run-coded line).
-bool IsProgramLine(Reader& r, Word line);
+bool IsProgramLine(const Reader& r, Word line);
 // The next line of the page after `cursor`, or the previous one, going
 // round at its ends.
 Word StepVisibleLine(const Reader& r, Word cursor, bool forward);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/executable.h"
+#include "platform/paths.h"
 
 namespace tome {
 
@@ -11,21 +12,9 @@ namespace {
 
 constexpr const char* kSuffixes[] = {"", ".com", ".exe"};
 
-std::string InDirectory(std::string_view dir, const std::string& name) {
-  if (dir.empty()) dir = ".";
-  return std::string(dir) + (dir.back() == '/' ? "" : "/") + name;
-}
-
 std::vector<std::string> Candidates(const std::string& name, std::string_view path) {
   if (WrittenAsPath(name)) return {name};
-  std::vector<std::string> found;
-  for (std::size_t from = 0; !path.empty();) {
-    const std::size_t colon = path.find(':', from);
-    found.push_back(InDirectory(path.substr(from, colon - from), name));
-    if (colon == std::string_view::npos) break;
-    from = colon + 1;
-  }
-  return found;
+  return SearchPath(path, name);
 }
 
 std::optional<std::string> FirstExecutable(const std::string& name, std::string_view path) {

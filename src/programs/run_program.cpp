@@ -1,14 +1,15 @@
 #include "programs/run_program.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/paths.h"
+#include "programs/child.h"
 #include "programs/program_line.h"
 #include "programs/program_search.h"
+#include "programs/program_state.h"
 #include "programs/swap.h"
 #include "programs/swap_file.h"
-#include "platform/cp437.h"
 #include "viewer/bars.h"
 #include "viewer/modal.h"
 #include "viewer/screen.h"
@@ -17,22 +18,8 @@ namespace tome {
 
 namespace {
 
-constexpr Word kRunNotFound = 2;
-constexpr Word kRunNoMemory = 8;
-constexpr Word kRunRefused = 5;
 constexpr int kMessageRow = 10;
 constexpr std::string_view kReturnPrompt = "Press any key to return to text viewer";
-
-struct StartError {
-  int error;
-  Word result;
-};
-
-constexpr StartError kStartErrors[] = {
-    {ENOENT, kRunNotFound},
-    {ENOMEM, kRunNoMemory},
-    {E2BIG, kRunNoMemory},
-};
 
 // The screen as the child gets it, with the program's name on top.
 void LendScreen(Reader& r, const std::string& name) {
@@ -61,9 +48,9 @@ void DrawFailure(Reader& r, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) WriteCentredFgBg(c, 1, kScreenCols, row++, 14, 0, line);
 }
 
-void ReportFailure(Reader& r, const std::string& name) {
+void ReportFailure(Reader& r, const std::string& name, Word result) {
   TakeScreenBack(r);
-  const std::vector<std::string> lines = FailureLines(r.run.RunResult, name);
+  const std::vector<std::string> lines = FailureLines(result, name);
   DrawFailure(r, lines);
   AwaitKey(r, [&] { DrawFailure(r, lines); });
 }
@@ -82,62 +69,50 @@ void AwaitReturnKey(Reader& r) {
 }
 
 bool SwapReady(Reader& r, const std::string& swapPath) {
-  const SwapEntryPoints& e = r.swapEntryPoints;
-  return e.SwapPrepare != nullptr && e.SwapPrepare(r.swap, ReaderSwapRegion(r), swapPath);
+  ProgramState& p = Programs(r);
+  const SwapEntryPoints& e = p.swapEntryPoints;
+  return e.SwapPrepare != nullptr && e.SwapPrepare(p.swap, ReaderSwapRegion(r), swapPath);
 }
 
 // The swap file goes even when the reader could not be brought back.
-void RunSwapped(Reader& r, const std::string& path, const std::string& parameters) {
-  const SwapRunResult run = r.swapEntryPoints.SwapRunChild(r.swap, path, parameters);
-  r.swapEntryPoints.SwapRelease(r.swap);
-  r.run.RunResult = run.result;
+Word RunSwapped(Reader& r, const std::string& path, const std::string& parameters) {
+  ProgramState& p = Programs(r);
+  const SwapRunResult run = p.swapEntryPoints.SwapRunChild(p.swap, path, parameters);
+  p.swapEntryPoints.SwapRelease(p.swap);
   if (run.exitCode != 0) RequestExit(r, run.exitCode);
+  return run.result;
 }
 
-}  // namespace
-
-std::vector<std::string> ChildArguments(const std::string& path, const std::string& parameters) {
-  std::vector<std::string> argv = SplitArguments(Cp437AsUtf8(parameters));
-  argv.insert(argv.begin(), path);
-  return argv;
-}
-
-Word StartResult(const ChildResult& child) {
-  if (child.started()) return 0;
-  for (const StartError& e : kStartErrors) {
-    if (e.error == child.start.error) return e.result;
-  }
-  return kRunRefused;
-}
-
-void RunProgramLine(Reader& r, std::string_view line) {
-  const std::optional<ProgramCommand> command = ParseProgramLine(r.run, line);
-  if (!command) return;
-  LendScreen(r, command->name);
-  std::string name = command->name;
-  RunProgram(r, name, command->parameters, r.run.NoSwapOption);
-  if (r.exitRequested) return;
-  if (r.run.RunResult != 0) return ReportFailure(r, name);
-  if (!r.run.NoPauseOption) AwaitReturnKey(r);
+// A failure told, else the wait (unless -P) and the reader's screen back.
+void AfterChild(Reader& r, const ProgramCommand& command, const std::string& name, Word result) {
+  if (result != kRunStarted) return ReportFailure(r, name, result);
+  if (!command.noPause) AwaitReturnKey(r);
   if (Stopping(r)) return;
   TakeScreenBack(r);
   DrawInstructionBar(r);
 }
 
-void RunProgram(Reader& r, std::string& name, const std::string& parameters, bool noSwap) {
-  const char* path = std::getenv("PATH");
-  const FoundProgram found = FindProgram(Cp437AsUtf8(name), path != nullptr ? path : "");
-  r.run.RunResult = found.found ? 0 : kRunNotFound;
-  if (found.found) name = Utf8AsCp437(found.path);
-  // A bare name is never run from the current directory unless PATH says so.
-  if (!found.found && !WrittenAsPath(found.path)) return;
-  // The swap file's name is chosen (its folder made) only for a run that may swap.
-  if (!noSwap && SwapReady(r, ChooseSwapPath(r.run))) return RunSwapped(r, found.path, parameters);
-  RunWithoutSwap(r, found.path, parameters);
+}  // namespace
+
+std::optional<Word> RunProgramLine(Reader& r, std::string_view line) {
+  const std::optional<ProgramCommand> command = ParseProgramLine(line);
+  if (!command) return std::nullopt;
+  LendScreen(r, command->name);
+  std::string name = command->name;
+  const Word result = RunProgram(r, name, command->parameters, command->noSwap);
+  if (!r.exitRequested) AfterChild(r, *command, name, result);
+  return result;
 }
 
-void RunWithoutSwap(Reader& r, const std::string& path, const std::string& parameters) {
-  r.run.RunResult = StartResult(RunChild(path, ChildArguments(path, parameters)));
+Word RunProgram(Reader& r, std::string& name, const std::string& parameters, bool noSwap) {
+  const FoundProgram found = FindProgram(Cp437AsUtf8(name), PathVariable());
+  if (found.found) name = Utf8AsCp437(found.path);
+  // A bare name is never run from the current directory unless PATH says so.
+  if (!found.found && !WrittenAsPath(found.path)) return kRunNotFound;
+  // The swap file's name is chosen (its folder made) only for a run that may swap.
+  if (!noSwap && SwapReady(r, ChooseSwapPath(Programs(r).run)))
+    return RunSwapped(r, found.path, parameters);
+  return StartChild(found.path, parameters);
 }
 
 }  // namespace tome

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "programs/run_program.h"
 #include "platform/pages.h"
+#include "programs/child.h"
 
 namespace tome {
 
@@ -99,10 +99,8 @@ bool Intact(const Byte* from, std::size_t length, std::uint64_t check) {
 
 bool PrepareEms(SwapState& s) {
   if (!EmsAllocate(Units(SwapSize(s), kEmsPageSize), s.SwapEmsHandle).ok()) return false;
-  s.SwapInEms = true;
   if (EmsPageFrame(s.SwapFrameSegment).ok()) return true;
   EmsRelease(s.SwapEmsHandle);
-  s.SwapInEms = false;
   return false;
 }
 
@@ -114,7 +112,6 @@ bool PrepareDisk(SwapState& s, const std::string& path) {
   Opened file = CreateSwapFile(path);
   if (!file.status.ok()) return false;
   s.SwapFileHandle = std::move(file.file);
-  s.SwapOnDisk = true;
   return true;
 }
 
@@ -140,7 +137,7 @@ bool SwapOutDisk(SwapState& s) {
   return true;
 }
 
-int SwapInEms(SwapState& s) {
+int SwapInFromEms(SwapState& s) {
   int exitCode = 0;
   for (std::size_t page = 0; exitCode == 0 && page < s.SwapEmsHandle.count; ++page) {
     const ByteSpans pieces = Unit(s, page, kEmsPageSize);
@@ -154,7 +151,7 @@ int SwapInEms(SwapState& s) {
 }
 
 // Each chunk is read aside and checked before any of it is written back.
-int SwapInDisk(SwapState& s) {
+int SwapInFromDisk(SwapState& s) {
   const int fd = s.SwapFileHandle.fd();
   if (!StillNamedBy(fd, s.SwapFilePath)) return kDiskRestoreFailed;
   const ScratchMemory read(kDiskChunk);
@@ -171,12 +168,12 @@ int SwapInDisk(SwapState& s) {
 }
 
 bool SwapOut(SwapState& s) {
-  if (s.SwapInEms) return SwapOutEms(s);
-  return s.SwapOnDisk && SwapOutDisk(s);
+  if (SwapInEms(s)) return SwapOutEms(s);
+  return SwapOnDisk(s) && SwapOutDisk(s);
 }
 
 int SwapIn(SwapState& s) {
-  return s.SwapInEms ? SwapInEms(s) : SwapInDisk(s);
+  return SwapInEms(s) ? SwapInFromEms(s) : SwapInFromDisk(s);
 }
 
 bool ReleaseRegion(const SwapState& s) {
@@ -213,7 +210,7 @@ std::int64_t SwapSize(const SwapState& s) {
 }
 
 bool SwapPrepare(SwapState& s, ByteSpans region, const std::string& path) {
-  if (s.SwapInEms || s.SwapOnDisk) return false;
+  if (SwapInEms(s) || SwapOnDisk(s)) return false;
   s.SwapRegion = Merged(region);
   if (SwapSize(s) <= 0) return false;
   if (s.PreferEms && EmsPresent() && PrepareEms(s)) return true;
@@ -225,20 +222,18 @@ SwapRunResult SwapRunChild(SwapState& s, const std::string& path, const std::str
   s.SwapChecks.clear();
   if (!SwapOut(s)) return run;
   // Pages that would not go leave the child without running, the copy intact.
-  if (ReleaseRegion(s)) run.result = StartResult(RunChild(path, ChildArguments(path, parameters)));
+  if (ReleaseRegion(s)) run.result = StartChild(path, parameters);
   run.exitCode = GrowRegion(s) ? SwapIn(s) : kMemoryRegrowFailed;
   return run;
 }
 
 void SwapRelease(SwapState& s) {
-  if (s.SwapInEms) {
+  if (SwapInEms(s)) {
     EmsRelease(s.SwapEmsHandle);
     s.SwapFrameSegment.Reset();
-    s.SwapInEms = false;
-  } else if (s.SwapOnDisk) {
+  } else if (SwapOnDisk(s)) {
     if (StillNamedBy(s.SwapFileHandle.fd(), s.SwapFilePath)) RemoveFile(s.SwapFilePath);
     s.SwapFileHandle = FileHandle();
-    s.SwapOnDisk = false;
   }
   s.SwapRegion.clear();
   s.SwapChecks.clear();

@@ -3,13 +3,13 @@
 // expanded memory or to a swap file and its pages are given back to the
 // system; when the child has ended they are taken again and the copy comes
 // back byte for byte. Used once per run, in the order SwapPrepare,
-// SwapRunChild, SwapRelease, through the Reader's SwapEntryPoints.
+// SwapRunChild, SwapRelease, through the reader's SwapEntryPoints.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "viewer/reader.h"
+#include "programs/program_state.h"
 
 namespace tome {
 
@@ -38,13 +38,16 @@ void SwapRelease(SwapState& s);
 // the module's own code lies apart with what a session without programs
 // never runs.)
 inline void StartSwapModule(Reader& r) {
-  r.swapEntryPoints = {SwapPrepare, SwapRunChild, SwapRelease};
-  r.swap.PreferEms = true;
+  ProgramState& p = Programs(r);
+  p.swapEntryPoints = {SwapPrepare, SwapRunChild, SwapRelease};
+  p.swap.PreferEms = true;
 }
 // The end of the run, however it ends: whatever is still prepared released.
 inline void SwapExitHandler(Reader& r) {
-  const bool prepared = r.swap.SwapInEms || r.swap.SwapOnDisk;
-  if (prepared && r.swapEntryPoints.SwapRelease != nullptr) r.swapEntryPoints.SwapRelease(r.swap);
+  if (!r.programs) return;
+  ProgramState& p = *r.programs;
+  const bool prepared = SwapInEms(p.swap) || SwapOnDisk(p.swap);
+  if (prepared && p.swapEntryPoints.SwapRelease != nullptr) p.swapEntryPoints.SwapRelease(p.swap);
 }
 
 }  // namespace tome

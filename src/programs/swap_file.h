@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/swap_files.h"
-#include "viewer/reader.h"
+#include "programs/program_state.h"
 
 namespace tome {
 

@@ -9,9 +9,7 @@
 
 #include "console/console.h"
 #include "doc/document.h"
-#include "platform/ems.h"
 #include "platform/files.h"
-#include "platform/swap_files.h"
 #include "platform/printer.h"
 
 namespace tome {
@@ -96,45 +94,10 @@ struct FileSettings {
   Byte FileExistsChoice = 'A';  // what Enter answers for a file that exists: A or O
 };
 
-// Running program lines: the options of the last line read, the result of
-// the last run, and the swap file's name, whose digit goes on from where the
-// previous run left it.
-struct RunState {
-  bool NoPauseOption = false;  // -P: back to the page without "Press any key"
-  bool NoSwapOption = false;   // -S: the child runs with the reader as it is
-  Word RunResult = 0;          // 0 ran; 2 not found; 8 no memory; 1 not swapped; else refused
-  std::string SwapFileTemplate = "btswap1.$$$";
-};
-
-// The swap module: what of the reader a child needs none of, kept outside
-// its memory while the child runs.
-struct SwapState {
-  bool PreferEms = true;                  // try expanded memory before the disk
-  bool SwapInEms = false;                 // EMS pages are allocated for this run
-  bool SwapOnDisk = false;                // the swap file is made and open for this run
-  EmsPages SwapEmsHandle;                 // this run's pages
-  EmsFrame SwapFrameSegment;              // where one of them at a time is seen
-  FileHandle SwapFileHandle;              // the swap file
-  std::string SwapFilePath;               // and its name
-  ByteSpans SwapRegion;                   // the reader's memory that goes out for this run
-  std::vector<std::uint64_t> SwapChecks;  // of each page or chunk as it went out
-};
-
-// How a swapped run went: RunResult, and the exit code when the reader
-// could not be brought back (253 expanded memory, 254 the disk, 255 its
-// memory), 0 when it was.
-struct SwapRunResult {
-  Word result = 1;
-  int exitCode = 0;
-};
-
-// The swap module's three entry points, stored at start-up; none: no swap.
-struct SwapEntryPoints {
-  bool (*SwapPrepare)(SwapState& s, ByteSpans region, const std::string& path) = nullptr;
-  SwapRunResult (*SwapRunChild)(SwapState& s, const std::string& path,
-                                const std::string& parameters) = nullptr;
-  void (*SwapRelease)(SwapState& s) = nullptr;
-};
+// The programs layer's (programs/program_state.h): the reader holds it
+// without knowing what it is, so that no layer below needs the child run
+// and the swap module.
+struct ProgramState;
 
 struct Reader {
   Console console;                   // the screen and the keyboard
@@ -154,9 +117,8 @@ struct Reader {
   PrintSettings print;               // printing's answers carried to the next job
   FileSettings file;                 // file output's answers carried to the next T
   std::unique_ptr<Printer> printer;  // made at the first P
-  RunState run;                      // program lines
-  SwapState swap;                    // the reader swapped out around a child
-  SwapEntryPoints swapEntryPoints;   // how a child run swaps the reader out and in
+  // The programs layer's state, made at its first use (Programs()).
+  std::unique_ptr<ProgramState, void (*)(ProgramState*)> programs{nullptr, nullptr};
   std::vector<std::string> args;     // command-line arguments, without the program name
   bool exitRequested = false;        // the user chose to leave; the loops unwind to main
   int exitCode = 0;                  // what main returns once the loops have unwound

@@ -28,7 +28,7 @@ TEST(ParseProgramLine, OptionsNameAndParameters) {
       {"[X:]]", true, "]", "", false, false},       // the command is at least one character
       {"[X:a]b]shown", true, "a", "", false, false},
       {"[X:Mixed/Case.Sh ARG]", true, "Mixed/Case.Sh", "ARG", false, false},
-      {"[X -P no colon]", false, "", "", true, false},
+      {"[X -P no colon]", false, "", "", false, false},
       {"[X:no bracket", false, "", "", false, false},
       {"[X:]", false, "", "", false, false},
       {"[X -", false, "", "", false, false},
@@ -36,21 +36,19 @@ TEST(ParseProgramLine, OptionsNameAndParameters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    RunState run{true, true};  // cleared by every parse
-    const std::optional<ProgramCommand> parsed = ParseProgramLine(run, c.line);
+    const std::optional<ProgramCommand> parsed = ParseProgramLine(c.line);
     ASSERT_EQ(parsed.has_value(), c.runs);
-    EXPECT_EQ(run.NoPauseOption, c.noPause);
-    EXPECT_EQ(run.NoSwapOption, c.noSwap);
     if (!parsed) continue;
+    EXPECT_EQ(parsed->noPause, c.noPause);
+    EXPECT_EQ(parsed->noSwap, c.noSwap);
     EXPECT_EQ(parsed->name, c.name);
     EXPECT_EQ(parsed->parameters, c.parameters);
   }
 }
 
 TEST(ParseProgramLine, TheParameterTextIsCutToTheCommandTail) {
-  RunState run;
   const std::string long200(200, 'a');
-  const auto parsed = ParseProgramLine(run, "[X:prog " + long200 + "]");
+  const auto parsed = ParseProgramLine("[X:prog " + long200 + "]");
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->parameters, std::string(kMaxParameterText, 'a'));
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "programs/child.h"
 #include "programs/run_support.h"
 #include "viewer/modal.h"
 
@@ -24,10 +25,11 @@ struct RunLine : RunSession {
     Start();
   }
   // Runs the line with the keys queued; what was said on the lent terminal.
+  // The run's result is kept in `result`.
   Lent Run(const std::string& line, std::vector<Key> keys = {}) {
     for (Key k : keys) backend.Push(k);
     backend.lent.clear();
-    RunProgramLine(*reader, line);
+    result = RunProgramLine(*reader, line);
     return backend.lent;
   }
   std::string Centred(int row) const {
@@ -35,6 +37,7 @@ struct RunLine : RunSession {
     text.erase(0, text.find_first_not_of(' '));
     return text.erase(text.find_last_not_of(' ') + 1);
   }
+  std::optional<Word> result;
 };
 
 TEST(RunProgramLine, TheChildRunsOnTheLentTerminalAndTheReaderComesBack) {
@@ -42,7 +45,7 @@ TEST(RunProgramLine, TheChildRunsOnTheLentTerminalAndTheReaderComesBack) {
   s.Program("quiet", "#!/bin/sh\nexit 3\n");
   EXPECT_EQ(s.Run("[X:quiet]label", {Plain('a')}),
             (Lent{"suspend", "clear Executing quiet", "keys", kPrompt, "resume"}));
-  EXPECT_EQ(s.reader->run.RunResult, 0) << "whatever the child's exit status";
+  EXPECT_EQ(s.result, 0) << "whatever the child's exit status";
   EXPECT_EQ(s.backend.Pending(), 0u) << "a key was waited for";
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ") << "the instruction bar";
   EXPECT_EQ(s.Run("[X -P:quiet]"), (Lent{"suspend", "clear Executing quiet", "resume"}));
@@ -82,7 +85,7 @@ TEST(RunProgramLine, AFailureIsToldAndAKeyAwaited) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const Lent lent = s.Run(c.line, {Plain(' ')});
-    EXPECT_EQ(s.reader->run.RunResult, c.result);
+    EXPECT_EQ(s.result, c.result);
     EXPECT_EQ(lent.back(), "resume") << "the reader's screen, for the message";
     EXPECT_EQ(s.Centred(10), c.said ? c.said : "Cannot execute " + garbage + "   Press any key.");
     const std::size_t first = s.Row(10).find_first_not_of(' ');
@@ -97,7 +100,7 @@ TEST(RunProgramLine, NotEnoughMemoryHasItsOwnMessage) {
   s.Program("quiet");
   ScopedEnv huge("TOME_TEST_HUGE", std::string(200 * 1024, 'x'));  // more than one string may hold
   s.Run("[X:quiet]", {Plain(' ')});
-  EXPECT_EQ(s.reader->run.RunResult, 8);
+  EXPECT_EQ(s.result, 8);
   EXPECT_EQ(s.Centred(10), "Not enough memory to run program.");
   EXPECT_EQ(s.Centred(11), "Consider increasing the availability of");
   EXPECT_EQ(s.Centred(12), "either EMS memory or disk space on current drive.");
@@ -109,6 +112,7 @@ TEST(RunProgramLine, ALineWithoutACommandRunsNothing) {
   RunLine s;
   for (const char* line : {"[X no colon]", "[X:no bracket"}) {
     EXPECT_TRUE(s.Run(line).empty()) << line;
+    EXPECT_EQ(s.result, std::nullopt) << line;
   }
 }
 

@@ -62,8 +62,8 @@ TEST(Swap, BothRoutesBringThePatternBack) {
     SwapFixture f(ems);
     Pattern p;
     ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
-    EXPECT_EQ(f.s.SwapInEms, std::string(ems) != "0");
-    EXPECT_EQ(f.s.SwapOnDisk, std::string(ems) == "0");
+    EXPECT_EQ(SwapInEms(f.s), std::string(ems) != "0");
+    EXPECT_EQ(SwapOnDisk(f.s), std::string(ems) == "0");
     EXPECT_EQ(SwapSize(f.s), 57000);
     const SwapRunResult run = SwapRunChild(f.s, "/bin/sh", ChildShell("exit 3"));
     EXPECT_EQ(run.result, 0);
@@ -121,8 +121,8 @@ TEST(Swap, WhichRouteIsPrepared) {
     std::vector<Byte> bytes(c.size);
     const std::string path = std::string(c.path) == "swap" ? f.Path() : c.path;
     EXPECT_EQ(SwapPrepare(f.s, {bytes}, path), c.ems_ || c.disk);
-    EXPECT_EQ(f.s.SwapInEms, c.ems_);
-    EXPECT_EQ(f.s.SwapOnDisk, c.disk);
+    EXPECT_EQ(SwapInEms(f.s), c.ems_);
+    EXPECT_EQ(SwapOnDisk(f.s), c.disk);
     SwapRelease(f.s);
   }
 }
@@ -161,7 +161,7 @@ TEST(Swap, AStoreChangedWhileTheChildRuns) {
     Pattern p;
     ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
     const std::string store =
-        f.s.SwapInEms ? "/proc/$PPID/fd/" + std::to_string(f.s.SwapEmsHandle.memory.fd())
+        SwapInEms(f.s) ? "/proc/$PPID/fd/" + std::to_string(f.s.SwapEmsHandle.memory.fd())
                       : "'" + f.Path() + "'";
     std::string script = c.damage;
     for (std::size_t at; (at = script.find("STORE")) != std::string::npos;) {
@@ -234,15 +234,14 @@ TEST(SwapReader, TheReaderComesBackAsItWasUnlessMinusS) {
     const std::vector<Byte> text(r.doc.text, r.doc.text + r.doc.textSize);
     const DocHeader header = *r.doc.header;
     const std::vector<Cell> screen = r.console.cells;
-    RunProgramLine(r, c.line);
-    EXPECT_EQ(r.run.RunResult, 0);
+    EXPECT_EQ(RunProgramLine(r, c.line), 0);
     const std::string fds = s.Output("fds");
     for (const char* store : {"memfd:tome-ems", "btswap1.$$$"}) {
       EXPECT_EQ(fds.find(store) != std::string::npos, std::string(c.store) == store) << store;
     }
     EXPECT_TRUE(std::equal(text.begin(), text.end(), r.doc.text));
     EXPECT_EQ(std::memcmp(&header, r.doc.header, sizeof header), 0);
-    EXPECT_FALSE(r.swap.SwapInEms || r.swap.SwapOnDisk) << "released";
+    EXPECT_FALSE(SwapInEms(Programs(r).swap) || SwapOnDisk(Programs(r).swap)) << "released";
     DrawInstructionBar(r);
     RedrawPage(r);
     EXPECT_EQ(r.console.cells, screen);
@@ -257,14 +256,14 @@ TEST(SwapReader, AStoreThatCannotComeBackEndsTheReaderWithTheTerminalStillLent) 
   EXPECT_TRUE(r.exitRequested);
   EXPECT_EQ(r.exitCode, kDiskRestoreFailed);
   EXPECT_EQ(s.backend.lent, (std::vector<std::string>{"suspend", "clear Executing damage"}));
-  EXPECT_FALSE(r.swap.SwapOnDisk);
+  EXPECT_FALSE(SwapOnDisk(Programs(r).swap));
   EXPECT_FALSE(fs::exists(s.swap.Path())) << "the swap file does not outlive the run";
 }
 
 TEST(SwapReader, TheExitHandlerReleasesWhatIsPrepared) {
   SwappedReader s("0");
   Reader& r = *s.reader;
-  ASSERT_TRUE(SwapPrepare(r.swap, ReaderSwapRegion(r), s.swap.Path()));
+  ASSERT_TRUE(SwapPrepare(Programs(r).swap, ReaderSwapRegion(r), s.swap.Path()));
   EXPECT_TRUE(fs::exists(s.swap.Path()));
   SwapExitHandler(r);
   EXPECT_FALSE(fs::exists(s.swap.Path()));
@@ -273,12 +272,11 @@ TEST(SwapReader, TheExitHandlerReleasesWhatIsPrepared) {
 TEST(SwapReader, AFailedSwapOutIsTold) {
   SwappedReader s("4096");
   Reader& r = *s.reader;
-  r.swapEntryPoints.SwapRunChild = [](SwapState&, const std::string&, const std::string&) {
+  Programs(r).swapEntryPoints.SwapRunChild = [](SwapState&, const std::string&, const std::string&) {
     return SwapRunResult{};
   };
   s.backend.PushKey(' ');
-  RunProgramLine(r, "[X:fds]");
-  EXPECT_EQ(r.run.RunResult, 1);
+  EXPECT_EQ(RunProgramLine(r, "[X:fds]"), 1);
   const std::string row = s.Row(10);
   EXPECT_NE(row.find("Cannot execute "), std::string::npos) << row;
 }

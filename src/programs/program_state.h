@@ -1,0 +1,73 @@
+// What the programs layer keeps in a reader: the swap file's name from one
+// run to the next, what the swap module holds for the run in progress, and
+// how a run swaps the reader out and in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ems.h"
+#include "platform/files.h"
+#include "platform/swap_files.h"
+#include "programs/child.h"
+#include "viewer/reader.h"
+
+namespace tome {
+
+// The swap file's name, whose digit goes on from where the previous run
+// left it.
+struct RunState {
+  std::string SwapFileTemplate = "btswap1.$$$";
+};
+
+// The swap module: what of the reader a child needs none of, kept outside
+// its memory while the child runs. A route is prepared while its handle or
+// file is open.
+struct SwapState {
+  bool PreferEms = true;                  // try expanded memory before the disk
+  EmsPages SwapEmsHandle;                 // this run's pages
+  EmsFrame SwapFrameSegment;              // where one of them at a time is seen
+  FileHandle SwapFileHandle;              // the swap file
+  std::string SwapFilePath;               // and its name
+  ByteSpans SwapRegion;                   // the reader's memory that goes out for this run
+  std::vector<std::uint64_t> SwapChecks;  // of each page or chunk as it went out
+};
+
+inline bool SwapInEms(const SwapState& s) {
+  return s.SwapEmsHandle.memory.open();
+}
+inline bool SwapOnDisk(const SwapState& s) {
+  return s.SwapFileHandle.open();
+}
+
+// How a swapped run went: the run's result, and the exit code when the
+// reader could not be brought back (253 expanded memory, 254 the disk, 255
+// its memory), 0 when it was.
+struct SwapRunResult {
+  Word result = kRunNotSwapped;
+  int exitCode = 0;
+};
+
+// The swap module's three entry points, stored at start-up; none: no swap.
+struct SwapEntryPoints {
+  bool (*SwapPrepare)(SwapState& s, ByteSpans region, const std::string& path) = nullptr;
+  SwapRunResult (*SwapRunChild)(SwapState& s, const std::string& path,
+                                const std::string& parameters) = nullptr;
+  void (*SwapRelease)(SwapState& s) = nullptr;
+};
+
+struct ProgramState {
+  RunState run;                     // program lines
+  SwapState swap;                   // the reader swapped out around a child
+  SwapEntryPoints swapEntryPoints;  // how a child run swaps the reader out and in
+};
+
+// The reader's, made at the first use. (Inline, as start-up and the end of
+// every run reach it and the layer's own code lies apart.)
+inline ProgramState& Programs(Reader& r) {
+  if (!r.programs) r.programs = {new ProgramState, [](ProgramState* p) { delete p; }};
+  return *r.programs;
+}
+
+}  // namespace tome
