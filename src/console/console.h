@@ -113,7 +113,6 @@ struct Console {
   int ScreenRows = 25;       // rows of the cell buffer
   std::vector<Cell> cells;   // kScreenCols x ScreenRows, row after row
   bool MonoDisplay = false;  // the back end shows no colours
-  Byte CursorStartLine = 6;  // the visible cursor's shape starts here
   bool blinkOff = false;     // true: attribute bit 7 is a bright background
 
   // Hardware cursor: absolute, 1-based; shape (0,0) is hidden.
@@ -141,7 +140,6 @@ struct Console {
   int PopupDepth = 0;
   // Opens refused while the stack was full; their closes are no-ops.
   int PopupOverflow = 0;
-  Byte ShadowFg = 3, ShadowBg = 0;
 
   // Line editor.
   bool InsertMode = true;
@@ -189,6 +187,8 @@ int CursorRow(const Console& c);
 void ReadCursor(const Console& c, Byte& col, Byte& row, Byte& startLine, Byte& endLine);
 void PlaceCursor(Console& c, int col, int row);
 void SetCursorShape(Console& c, Byte startLine, Byte endLine);
+// Where the visible cursor's shape starts: the underline of the display.
+Byte CursorStartLine(const Console& c);
 void CursorOn(Console& c);
 void CursorOff(Console& c);
 

@@ -37,13 +37,15 @@ std::string OneChar(Byte ch) {
   return std::string(1, static_cast<char>(ch));
 }
 
+constexpr Byte kShadowFg = 3, kShadowBg = 0;
+
 bool HasShadow(int left, Byte style) {
   return style >= 5 && style <= 9 && left > 1;
 }
 
 void DrawShadow(Console& c, int left, int top, int right, int bottom) {
   auto shade = [&c](int col, int row) {
-    WriteFgBg(c, col, row, c.ShadowFg, c.ShadowBg, OneChar(ReadScreenChar(c, col, row)));
+    WriteFgBg(c, col, row, kShadowFg, kShadowBg, OneChar(ReadScreenChar(c, col, row)));
   };
   for (int row = top + 1; row <= bottom + 1; ++row) shade(left - 1, row);
   for (int col = left; col <= right - 1; ++col) shade(col, bottom + 1);

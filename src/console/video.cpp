@@ -40,11 +40,8 @@ void InitConsole(Console& c, Backend& backend) {
   c.backend = &backend;
   c.MonoDisplay = !backend.Colour();
   ResetScreen(c, backend.Rows());
-  c.ShadowFg = 3;
-  c.ShadowBg = 0;
-  c.CursorStartLine = c.MonoDisplay ? 12 : 6;
   PlaceCursor(c, 1, 1);
-  SetCursorShape(c, c.CursorStartLine, c.CursorStartLine + 1);
+  CursorOn(c);
   c.CurrentAttr = CellAt(c, 1, 1).attr & 0x7F;
   for (auto& record : c.PopupStack) record.reset();
   c.PopupDepth = 0;
@@ -205,8 +202,12 @@ void SetCursorShape(Console& c, Byte startLine, Byte endLine) {
   c.cursorEnd = endLine;
 }
 
+Byte CursorStartLine(const Console& c) {
+  return c.MonoDisplay ? 12 : 6;
+}
+
 void CursorOn(Console& c) {
-  SetCursorShape(c, c.CursorStartLine, c.CursorStartLine + 1);
+  SetCursorShape(c, CursorStartLine(c), CursorStartLine(c) + 1);
 }
 
 void CursorOff(Console& c) {

@@ -39,8 +39,7 @@ int WriteClipped(Reader& r, int col, int row, Byte attr, std::string_view text) 
   return col + static_cast<int>(text.size());
 }
 
-void ShowHelpLine(Reader& r, int row, Byte fg, Byte bg) {
-  std::string_view rest = r.LineBuffer;
+void ShowHelpLine(Reader& r, std::string_view rest, int row, Byte fg, Byte bg) {
   int col = 2;
   const std::size_t colon = rest.find(':');
   if (colon != std::string_view::npos) {
@@ -65,8 +64,7 @@ void ShowHelpFile(Reader& r, std::FILE* f) {
   const std::vector<std::string> lines =
       f != nullptr ? HelpLines(ReadHelpFile(f), rows - 4) : std::vector<std::string>();
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    r.LineBuffer = lines[n];
-    ShowHelpLine(r, static_cast<int>(n) + 3, fg, bg);
+    ShowHelpLine(r, lines[n], static_cast<int>(n) + 3, fg, bg);
   }
   WriteCentred(r, 1, kScreenCols, rows, MakeAttr(kKeyNameFg, bg), " Press any key ");
 }

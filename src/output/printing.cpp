@@ -84,12 +84,15 @@ struct PrintJob {
   Word PageNumber = 1;
   int LinesOnPage = 0;
   bool PausePerPage = false;
-  const PrinterCodes* codes = &kEpsonCodes;
   std::string pending;   // bytes not yet handed to the printer
   bool lost = false;     // the printer lost the job
   bool ended = false;    // N at "Continue with next page": nothing more goes
   bool stopped = false;  // a stop request came during a question
 };
+
+const PrinterCodes& Codes(const PrintJob& job) {
+  return job.HpPrinter ? kHpCodes : kEpsonCodes;
+}
 
 void SendPending(PrintJob& job) {
   if (!job.lost && !job.pending.empty()) job.lost = !job.printer.Send(job.pending);
@@ -112,11 +115,6 @@ void ShowPrinting(Reader& r) {
 void ReportPrinterNotReady(Reader& r) {
   ConsoleWrite(r.console, "\a");
   ShowMessage(r, "Printer not ready");
-}
-
-void SetPrinterCodes(PrintJob& job) {
-  job.PageLength = kDefaultPageLength;
-  job.codes = job.HpPrinter ? &kHpCodes : &kEpsonCodes;
 }
 
 void PrintPageHeader(PrintJob& job) {
@@ -157,7 +155,7 @@ std::optional<Byte> AltLineChar(Byte c) {
 
 std::optional<std::string_view> EmphasisSequenceFor(const PrintJob& job, Byte c) {
   for (const EmphasisSequence& e : kEmphasisSequences) {
-    if (e.code == c) return job.codes->*e.sequence;
+    if (e.code == c) return Codes(job).*e.sequence;
   }
   return std::nullopt;
 }
@@ -226,7 +224,7 @@ void FinishLastPage(PrintJob& job) {
 }
 
 JobEnd RunJob(PrintJob& job) {
-  PrintCode(job, job.codes->PrinterInit);
+  PrintCode(job, Codes(job).PrinterInit);
   if (!job.HpPrinter) Send(job, std::string(1, static_cast<char>(job.PageLength)));
   job.LinesOnPage = 0;
   job.PageNumber = 1;
@@ -292,7 +290,6 @@ bool AskPrinterType(PrintJob& job) {
 // (Esc at one that takes it, or a stop).
 bool AskJobQuestions(PrintJob& job) {
   if (!AskPrinterType(job)) return false;
-  SetPrinterCodes(job);
   if (!AskRangeAndLength(job)) return false;
   DrawInstructionBar(job.r);
   return !AskYesNo(job.r, "Pause after each page", job.PausePerPage).stops() &&

@@ -87,13 +87,13 @@ void ShowSectionTitle(Reader& r, int k) {
   const int titleLength = static_cast<int>(Header(r).DocTitle.view().size());
   int start = titleLength + 3;
   const int end = r.help.HelpFileFound ? kTitleRoomEndWithHelp : kTitleRoomEnd;
-  r.LineBuffer = TrimBlanks(SectionTitle(r, k));
-  const int length = static_cast<int>(r.LineBuffer.size());
+  const std::string title(TrimBlanks(SectionTitle(r, k)));
+  const int length = static_cast<int>(title.size());
   if (length + start >= end - 1 && titleLength >= 10) --start;
   // The bar afresh first: a title too long for its room runs on over the
   // right end, and none may stay behind once a shorter one stands there.
   DrawTitleBar(r);
-  WriteCentred(r, start, end, 1, r.colours.BarAttr, "\x15-" + r.LineBuffer);
+  WriteCentred(r, start, end, 1, r.colours.BarAttr, "\x15-" + title);
 }
 
 void ShowMessage(Reader& r, std::string_view text) {

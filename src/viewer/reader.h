@@ -106,7 +106,6 @@ struct Reader {
   ViewState view;                    // position, block, bookmark
   ColourState colours;               // the colour scheme in force
   StartupState start;                // what start-up found
-  std::string LineBuffer;            // shared line buffer; holds the section title being shown
   std::string MarginText;            // LeftMargin blanks put before every ordinary line
   bool DrawPastEnd = false;          // set while the menu draws its screen past LineCount
   Byte MenuSelection = 1;            // the section menu's current entry

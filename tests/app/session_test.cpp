@@ -28,7 +28,7 @@ void ExpectScreenGivenBack(const Session& s) {
   }
   EXPECT_EQ(r.console.cursorCol, 1);
   EXPECT_EQ(r.console.cursorRow, 1);
-  EXPECT_EQ(r.console.cursorStart, r.console.CursorStartLine);
+  EXPECT_EQ(r.console.cursorStart, CursorStartLine(r.console));
   EXPECT_FALSE(r.console.blinkOff);
   EXPECT_EQ(s.backend.shutdowns, 1);
 }

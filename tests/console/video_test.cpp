@@ -22,8 +22,6 @@ TEST_F(VideoTest, StartsOnABlankWholeScreenWithAnUnderlineCursor) {
   EXPECT_EQ(c.cursorEnd, 7);
   EXPECT_EQ(c.CurrentAttr, 0x07);
   EXPECT_EQ(c.PopupDepth, 0);
-  EXPECT_EQ(c.ShadowFg, 3);
-  EXPECT_EQ(c.ShadowBg, 0);
   EXPECT_TRUE(c.InsertMode);
 }
 
