@@ -29,5 +29,4 @@ std::optional<ProgramCommand> ParseProgramLine(std::string_view line);
 // dropped, "" an empty argument). Nothing else is special.
 std::vector<std::string> SplitArguments(std::string_view parameters);
 
-
 }  // namespace tome

@@ -116,11 +116,12 @@ struct Reader {
   PrintSettings print;               // printing's answers carried to the next job
   FileSettings file;                 // file output's answers carried to the next T
   std::unique_ptr<Printer> printer;  // made at the first P
-  // The programs layer's state, made at its first use (Programs()).
-  std::unique_ptr<ProgramState, void (*)(ProgramState*)> programs{nullptr, nullptr};
   std::vector<std::string> args;     // command-line arguments, without the program name
   bool exitRequested = false;        // the user chose to leave; the loops unwind to main
   int exitCode = 0;                  // what main returns once the loops have unwound
+
+  // The programs layer's state, made at its first use (Programs()).
+  std::unique_ptr<ProgramState, void (*)(ProgramState*)> programs{nullptr, nullptr};
 };
 
 inline const DocHeader& Header(const Reader& r) {

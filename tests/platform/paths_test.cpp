@@ -23,9 +23,9 @@ TEST(IsRegularFile, LinksAreFollowedAndNothingElseCounts) {
     const char* name;
     bool regular;
   } cases[] = {
-      {"file", true},       {"empty", true},      {"to-file", true},  {"folder", false},
-      {"to-folder", false}, {"fifo", false},      {"dangling", false}, {"missing", false},
-      {"file/", false},  // a file is no folder
+      {"file", true},      {"empty", true},      {"to-file", true},
+      {"folder", false},   {"to-folder", false}, {"fifo", false},
+      {"dangling", false}, {"missing", false},   {"file/", false},  // a file is no folder
   };
   for (const auto& c : cases) EXPECT_EQ(IsRegularFile(dir / c.name), c.regular) << c.name;
   EXPECT_FALSE(IsRegularFile("/dev/null"));

@@ -162,7 +162,7 @@ TEST(Swap, AStoreChangedWhileTheChildRuns) {
     ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
     const std::string store =
         SwapInEms(f.s) ? "/proc/$PPID/fd/" + std::to_string(f.s.SwapEmsHandle.memory.fd())
-                      : "'" + f.Path() + "'";
+                       : "'" + f.Path() + "'";
     std::string script = c.damage;
     for (std::size_t at; (at = script.find("STORE")) != std::string::npos;) {
       script.replace(at, 5, store);
@@ -272,9 +272,8 @@ TEST(SwapReader, TheExitHandlerReleasesWhatIsPrepared) {
 TEST(SwapReader, AFailedSwapOutIsTold) {
   SwappedReader s("4096");
   Reader& r = *s.reader;
-  Programs(r).swapEntryPoints.SwapRunChild = [](SwapState&, const std::string&, const std::string&) {
-    return SwapRunResult{};
-  };
+  Programs(r).swapEntryPoints.SwapRunChild = [](SwapState&, const std::string&,
+                                                const std::string&) { return SwapRunResult{}; };
   s.backend.PushKey(' ');
   EXPECT_EQ(RunProgramLine(r, "[X:fds]"), 1);
   const std::string row = s.Row(10);
