@@ -74,7 +74,8 @@ BuildResult BuildManual(std::string_view source) {
   r.warnings = Warnings(m, r.figures);
   if (layout.firstOver != SIZE_MAX)
     r.errors.push_back({LineAt(m, layout.firstOver).sourceLine, 0,
-                        "the coded text passes 65535 bytes here (" +
+                        "the coded text passes " + std::to_string(kMaxTextBytes) +
+                            " bytes here (" +
                             std::to_string(layout.text.size()) + " bytes in all, " +
                             std::to_string(layout.text.size() - kMaxTextBytes) + " over)"});
   return r;

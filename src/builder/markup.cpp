@@ -21,15 +21,6 @@ constexpr Tag kByteTags[] = {{U"b", kBoldOn},     {U"/b", kBoldOff},    {U"i", k
                              {U"/i", kItalicOff}, {U"u", kUnderlineOn}, {U"/u", kUnderlineOff},
                              {U"ff", kFormFeed}};
 
-// Glyphs a painted line may use for the bytes that are codes in text lines.
-struct Glyph {
-  char32_t c;
-  Byte byte;
-};
-constexpr Glyph kCodeGlyphs[] = {{0x2665, 0x03}, {0x2666, 0x04}, {0x2663, 0x05},
-                                 {0x2660, 0x06}, {0x25CB, 0x09}, {0x2640, 0x0C},
-                                 {0x266A, 0x0D}, {0x25BA, 0x10}, {0x25C4, 0x11}};
-
 std::string HexByte(Byte b) {
   char buf[4];
   std::snprintf(buf, sizeof buf, "%02Xh", b);
@@ -147,8 +138,7 @@ bool PaintTag(const MarkupSpan& s, std::size_t& i, Byte& attr, std::vector<Cell>
 
 void PaintedChar(const MarkupSpan& s, char32_t c, std::size_t i, Byte attr,
                  std::vector<Cell>& cells, Faults& faults) {
-  for (const Glyph& g : kCodeGlyphs)
-    if (g.c == c) return cells.push_back({g.byte, attr});
+  if (std::optional<Byte> code = CodeByteFromGlyph(c)) return cells.push_back({*code, attr});
   std::string form;
   if (!CharBytes(s, c, i, form, faults)) return cells.push_back({kStandIn, attr});
   for (char b : form) cells.push_back({static_cast<Byte>(b), attr});

@@ -114,13 +114,15 @@ void WriteFgBg(Console& c, int col, int row, Byte fg, Byte bg, std::string_view 
   WriteAt(c, col, row, MakeAttr(fg, bg), text.substr(0, kScreenCols));
 }
 
-void WriteCentredFgBg(Console& c, int left, int right, int row, Byte fg, Byte bg,
-                      std::string_view text) {
-  text = text.substr(0, kScreenCols);
+void WriteCentred(Console& c, int left, int right, int row, Byte attr, std::string_view text) {
   const int width = right - left + 1;
   const int length = static_cast<int>(text.size());
-  const int col = length >= width ? left : left + (width - length) / 2;
-  WriteFgBg(c, col, row, fg, bg, text);
+  WriteAt(c, length >= width ? left : left + (width - length) / 2, row, attr, text);
+}
+
+void WriteCentredFgBg(Console& c, int left, int right, int row, Byte fg, Byte bg,
+                      std::string_view text) {
+  WriteCentred(c, left, right, row, MakeAttr(fg, bg), text.substr(0, kScreenCols));
 }
 
 // ---- Rectangles ----

@@ -85,7 +85,7 @@ TEST(Parse, DirectivesFillTheSettings) {
   EXPECT_EQ(m.menuStyle, 7);
   EXPECT_EQ(m.headings, (std::vector<std::string>{"One", ""}));
   EXPECT_EQ(m.infos, (std::vector<std::string>{"I"}));
-  EXPECT_EQ(m.output, 3);
+  EXPECT_EQ(m.output, OutputPermission::Block);
   EXPECT_EQ(m.maxBlockLines, 25);
   EXPECT_EQ(m.pageBreak, 0x1F);
   EXPECT_EQ(m.lines[0].bytes, "x\x1F");
