@@ -333,7 +333,8 @@ void AddMenuLine(ParseContext& c, ManualLine line) {
   std::vector<ManualLine>& lines = c.manual.menuLines;
   if (lines.size() == kMaxMenuScreenLines)
     Refuse(c, 0, "more than " + std::to_string(kMaxMenuScreenLines) + " menu-screen lines");
-  if (lines.size() <= kMaxMenuScreenLines) lines.push_back(std::move(line));  // one past the limit: told once
+  if (lines.size() <= kMaxMenuScreenLines)
+    lines.push_back(std::move(line));  // one past the limit: told once
 }
 
 }  // namespace

@@ -129,8 +129,10 @@ std::string Settings(const DocHeader& h) {
   for (std::size_t i = 1; i <= h.InfoLineCount; ++i) put(true, "@info " + Plain(InfoLineAt(h, i)));
   constexpr const char* kOutputs[] = {"none", "print", "file", "block"};
   const OutputPermission p = PermissionOf(h);
-  std::string block = p == OutputPermission::Block ? " " + std::to_string(h.MaxBlockLines.get()) : "";
-  put(p <= OutputPermission::Block, std::string("@output ") + kOutputs[h.OutputPermission & 3] + block);
+  std::string block =
+      p == OutputPermission::Block ? " " + std::to_string(h.MaxBlockLines.get()) : "";
+  put(p <= OutputPermission::Block,
+      std::string("@output ") + kOutputs[h.OutputPermission & 3] + block);
   put(h.PageBreakChar != 0x1E, "@pagebreak " + Hex(h.PageBreakChar));
   return out;
 }

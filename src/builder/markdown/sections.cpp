@@ -3,7 +3,7 @@
 // all, and the settings that the title gives.
 #include <algorithm>
 
-#include "builder/markdown_layout.h"
+#include "builder/markdown/layout.h"
 
 namespace tome::md {
 
