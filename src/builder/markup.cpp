@@ -89,50 +89,63 @@ const Tag* FindByteTag(std::u32string_view name) {
   return nullptr;
 }
 
+// The markup at chars[i] == '{': a literal brace ("{{"), a tag by its
+// name, or nothing readable, when the rest of the line is lost.
+struct Markup {
+  enum Kind { Brace, Named, Unreadable } kind;
+  std::u32string_view name;
+  std::size_t at;  // the index of its '{', which a fault names
+};
+
+// Moves i past the markup.
+Markup ReadMarkup(const MarkupSpan& s, std::size_t& i, Faults& faults) {
+  const std::size_t at = i;
+  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{')
+    return i += 2, Markup{Markup::Brace, {}, at};
+  std::u32string_view name;
+  std::size_t end;
+  if (!ReadTag(s.chars, i, name, end, faults)) return {Markup::Unreadable, {}, at};
+  i = end + 1;
+  return {Markup::Named, name, at};
+}
+
+// A tag of a letter and two hex digits, as {xHH} and {aHH}.
+bool HexTag(std::u32string_view name, char32_t letter, Byte& value) {
+  return name.size() == 3 && name[0] == letter && ParseHexByte(name.substr(1), value);
+}
+
 // The markup at i, moving i past it; false when the rest of the line cannot
 // be read.
 bool TextTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Faults& faults) {
-  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
-    bytes += '{';
-    i += 2;
-    return true;
-  }
-  std::u32string_view name;
-  std::size_t end;
-  if (!ReadTag(s.chars, i, name, end, faults)) return false;
+  const Markup m = ReadMarkup(s, i, faults);
   Byte b = 0;
-  if (name == U"pb") {
+  if (m.kind == Markup::Unreadable) return false;
+  if (m.kind == Markup::Brace)
+    bytes += '{';
+  else if (m.name == U"pb")
     bytes += static_cast<char>(s.pageBreak);
-  } else if (const Tag* t = FindByteTag(name)) {
+  else if (const Tag* t = FindByteTag(m.name))
     bytes += static_cast<char>(t->byte);
-  } else if (name.size() == 3 && name[0] == U'x' && ParseHexByte(name.substr(1), b)) {
-    PutTextByte(b, i, s.pageBreak, bytes, faults);
-  } else {
-    UnknownTag(faults, i, name, "");
-  }
-  i = end + 1;
+  else if (HexTag(m.name, U'x', b))
+    PutTextByte(b, m.at, s.pageBreak, bytes, faults);
+  else
+    UnknownTag(faults, m.at, m.name, "");
   return true;
 }
 
 bool PaintTag(const MarkupSpan& s, std::size_t& i, Byte& attr, std::vector<Cell>& cells,
               Faults& faults) {
-  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
-    cells.push_back({'{', attr});
-    i += 2;
-    return true;
-  }
-  std::u32string_view name;
-  std::size_t end;
-  if (!ReadTag(s.chars, i, name, end, faults)) return false;
+  const Markup m = ReadMarkup(s, i, faults);
   Byte b = 0;
-  bool hex = name.size() == 3 && ParseHexByte(name.substr(1), b);
-  if (hex && name[0] == U'a')
+  if (m.kind == Markup::Unreadable) return false;
+  if (m.kind == Markup::Brace)
+    cells.push_back({'{', attr});
+  else if (HexTag(m.name, U'a', b))
     attr = b;
-  else if (hex && name[0] == U'x')
+  else if (HexTag(m.name, U'x', b))
     cells.push_back({b, attr});
   else
-    UnknownTag(faults, i, name, " in a painted line");
-  i = end + 1;
+    UnknownTag(faults, m.at, m.name, " in a painted line");
   return true;
 }
 
@@ -145,20 +158,15 @@ void PaintedChar(const MarkupSpan& s, char32_t c, std::size_t i, Byte attr,
 }
 
 bool LiteralTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Faults& faults) {
-  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
-    bytes += '{';
-    i += 2;
-    return true;
-  }
-  std::u32string_view name;
-  std::size_t end;
-  if (!ReadTag(s.chars, i, name, end, faults)) return false;
+  const Markup m = ReadMarkup(s, i, faults);
   Byte b = 0;
-  if (name.size() == 3 && name[0] == U'x' && ParseHexByte(name.substr(1), b))
+  if (m.kind == Markup::Unreadable) return false;
+  if (m.kind == Markup::Brace)
+    bytes += '{';
+  else if (HexTag(m.name, U'x', b))
     bytes += static_cast<char>(b);
   else
-    UnknownTag(faults, i, name, " in a @literal line");
-  i = end + 1;
+    UnknownTag(faults, m.at, m.name, " in a @literal line");
   return true;
 }
 
