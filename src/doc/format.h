@@ -141,6 +141,7 @@ std::string_view InfoLineAt(const DocHeader& h, std::size_t i);
 // Line markers and codes.
 constexpr Byte kRunWithAttrs = 0x1B;
 constexpr Byte kRunWithoutAttrs = 0x00;
+constexpr std::size_t kMaxRunCount = 255;  // a run's count is one byte
 constexpr Byte kLiteralMark = 0x01;
 constexpr Byte kLineEnd = 0x0D;
 constexpr Byte kTab = 0x09;
