@@ -48,13 +48,11 @@ void RepeatFind(Reader& r) {
 }
 
 void PrintKey(Reader& r) {
-  const Byte permission = Header(r).OutputPermission;
-  if (permission >= 1 && permission <= 3) PrintText(r);
+  if (MayPrint(PermissionOf(Header(r)))) PrintText(r);
 }
 
 void ToFileKey(Reader& r) {
-  const Byte permission = Header(r).OutputPermission;
-  if (permission == 2 || permission == 3) SendToFile(r);
+  if (MaySave(PermissionOf(Header(r)))) SendToFile(r);
 }
 
 bool HasMenu(const Reader& r) {

@@ -74,7 +74,7 @@ BuildResult BuildManual(std::string_view source) {
   r.warnings = Warnings(m, r.figures);
   if (layout.firstOver != SIZE_MAX)
     r.errors.push_back({LineAt(m, layout.firstOver).sourceLine, 0,
-                        "the coded text passes 65535 bytes here (" +
+                        "the coded text passes " + std::to_string(kMaxTextBytes) + " bytes here (" +
                             std::to_string(layout.text.size()) + " bytes in all, " +
                             std::to_string(layout.text.size() - kMaxTextBytes) + " over)"});
   return r;
@@ -87,10 +87,12 @@ std::string FormatDiagnostic(std::string_view file, const Diagnostic& d) {
   return EscapeControls(s + ": " + d.message);
 }
 
-std::string FormatUnshown(std::string_view file, const Diagnostics& d) {
-  if (d.unshown() == 0) return "";
-  return EscapeControls(std::string(file)) + ": " + std::to_string(d.unshown()) +
-         " more errors not shown\n";
+std::string FormatDiagnostics(std::string_view file, const Diagnostics& d, std::string_view kind) {
+  std::string s;
+  for (const Diagnostic& x : d) s += FormatDiagnostic(file, x) + "\n";
+  if (d.unshown() == 0) return s;
+  return s + EscapeControls(std::string(file)) + ": " + std::to_string(d.unshown()) + " more " +
+         std::string(kind) + " not shown\n";
 }
 
 std::string FormatFigures(const Figures& f) {

@@ -32,8 +32,9 @@ BuildResult BuildManual(std::string_view source);
 // escaped.
 std::string FormatDiagnostic(std::string_view file, const Diagnostic& d);
 
-// "FILE: N more errors not shown" and a line end, or nothing when all were.
-std::string FormatUnshown(std::string_view file, const Diagnostics& d);
+// Every diagnostic as FormatDiagnostic gives it, a line each, then "FILE: N
+// more KIND not shown" when some were left out.
+std::string FormatDiagnostics(std::string_view file, const Diagnostics& d, std::string_view kind);
 
 // The `name: value` lines of --check.
 std::string FormatFigures(const Figures& f);

@@ -11,7 +11,7 @@
 #include "builder/cp437.h"
 #include "builder/dump.h"
 #include "builder/files.h"
-#include "builder/markdown.h"
+#include "builder/input.h"
 #include "builder/slot_file.h"
 
 namespace tome {
@@ -32,7 +32,8 @@ constexpr const char* kUsageText =
 struct Request {
   std::string mode;  // "build", "check", "dump", "source", "help", "version"
   std::string input, output;
-  bool markdown = false, strict = false;
+  std::string format;  // the input format an option chose, "" for none
+  bool strict = false;
 };
 
 bool TakesValue(const std::string& a) {
@@ -45,8 +46,10 @@ bool ParseArgs(const std::vector<std::string>& args, Request& r) {
     if (TakesValue(a) && i + 1 == args.size()) return false;
     if (a == "-o") {
       r.output = args[++i];
-    } else if (a == "--markdown" || a == "--strict") {
-      (a == "--markdown" ? r.markdown : r.strict) = true;
+    } else if (IsInputFormatOption(a)) {
+      r.format = a.substr(2);
+    } else if (a == "--strict") {
+      r.strict = true;
     } else if (TakesValue(a)) {
       if (!r.mode.empty() || !r.input.empty()) return false;
       r.mode = a.substr(2);
@@ -71,38 +74,40 @@ int Fail(std::ostream& err, const std::string& message) {
   return kRefused;
 }
 
-bool IsMarkdown(const Request& q) {
-  return q.markdown || IsMarkdownName(q.input);
+const InputFormat* InputFormatOf(const Request& q) {
+  return FindInputFormat(q.format, q.input);
 }
 
-void PrintWarnings(const std::string& file, const Diagnostics& w, std::ostream& err) {
-  for (const Diagnostic& d : w) err << FormatDiagnostic(file, d) << "\n";
-  if (w.unshown() > 0)
-    err << EscapeControls(file) << ": " << w.unshown() << " more warnings not shown\n";
+void Print(const Request& q, const Diagnostics& d, std::string_view kind, std::ostream& err) {
+  err << FormatDiagnostics(q.input, d, kind);
 }
 
-// What the Markdown conversion changed is told in every mode.
-BuildResult FromMarkdown(const Request& q, std::string_view text, std::ostream& err) {
-  MarkdownBuild b = BuildMarkdown(text, {q.input, q.strict});
-  PrintWarnings(q.input, b.warnings, err);
+// What a conversion changed is told in every mode.
+BuildResult FromInput(const Request& q, const InputFormat& f, std::string_view text,
+                      std::ostream& err) {
+  ConvertedBuild b = BuildConverted(f.convert(text, {q.input, q.strict}));
+  Print(q, b.warnings, "warnings", err);
   return std::move(b.build);
+}
+
+BuildResult FromText(const Request& q, std::string_view text, std::ostream& err) {
+  const InputFormat* f = InputFormatOf(q);
+  return f != nullptr ? FromInput(q, *f, text, err) : BuildManual(text);
 }
 
 // Reads and builds the source; prints its refusals. Null when unreadable.
 std::unique_ptr<BuildResult> Build(const Request& q, std::ostream& err) {
   std::string text, error;
   if (!ReadWholeFile(q.input, kMaxSourceBytes, text, error)) return Fail(err, error), nullptr;
-  auto r =
-      std::make_unique<BuildResult>(IsMarkdown(q) ? FromMarkdown(q, text, err) : BuildManual(text));
-  for (const Diagnostic& d : r->errors) err << FormatDiagnostic(q.input, d) << "\n";
-  err << FormatUnshown(q.input, r->errors);
+  auto r = std::make_unique<BuildResult>(FromText(q, text, err));
+  Print(q, r->errors, "errors", err);
   return r;
 }
 
 int Check(const Request& q, std::ostream& out, std::ostream& err) {
   std::unique_ptr<BuildResult> r = Build(q, err);
   if (!r) return kRefused;
-  for (const Diagnostic& d : r->warnings) err << FormatDiagnostic(q.input, d) << "\n";
+  Print(q, r->warnings, "warnings", err);
   out << FormatFigures(r->figures);
   return r->errors.empty() ? 0 : kRefused;
 }
@@ -141,16 +146,16 @@ int Dump(const Request& q, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// The source a Markdown file becomes, for an author to tune by hand.
+// The source a file of another format becomes, for an author to tune by
+// hand.
 int Source(const Request& q, std::ostream& out, std::ostream& err) {
-  if (!IsMarkdown(q))
-    return Fail(err, q.input + " is not named *.md or *.markdown; give --markdown to read it so");
+  const InputFormat* f = InputFormatOf(q);
+  if (f == nullptr) return Fail(err, NoInputFormat(q.input));
   std::string text, error;
   if (!ReadWholeFile(q.input, kMaxSourceBytes, text, error)) return Fail(err, error);
-  MarkdownSource s = ConvertMarkdown(text, {q.input, q.strict});
-  PrintWarnings(q.input, s.warnings, err);
-  for (const Diagnostic& d : s.errors) err << FormatDiagnostic(q.input, d) << "\n";
-  err << FormatUnshown(q.input, s.errors);
+  ConvertedSource s = f->convert(text, {q.input, q.strict});
+  Print(q, s.warnings, "warnings", err);
+  Print(q, s.errors, "errors", err);
   if (!s.errors.empty()) return kRefused;
   out << s.text;
   return 0;

@@ -6,18 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "doc/format.h"
 #include "platform/cp437.h"
 
 namespace tome {
 
 namespace {
-
-// Bytes that are codes of the document format (emphasis, tab, form feed,
-// line end), which no glyph may produce and --dump writes as themselves.
-constexpr bool IsFormatByte(std::uint8_t b) {
-  return b == 0x00 || (b >= 0x03 && b <= 0x06) || b == 0x09 || b == 0x0C || b == 0x0D ||
-         b == 0x10 || b == 0x11;
-}
 
 // Look-alikes that authors type for a few of the glyphs.
 struct Alias {
@@ -77,14 +71,20 @@ std::optional<std::string_view> NearestForm(char32_t c) {
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t c) {
   if (c < 0x80) return static_cast<std::uint8_t>(c);
-  if (auto b = UnicodeToCp437(c); b && !IsFormatByte(*b)) return b;
+  if (auto b = UnicodeToCp437(c); b && !IsLineCode(*b)) return b;
   for (const Alias& a : kAliases)
     if (a.from == c) return a.to;
   return std::nullopt;
 }
 
+std::optional<std::uint8_t> CodeByteFromGlyph(char32_t c) {
+  if (c < 0x80) return std::nullopt;
+  const std::optional<std::uint8_t> b = UnicodeToCp437(c);
+  return b && IsLineCode(*b) ? b : std::nullopt;
+}
+
 char32_t UnicodeFromCp437(std::uint8_t b) {
-  if ((b >= 0x20 && b < 0x7F) || IsFormatByte(b)) return b;
+  if ((b >= 0x20 && b < 0x7F) || IsLineCode(b)) return b;
   return Cp437ToUnicode(b);
 }
 

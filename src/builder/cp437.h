@@ -16,6 +16,11 @@ namespace tome {
 // control bytes map only where the byte has no meaning of its own in a line.
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t c);
 
+// The byte that is a code in text lines (emphasis, tab, form feed, line
+// end) whose PC glyph is c, as ♥ is 03h: a painted line may show those
+// glyphs, since it holds no codes. Nothing for every other character.
+std::optional<std::uint8_t> CodeByteFromGlyph(char32_t c);
+
 // For a character without a code page 437 equivalent, its nearest form in
 // code page 437 (a dash for a typographic dash, straight quotes for curly
 // ones, "..." for an ellipsis); nothing when it has no sensible one.

@@ -77,7 +77,7 @@ bool NoValue(ParseContext& c, const Value& v, const char* name) {
 }
 
 void Title(ParseContext& c, const Value& v) {
-  Text(c, v, 30, "the title", c.manual.title);
+  Text(c, v, kTitleChars, "the title", c.manual.title);
 }
 
 void Margin(ParseContext& c, const Value& v) {
@@ -122,7 +122,7 @@ void MenuColours(ParseContext& c, const Value& v) {
 // A faulty line is kept all the same, and one past the limit too, so that
 // the limit is told once: at the first line over it.
 void Collect(ParseContext& c, const Value& v, std::vector<std::string>& lines, std::size_t most,
-             std::size_t length, const char* what, const char* over) {
+             std::size_t length, const char* what, const std::string& over) {
   std::string text;
   if (lines.size() == most) Refuse(c, 0, over);
   Text(c, v, length, what, text);
@@ -130,25 +130,42 @@ void Collect(ParseContext& c, const Value& v, std::vector<std::string>& lines, s
 }
 
 void Heading(ParseContext& c, const Value& v) {
-  Collect(c, v, c.manual.headings, kMaxHeadingLines, 40, "the heading",
-          "more than 3 @heading lines");
+  Collect(c, v, c.manual.headings, kMaxHeadingLines, kHeadingChars, "the heading",
+          "more than " + std::to_string(kMaxHeadingLines) + " @heading lines");
 }
 
 void Info(ParseContext& c, const Value& v) {
-  Collect(c, v, c.manual.infos, kMaxInfoLines, 58, "the info line", "more than 10 @info lines");
+  Collect(c, v, c.manual.infos, kMaxInfoLines, kInfoChars, "the info line",
+          "more than " + std::to_string(kMaxInfoLines) + " @info lines");
 }
 
+struct OutputKind {
+  std::u32string_view name;
+  OutputPermission permission;
+};
+
+constexpr OutputKind kOutputKinds[] = {{U"none", OutputPermission::None},
+                                       {U"print", OutputPermission::Print},
+                                       {U"file", OutputPermission::File},
+                                       {U"block", OutputPermission::Block}};
+
+const OutputKind* FindOutputKind(const std::vector<Value>& w) {
+  if (w.empty()) return nullptr;
+  for (const OutputKind& k : kOutputKinds)
+    if (k.name == w[0].text) return &k;
+  return nullptr;
+}
+
+// "block" alone takes a number, of the lines a block may hold.
 void Output(ParseContext& c, const Value& raw) {
-  constexpr std::u32string_view kKinds[] = {U"none", U"print", U"file", U"block"};
   std::vector<Value> w = Words(raw);
-  std::size_t k = 0;
-  while (!w.empty() && k < 4 && kKinds[k] != w[0].text) ++k;
-  bool block = k == 3 && w.size() == 2;
-  if (w.empty() || k == 4 || (k < 3 && w.size() != 1) || (k == 3 && !block))
+  const OutputKind* k = FindOutputKind(w);
+  const bool block = k != nullptr && k->permission == OutputPermission::Block;
+  if (k == nullptr || w.size() != (block ? 2u : 1u))
     return Refuse(c, raw.Column(), "expected @output none, print, file or block N");
   unsigned n = 0;
-  if (block && !Number(c, w[1], 1, 65535, n)) return;
-  c.manual.output = static_cast<Byte>(k);
+  if (block && !Number(c, w[1], 1, static_cast<unsigned>(kMaxBlockLines), n)) return;
+  c.manual.output = k->permission;
   c.manual.maxBlockLines = static_cast<Word>(n);
 }
 
@@ -171,13 +188,14 @@ void Section(ParseContext& c, const Value& v) {
   ManualSection s;
   s.sourceLine = c.line;
   s.titled = !v.text.empty();
-  if (s.titled) Text(c, v, 40, "the section title", s.title);
+  if (s.titled) Text(c, v, kSectionTitleChars, "the section title", s.title);
   std::size_t total = c.manual.sections.size() + 1;
   c.titledSections += s.titled;
   if (s.titled && c.untitledSeen) Refuse(c, 0, "a titled @section cannot follow an untitled one");
   if (s.titled && c.titledSections == kMaxTitledSections + 1)
-    Refuse(c, 0, "more than 56 titled sections");
-  if (total == kMaxSections + 1) Refuse(c, 0, "more than 140 sections");
+    Refuse(c, 0, "more than " + std::to_string(kMaxTitledSections) + " titled sections");
+  if (total == kMaxSections + 1)
+    Refuse(c, 0, "more than " + std::to_string(kMaxSections) + " sections");
   // Kept even when refused, so that --check counts it.
   c.untitledSeen = c.untitledSeen || !s.titled;
   c.pending = s;
@@ -271,8 +289,7 @@ bool FirstUse(ParseContext& c, const Directive& d) {
 
 bool PageBreakAllowed(Byte b) {
   // Bytes that already mean something in a line cannot mark page breaks.
-  constexpr Byte kReserved[] = {0x00, 0x03, 0x04, 0x05, 0x06, 0x09, 0x0C, 0x0D, 0x10, 0x11, 0x1B};
-  return std::find(std::begin(kReserved), std::end(kReserved), b) == std::end(kReserved);
+  return !IsLineCode(b) && b != kRunWithAttrs;
 }
 
 void HandleDirective(ParseContext& c, const std::u32string& name, std::size_t valueFrom) {
@@ -289,12 +306,14 @@ void HandleDirective(ParseContext& c, const std::u32string& name, std::size_t va
 
 namespace {
 
-// A line over 255 characters is refused; what is kept of it is cut, so that
+// A line over kMaxLineChars is refused; what is kept of it is cut, so that
 // the figures of --check cost no more than a line that fits.
 void CheckWidth(ParseContext& c, ManualLine& line) {
   std::size_t width = line.painted ? line.cells.size() : ExpandedSize(line.bytes);
   if (width <= kMaxLineChars) return;
-  Refuse(c, 0, "line is " + std::to_string(width) + " characters long once expanded; at most 255");
+  Refuse(c, 0,
+         "line is " + std::to_string(width) + " characters long once expanded; at most " +
+             std::to_string(kMaxLineChars));
   line.bytes.resize(std::min(line.bytes.size(), kMaxLineChars));
   line.cells.resize(std::min(line.cells.size(), kMaxLineChars));
 }
@@ -312,8 +331,10 @@ bool Room(ParseContext& c) {
 void AddMenuLine(ParseContext& c, ManualLine line) {
   if (!Room(c)) return;
   std::vector<ManualLine>& lines = c.manual.menuLines;
-  if (lines.size() == 255) Refuse(c, 0, "more than 255 menu-screen lines");
-  if (lines.size() <= 255) lines.push_back(std::move(line));  // one past the limit: told once
+  if (lines.size() == kMaxMenuScreenLines)
+    Refuse(c, 0, "more than " + std::to_string(kMaxMenuScreenLines) + " menu-screen lines");
+  if (lines.size() <= kMaxMenuScreenLines)
+    lines.push_back(std::move(line));  // one past the limit: told once
 }
 
 }  // namespace

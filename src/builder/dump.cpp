@@ -128,8 +128,11 @@ std::string Settings(const DocHeader& h) {
     put(true, "@heading " + Plain(HeadingLineAt(h, i)));
   for (std::size_t i = 1; i <= h.InfoLineCount; ++i) put(true, "@info " + Plain(InfoLineAt(h, i)));
   constexpr const char* kOutputs[] = {"none", "print", "file", "block"};
-  std::string block = h.OutputPermission == 3 ? " " + std::to_string(h.MaxBlockLines.get()) : "";
-  put(h.OutputPermission <= 3, std::string("@output ") + kOutputs[h.OutputPermission & 3] + block);
+  const OutputPermission p = PermissionOf(h);
+  std::string block =
+      p == OutputPermission::Block ? " " + std::to_string(h.MaxBlockLines.get()) : "";
+  put(p <= OutputPermission::Block,
+      std::string("@output ") + kOutputs[h.OutputPermission & 3] + block);
   put(h.PageBreakChar != 0x1E, "@pagebreak " + Hex(h.PageBreakChar));
   return out;
 }

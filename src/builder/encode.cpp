@@ -130,7 +130,7 @@ std::string EncodeRunLine(const std::vector<Cell>& cells, bool withAttrs) {
   std::string out(1, static_cast<char>(withAttrs ? kRunWithAttrs : kRunWithoutAttrs));
   for (std::size_t i = 0; i < cells.size();) {
     std::size_t j = i;
-    while (j < cells.size() && j - i < 255 && cells[j] == cells[i]) ++j;
+    while (j < cells.size() && j - i < kMaxRunCount && cells[j] == cells[i]) ++j;
     if (withAttrs) PutRunItem(out, cells[i].attr);
     PutRunItem(out, cells[i].ch);
     PutRunItem(out, static_cast<Byte>(j - i));

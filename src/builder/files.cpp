@@ -1,7 +1,5 @@
 // File reading, the runtime search and the all-or-nothing output.
 #include "builder/files.h"
-#include "platform/paths.h"
-#include "platform/self.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/self.h"
 
 namespace tome {
 
@@ -54,16 +56,6 @@ bool ReadRegular(int fd, const std::string& path, std::size_t limit, std::string
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 mode_t ExecutableMode() {
@@ -128,8 +120,10 @@ class SignalShield {
   struct sigaction fileSize_;
 };
 
+// False with errno set, for the caller's message.
 bool FillFile(int fd, const std::string& bytes) {
-  return WriteAll(fd, bytes) && fchmod(fd, ExecutableMode()) == 0;
+  if (const Status s = WriteAll(fd, bytes); !s.ok()) return errno = s.error, false;
+  return fchmod(fd, ExecutableMode()) == 0;
 }
 
 // Gives the unnamed file fd a short name of its own in folder.

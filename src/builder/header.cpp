@@ -19,7 +19,7 @@ void PutSettings(const Manual& m, DocHeader& h) {
   h.DocMenuHighlightAttr = m.menuColours[1];
   h.DocTitle.assign(m.title);
   h.MenuStyle = m.menuStyle;
-  h.OutputPermission = m.output;
+  h.OutputPermission = static_cast<Byte>(m.output);
   h.MaxBlockLines.set(m.maxBlockLines);
   h.PageBreakChar = m.pageBreak;
 }
@@ -51,7 +51,7 @@ void PutLineIndex(const Manual& m, const TextLayout& layout, DocHeader& h) {
   for (std::size_t i = 0; i < all; ++i)
     h.LineStart[i].set(static_cast<Word>(std::min<std::size_t>(layout.start[i], 0xFFFF)));
   h.MenuScreen = m.hasMenuScreen ? 1 : 0;
-  h.MenuScreenLines = static_cast<Byte>(std::min<std::size_t>(all - lines, 255));
+  h.MenuScreenLines = static_cast<Byte>(std::min(all - lines, kMaxMenuScreenLines));
 }
 
 }  // namespace

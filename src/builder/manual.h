@@ -43,7 +43,7 @@ struct Manual {
   Byte menuStyle = 1;
   std::vector<std::string> headings;
   std::vector<std::string> infos;
-  Byte output = 2;
+  OutputPermission output = OutputPermission::File;
   Word maxBlockLines = 0;
   Byte pageBreak = kDefaultPageBreak;
   std::vector<ManualLine> lines;

@@ -21,15 +21,6 @@ constexpr Tag kByteTags[] = {{U"b", kBoldOn},     {U"/b", kBoldOff},    {U"i", k
                              {U"/i", kItalicOff}, {U"u", kUnderlineOn}, {U"/u", kUnderlineOff},
                              {U"ff", kFormFeed}};
 
-// Glyphs a painted line may use for the bytes that are codes in text lines.
-struct Glyph {
-  char32_t c;
-  Byte byte;
-};
-constexpr Glyph kCodeGlyphs[] = {{0x2665, 0x03}, {0x2666, 0x04}, {0x2663, 0x05},
-                                 {0x2660, 0x06}, {0x25CB, 0x09}, {0x2640, 0x0C},
-                                 {0x266A, 0x0D}, {0x25BA, 0x10}, {0x25C4, 0x11}};
-
 std::string HexByte(Byte b) {
   char buf[4];
   std::snprintf(buf, sizeof buf, "%02Xh", b);
@@ -98,77 +89,84 @@ const Tag* FindByteTag(std::u32string_view name) {
   return nullptr;
 }
 
+// The markup at chars[i] == '{': a literal brace ("{{"), a tag by its
+// name, or nothing readable, when the rest of the line is lost.
+struct Markup {
+  enum Kind { Brace, Named, Unreadable } kind;
+  std::u32string_view name;
+  std::size_t at;  // the index of its '{', which a fault names
+};
+
+// Moves i past the markup.
+Markup ReadMarkup(const MarkupSpan& s, std::size_t& i, Faults& faults) {
+  const std::size_t at = i;
+  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{')
+    return i += 2, Markup{Markup::Brace, {}, at};
+  std::u32string_view name;
+  std::size_t end;
+  if (!ReadTag(s.chars, i, name, end, faults)) return {Markup::Unreadable, {}, at};
+  i = end + 1;
+  return {Markup::Named, name, at};
+}
+
+// A tag of a letter and two hex digits, as {xHH} and {aHH}.
+bool HexTag(std::u32string_view name, char32_t letter, Byte& value) {
+  return name.size() == 3 && name[0] == letter && ParseHexByte(name.substr(1), value);
+}
+
 // The markup at i, moving i past it; false when the rest of the line cannot
 // be read.
 bool TextTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Faults& faults) {
-  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
-    bytes += '{';
-    i += 2;
-    return true;
-  }
-  std::u32string_view name;
-  std::size_t end;
-  if (!ReadTag(s.chars, i, name, end, faults)) return false;
+  const Markup m = ReadMarkup(s, i, faults);
   Byte b = 0;
-  if (name == U"pb") {
+  if (m.kind == Markup::Unreadable) return false;
+  if (m.kind == Markup::Brace)
+    bytes += '{';
+  else if (m.name == U"pb")
     bytes += static_cast<char>(s.pageBreak);
-  } else if (const Tag* t = FindByteTag(name)) {
+  else if (const Tag* t = FindByteTag(m.name))
     bytes += static_cast<char>(t->byte);
-  } else if (name.size() == 3 && name[0] == U'x' && ParseHexByte(name.substr(1), b)) {
-    PutTextByte(b, i, s.pageBreak, bytes, faults);
-  } else {
-    UnknownTag(faults, i, name, "");
-  }
-  i = end + 1;
+  else if (HexTag(m.name, U'x', b))
+    PutTextByte(b, m.at, s.pageBreak, bytes, faults);
+  else
+    UnknownTag(faults, m.at, m.name, "");
   return true;
 }
 
 bool PaintTag(const MarkupSpan& s, std::size_t& i, Byte& attr, std::vector<Cell>& cells,
               Faults& faults) {
-  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
-    cells.push_back({'{', attr});
-    i += 2;
-    return true;
-  }
-  std::u32string_view name;
-  std::size_t end;
-  if (!ReadTag(s.chars, i, name, end, faults)) return false;
+  const Markup m = ReadMarkup(s, i, faults);
   Byte b = 0;
-  bool hex = name.size() == 3 && ParseHexByte(name.substr(1), b);
-  if (hex && name[0] == U'a')
+  if (m.kind == Markup::Unreadable) return false;
+  if (m.kind == Markup::Brace)
+    cells.push_back({'{', attr});
+  else if (HexTag(m.name, U'a', b))
     attr = b;
-  else if (hex && name[0] == U'x')
+  else if (HexTag(m.name, U'x', b))
     cells.push_back({b, attr});
   else
-    UnknownTag(faults, i, name, " in a painted line");
-  i = end + 1;
+    UnknownTag(faults, m.at, m.name, " in a painted line");
   return true;
 }
 
 void PaintedChar(const MarkupSpan& s, char32_t c, std::size_t i, Byte attr,
                  std::vector<Cell>& cells, Faults& faults) {
-  for (const Glyph& g : kCodeGlyphs)
-    if (g.c == c) return cells.push_back({g.byte, attr});
+  if (std::optional<Byte> code = CodeByteFromGlyph(c)) return cells.push_back({*code, attr});
   std::string form;
   if (!CharBytes(s, c, i, form, faults)) return cells.push_back({kStandIn, attr});
   for (char b : form) cells.push_back({static_cast<Byte>(b), attr});
 }
 
 bool LiteralTag(const MarkupSpan& s, std::size_t& i, std::string& bytes, Faults& faults) {
-  if (i + 1 < s.chars.size() && s.chars[i + 1] == U'{') {
-    bytes += '{';
-    i += 2;
-    return true;
-  }
-  std::u32string_view name;
-  std::size_t end;
-  if (!ReadTag(s.chars, i, name, end, faults)) return false;
+  const Markup m = ReadMarkup(s, i, faults);
   Byte b = 0;
-  if (name.size() == 3 && name[0] == U'x' && ParseHexByte(name.substr(1), b))
+  if (m.kind == Markup::Unreadable) return false;
+  if (m.kind == Markup::Brace)
+    bytes += '{';
+  else if (HexTag(m.name, U'x', b))
     bytes += static_cast<char>(b);
   else
-    UnknownTag(faults, i, name, " in a @literal line");
-  i = end + 1;
+    UnknownTag(faults, m.at, m.name, " in a @literal line");
   return true;
 }
 

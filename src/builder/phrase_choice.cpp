@@ -12,12 +12,14 @@
 #include <queue>
 #include <unordered_set>
 
+#include "doc/format.h"
+
 namespace tome {
 
 namespace {
 
-constexpr std::size_t kEntries = 128;
-constexpr std::size_t kMinLength = 2, kMaxLength = 6;
+constexpr std::size_t kEntries = kPhraseCount;
+constexpr std::size_t kMinLength = 2, kMaxLength = kPhraseChars;
 constexpr int kMaxRounds = 40;
 constexpr std::size_t kTriesPerRound = 24;
 

@@ -17,7 +17,7 @@ constexpr int kKeyHintsFrom = kTitleRoomEndWithHelp + 1;
 // document title of titleLength characters, following the bar's placing.
 std::size_t TitleRoom(std::size_t titleLength) {
   const int t = static_cast<int>(titleLength);
-  for (int length = 40; length > 0; --length) {
+  for (int length = int{kSectionTitleChars}; length > 0; --length) {
     int start = t + 3;
     if (length + start >= kSectionTitleEnd - 1 && t >= 10) --start;
     if (start + length + 1 < kKeyHintsFrom) return static_cast<std::size_t>(length);

@@ -171,6 +171,11 @@ void WriteAt(Console& c, int col, int row, Byte attr, std::string_view text);
 void WriteCharsOnly(Console& c, int col, int row, std::string_view text);
 void WriteAttrsOnly(Console& c, int col, int row, Byte attr, Word count);
 void WriteFgBg(Console& c, int col, int row, Byte fg, Byte bg, std::string_view text);
+// Where text of `length` cells starts centred between two columns (the odd
+// spare cell on the right); at `left` when it fills them.
+int CentredColumn(int left, int right, std::size_t length);
+// Text centred between two columns.
+void WriteCentred(Console& c, int left, int right, int row, Byte attr, std::string_view text);
 void WriteCentredFgBg(Console& c, int left, int right, int row, Byte fg, Byte bg,
                       std::string_view text);
 void ColourRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg);

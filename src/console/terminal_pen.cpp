@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace tome {
 namespace {
@@ -47,20 +49,9 @@ Glyph TextGlyph(std::string_view bytes, bool acs) {
 }
 
 Glyph Utf8Glyph(char32_t u) {
-  char b[4];
-  if (u < 0x80) {
-    b[0] = static_cast<char>(u);
-    return TextGlyph({b, 1}, false);
-  }
-  if (u < 0x800) {
-    b[0] = static_cast<char>(0xC0 | (u >> 6));
-    b[1] = static_cast<char>(0x80 | (u & 0x3F));
-    return TextGlyph({b, 2}, false);
-  }
-  b[0] = static_cast<char>(0xE0 | (u >> 12));
-  b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-  b[2] = static_cast<char>(0x80 | (u & 0x3F));
-  return TextGlyph({b, 3}, false);
+  std::string bytes;
+  AppendUtf8(bytes, u);
+  return TextGlyph(bytes, false);
 }
 
 // The terminal's character for a VT100 line-drawing letter; 0 when its

@@ -111,13 +111,19 @@ void WriteFgBg(Console& c, int col, int row, Byte fg, Byte bg, std::string_view 
   WriteAt(c, col, row, MakeAttr(fg, bg), text.substr(0, kScreenCols));
 }
 
+int CentredColumn(int left, int right, std::size_t length) {
+  const int width = right - left + 1;
+  const int n = static_cast<int>(length);
+  return n >= width ? left : left + (width - n) / 2;
+}
+
+void WriteCentred(Console& c, int left, int right, int row, Byte attr, std::string_view text) {
+  WriteAt(c, CentredColumn(left, right, text.size()), row, attr, text);
+}
+
 void WriteCentredFgBg(Console& c, int left, int right, int row, Byte fg, Byte bg,
                       std::string_view text) {
-  text = text.substr(0, kScreenCols);
-  const int width = right - left + 1;
-  const int length = static_cast<int>(text.size());
-  const int col = length >= width ? left : left + (width - length) / 2;
-  WriteFgBg(c, col, row, fg, bg, text);
+  WriteCentred(c, left, right, row, MakeAttr(fg, bg), text.substr(0, kScreenCols));
 }
 
 // ---- Rectangles ----

@@ -101,12 +101,12 @@ std::string Strings(const Blocks& b) {
 
 std::string Phrases(const Blocks& b) {
   if (b.h.PhraseCoded == 0) return "";
-  std::size_t before = 6;
+  std::size_t before = kPhraseChars;
   for (std::size_t k = 0; k < kPhraseCount; ++k) {
     const std::size_t len = b.phrases.entries[k].len;
     if (len < 2 || len > before)
-      return "phrase " + Num(k) + " is " + Num(len) + " characters long; entries hold 2 to 6, " +
-             "longest first";
+      return "phrase " + Num(k) + " is " + Num(len) + " characters long; entries hold 2 to " +
+             Num(kPhraseChars) + ", longest first";
     before = len;
   }
   return "";

@@ -37,13 +37,22 @@ struct PString {
   }
 };
 
-constexpr std::size_t kMaxLines = 16800;
+constexpr std::size_t kMaxLines = 16800;  // menu-screen lines included
 constexpr std::size_t kMaxTitledSections = 56;
 constexpr std::size_t kMaxSections = 140;
 constexpr std::size_t kMaxInfoLines = 10;
 constexpr std::size_t kMaxHeadingLines = 3;
 constexpr std::size_t kMaxTextBytes = 65535;
+constexpr std::size_t kMaxMenuScreenLines = 255;  // MenuScreenLines is one byte
+constexpr std::size_t kMaxBlockLines = 65535;     // MaxBlockLines is one word
 constexpr std::size_t kPhraseCount = 128;
+
+// The capacities of the header's strings and of a phrase.
+constexpr std::size_t kTitleChars = 30;
+constexpr std::size_t kHeadingChars = 40;
+constexpr std::size_t kSectionTitleChars = 40;
+constexpr std::size_t kInfoChars = 58;
+constexpr std::size_t kPhraseChars = 6;
 
 // The header record. Every member is made of bytes, so the struct has the
 // record's exact layout (checked below). Indexed fields are 1-based through
@@ -59,12 +68,12 @@ struct DocHeader {
   Byte DocUnderlineAttr;
   Byte DocMenuAttr;
   Byte DocMenuHighlightAttr;
-  PString<30> DocTitle;
+  PString<kTitleChars> DocTitle;
   Byte MenuHeadingCount;
-  PString<40> MenuHeadingLines[kMaxHeadingLines];
+  PString<kHeadingChars> MenuHeadingLines[kMaxHeadingLines];
   Byte MenuStyle;
   Byte SectionTitleCount;
-  PString<40> SectionTitles[kMaxTitledSections];
+  PString<kSectionTitleChars> SectionTitles[kMaxTitledSections];
   Byte reserved1[14];
   LeWord LineCount;
   LeWord LineStart[kMaxLines];
@@ -72,7 +81,7 @@ struct DocHeader {
   LeWord SectionStart[kMaxSections];
   Byte PhraseCoded;
   Byte InfoLineCount;
-  PString<58> InfoLines[kMaxInfoLines];
+  PString<kInfoChars> InfoLines[kMaxInfoLines];
   Byte OutputPermission;
   Byte PageBreakChar;
   Byte MenuScreen;
@@ -95,7 +104,7 @@ static_assert(offsetof(DocHeader, MaxBlockLines) == 36956);
 
 // 128 entries of string[6]; entry k expands byte 7Fh + k.
 struct PhraseTable {
-  PString<6> entries[kPhraseCount];
+  PString<kPhraseChars> entries[kPhraseCount];
 };
 static_assert(sizeof(PhraseTable) == 896);
 
@@ -103,6 +112,22 @@ static_assert(sizeof(PhraseTable) == 896);
 // screen.
 constexpr std::size_t MarginWidth(const DocHeader& h) {
   return h.LeftMargin < kScreenCols ? h.LeftMargin : kScreenCols;
+}
+
+// What the reader may send to the printer or a file: the values of
+// OutputPermission. Block sends only a marked block, of at most
+// MaxBlockLines lines.
+enum class OutputPermission : Byte { None = 0, Print = 1, File = 2, Block = 3 };
+
+// The header's OutputPermission; a byte past Block stays what it is.
+constexpr OutputPermission PermissionOf(const DocHeader& h) {
+  return static_cast<OutputPermission>(h.OutputPermission);
+}
+constexpr bool MayPrint(OutputPermission p) {
+  return p >= OutputPermission::Print && p <= OutputPermission::Block;
+}
+constexpr bool MaySave(OutputPermission p) {
+  return p == OutputPermission::File || p == OutputPermission::Block;
 }
 
 // 1-based accessors of the indexed fields. Indexes outside the table read 0
@@ -116,6 +141,7 @@ std::string_view InfoLineAt(const DocHeader& h, std::size_t i);
 // Line markers and codes.
 constexpr Byte kRunWithAttrs = 0x1B;
 constexpr Byte kRunWithoutAttrs = 0x00;
+constexpr std::size_t kMaxRunCount = 255;  // a run's count is one byte
 constexpr Byte kLiteralMark = 0x01;
 constexpr Byte kLineEnd = 0x0D;
 constexpr Byte kTab = 0x09;
@@ -126,7 +152,13 @@ constexpr Byte kItalicOn = 0x10, kItalicOff = 0x11;
 constexpr Byte kFirstPhrase = 0x7F, kLastPhrase = 0xFE;
 
 constexpr bool IsEmphasisCode(Byte b) {
-  return b == 0x03 || b == 0x04 || b == 0x05 || b == 0x06 || b == 0x10 || b == 0x11;
+  return b == kUnderlineOn || b == kUnderlineOff || b == kBoldOff || b == kBoldOn ||
+         b == kItalicOn || b == kItalicOff;
+}
+// The bytes a line gives a meaning of its own: the escape's 00h, the
+// emphasis codes, tab, form feed and line end.
+constexpr bool IsLineCode(Byte b) {
+  return b == 0x00 || IsEmphasisCode(b) || b == kTab || b == kFormFeed || b == kLineEnd;
 }
 constexpr bool IsPhraseCode(Byte b) {
   return b >= kFirstPhrase && b <= kLastPhrase;

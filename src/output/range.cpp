@@ -8,8 +8,6 @@ namespace tome {
 
 namespace {
 
-constexpr Byte kOnlyBlock = 3;  // OutputPermission: every output is the marked block
-
 void SetRange(Reader& r, Word first, Word last) {
   r.output.OutFirst = first;
   r.output.OutLast = last;
@@ -59,7 +57,7 @@ bool Choose(Reader& r, Byte letter) {
 // The letter chosen, Esc or a stop; no question when only the block may go.
 Key AskRange(Reader& r) {
   const Byte offered = r.view.BlockMarked ? 'M' : 'S';
-  if (Header(r).OutputPermission == kOnlyBlock) return Plain('M');
+  if (PermissionOf(Header(r)) == OutputPermission::Block) return Plain('M');
   return AskLetter(r, {" <W>hole manuscript, <S>ection, s<C>reen, or <M>arked text? (or Esc) ",
                        offered, "CMSW\x1b", true});
 }

@@ -42,7 +42,7 @@ bool FileLineText(const Reader& r, Word line, std::string& out) {
 }
 
 bool WholeDocumentToFile(const Reader& r) {
-  return Header(r).OutputPermission == 2;
+  return PermissionOf(Header(r)) == OutputPermission::File;
 }
 
 }  // namespace tome

@@ -57,7 +57,7 @@ void ReportFailure(Reader& r, const std::string& name, Word result) {
 
 // Over whatever the child left on the last row.
 void ShowReturnPrompt(Reader& r) {
-  const int col = 1 + (kScreenCols - static_cast<int>(kReturnPrompt.size())) / 2;
+  const int col = CentredColumn(1, kScreenCols, kReturnPrompt.size());
   r.console.backend->WriteLent(col, ScreenRows(r), MakeAttr(14, 0), kReturnPrompt);
 }
 

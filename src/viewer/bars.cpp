@@ -17,10 +17,10 @@ std::string_view TitleBarRight(const Reader& r) {
 }
 
 std::string_view OutputPart(const Reader& r) {
-  switch (Header(r).OutputPermission) {
-    case 0:
+  switch (PermissionOf(Header(r))) {
+    case OutputPermission::None:
       return "";
-    case 1:
+    case OutputPermission::Print:
       return "<P>rint, ";
     default:
       return "<P>rint, <T>o file,";
@@ -113,9 +113,7 @@ void WriteHere(Reader& r, std::string_view text) {
 }
 
 void WriteCentred(Reader& r, int left, int right, int row, Byte attr, std::string_view text) {
-  const int width = right - left + 1;
-  const int length = static_cast<int>(text.size());
-  WriteAt(r.console, length >= width ? left : left + (width - length) / 2, row, attr, text);
+  WriteCentred(r.console, left, right, row, attr, text);
 }
 
 std::string NumberText(unsigned value, unsigned width) {

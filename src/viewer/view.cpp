@@ -54,7 +54,7 @@ void UpdateMarkedBlock(Reader& r) {
     v.BlockEnd = std::max(b, v.BlockAnchor);
   }
   const int most = Header(r).MaxBlockLines.get();
-  if (Header(r).OutputPermission == 3 && v.BlockEnd - v.BlockStart >= most) {
+  if (PermissionOf(Header(r)) == OutputPermission::Block && v.BlockEnd - v.BlockStart >= most) {
     v.BlockStart = remembered;
     v.BlockEnd = static_cast<Word>(std::min<int>(remembered + most - 1, LineCount(r)));
   }

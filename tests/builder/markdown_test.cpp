@@ -2,7 +2,7 @@
 // snippet, the sections a file's headings give, and what is told of it.
 #include <gtest/gtest.h>
 
-#include "builder/markdown.h"
+#include "builder/markdown/markdown.h"
 #include "support/case_name.h"
 
 namespace tome {
@@ -401,19 +401,19 @@ const std::string kLongCode = "```\n" + std::string(300, 'x') + "\n```\n";
 TEST(MarkdownReport, NamesTheMarkdownLineOfWhatItChanged) {
   const std::string markdown =
       "ok\n\n\u4E2D and \u6587\n\n" + kLongCode + "\n" + std::string(260, 'y') + "\n";
-  MarkdownSource s = ConvertMarkdown(markdown, {"t.md"});
+  ConvertedSource s = ConvertMarkdown(markdown, {"t.md"});
   EXPECT_EQ(Told(s.warnings),
             "t.md:3: warning: no code page 437 form, shown as '?': U+4E2D U+6587\n"
             "t.md:6: warning: a code line of 300 columns is split: a line holds 251 here\n"
             "t.md:9: warning: a word of 260 columns is split: a line holds 253 here\n");
   EXPECT_TRUE(s.errors.empty());
-  MarkdownSource strict = ConvertMarkdown(markdown, {"t.md", true});
+  ConvertedSource strict = ConvertMarkdown(markdown, {"t.md", true});
   EXPECT_EQ(Told(strict.errors), "t.md:3: no code page 437 form: U+4E2D U+6587\n");
   EXPECT_EQ(strict.warnings.size(), 2u);
 }
 
 TEST(MarkdownReport, MappedCharactersAreCountedWhereverTheyAreMapped) {
-  MarkdownBuild b = BuildMarkdown("a \u2014 b \U0001F389 \u25BA x\n", {"t.md"});
+  ConvertedBuild b = BuildMarkdown("a \u2014 b \U0001F389 \u25BA x\n", {"t.md"});
   EXPECT_TRUE(b.build.errors.empty()) << Told(b.build.errors);
   EXPECT_EQ(b.build.figures.mappedChars, 3u);
 }

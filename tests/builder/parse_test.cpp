@@ -85,7 +85,7 @@ TEST(Parse, DirectivesFillTheSettings) {
   EXPECT_EQ(m.menuStyle, 7);
   EXPECT_EQ(m.headings, (std::vector<std::string>{"One", ""}));
   EXPECT_EQ(m.infos, (std::vector<std::string>{"I"}));
-  EXPECT_EQ(m.output, 3);
+  EXPECT_EQ(m.output, OutputPermission::Block);
   EXPECT_EQ(m.maxBlockLines, 25);
   EXPECT_EQ(m.pageBreak, 0x1F);
   EXPECT_EQ(m.lines[0].bytes, "x\x1F");
@@ -111,6 +111,40 @@ TEST(Parse, PaintedLinesBecomeCells) {
   EXPECT_TRUE(r.manual.lines[0].painted);
   EXPECT_EQ(r.manual.lines[0].cells, want);
   EXPECT_TRUE(r.manual.lines[1].cells.empty());
+}
+
+// The PC glyphs of the bytes that are codes in a text line: a painted line,
+// which holds no codes, stores them as those bytes; a text line cannot.
+TEST(Parse, PaintedLinesTakeTheGlyphsOfTheCodeBytes) {
+  const struct {
+    const char* glyph;
+    Byte code;
+  } kCases[] = {{"♥", 0x03}, {"♦", 0x04}, {"♣", 0x05}, {"♠", 0x06}, {"○", 0x09},
+                {"♀", 0x0C}, {"♪", 0x0D}, {"►", 0x10}, {"◄", 0x11}};
+  for (const auto& c : kCases) {
+    ParseResult painted = ParseManual("@paint 07 "s + c.glyph + "\n");
+    ASSERT_EQ(painted.errors.size(), 0u) << c.glyph << Errors(painted);
+    EXPECT_EQ(painted.manual.lines[0].cells, std::vector<Cell>({{c.code, 0x07}})) << c.glyph;
+    ParseResult text = ParseManual("x"s + c.glyph + "\n");
+    EXPECT_NE(Errors(text).find("1:2: character U+"), std::string::npos) << c.glyph;
+  }
+}
+
+// Every byte with a meaning in a line is refused as the page break; the
+// bytes beside them are free.
+TEST(Parse, PageBreakTakesOnlyAByteWithoutAMeaning) {
+  const struct {
+    const char* hex;
+    bool refused;
+  } kCases[] = {{"00", true},  {"01", false}, {"02", false}, {"03", true},  {"06", true},
+                {"07", false}, {"09", true},  {"0A", false}, {"0C", true},  {"0D", true},
+                {"0E", false}, {"10", true},  {"11", true},  {"12", false}, {"1B", true},
+                {"1E", false}, {"7F", false}};
+  for (const auto& c : kCases) {
+    const std::string errors = Errors(ParseManual("@pagebreak "s + c.hex + "\nx\n"));
+    EXPECT_EQ(errors.find("has a meaning in lines") != std::string::npos, c.refused)
+        << c.hex << ": " << errors;
+  }
 }
 
 TEST(Parse, MenuScreenLinesStandApart) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "builder/markdown.h"
+#include "builder/markdown/markdown.h"
 #include "builder/parse.h"
 
 namespace {
@@ -38,7 +38,7 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return v;
 }
 
-void Check(const tome::MarkdownSource& s) {
+void Check(const tome::ConvertedSource& s) {
   const std::vector<std::string_view> lines = Lines(s.text);
   if (lines.size() != s.origins.size()) std::abort();
   tome::ParseResult parsed = tome::ParseManual(s.text);

@@ -1,6 +1,6 @@
 // A Markdown document as the layout reads it: blocks and inlines with the
-// Markdown line each starts on. Only markdown_cmark.cpp knows the parser
-// that fills it.
+// Markdown line each starts on. Only cmark.cpp knows the parser that fills
+// it.
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 // reduced to what it shows.
 #include <algorithm>
 
-#include "builder/markdown_layout.h"
+#include "builder/markdown/layout.h"
 
 namespace tome::md {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "builder/cp437.h"
-#include "builder/markdown_layout.h"
+#include "builder/markdown/layout.h"
 
 namespace tome::md {
 

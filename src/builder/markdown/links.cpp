@@ -3,7 +3,7 @@
 // badges that are left out.
 #include <algorithm>
 
-#include "builder/markdown_layout.h"
+#include "builder/markdown/layout.h"
 
 namespace tome::md {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "builder/cp437.h"
-#include "builder/markdown_layout.h"
+#include "builder/markdown/layout.h"
 
 namespace tome::md {
 

@@ -2,7 +2,7 @@
 // prefixes, code never re-wrapped, headings below the section level styled.
 #include <algorithm>
 
-#include "builder/markdown_layout.h"
+#include "builder/markdown/layout.h"
 
 namespace tome::md {
 

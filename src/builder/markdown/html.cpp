@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "builder/markdown_layout.h"
+#include "builder/markdown/layout.h"
 
 namespace tome::md {
 

@@ -6,7 +6,7 @@
 #include <climits>
 #include <numeric>
 
-#include "builder/markdown_layout.h"
+#include "builder/markdown/layout.h"
 
 namespace tome::md {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "builder/manual.h"
-#include "builder/markdown_tree.h"
+#include "builder/markdown/tree.h"
 #include "platform/utf8.h"
 
 namespace tome::md {

@@ -3,16 +3,16 @@
 // all, and the settings that the title gives.
 #include <algorithm>
 
-#include "builder/markdown_layout.h"
+#include "builder/markdown/layout.h"
 
 namespace tome::md {
 
 namespace {
 
-constexpr int kTitleColumns = 30;
-constexpr int kSectionTitleColumns = 40;
-constexpr int kHeadingColumns = 40;
-constexpr int kInfoColumns = 58;
+constexpr int kTitleColumns = int{kTitleChars};
+constexpr int kSectionTitleColumns = int{kSectionTitleChars};
+constexpr int kHeadingColumns = int{kHeadingChars};
+constexpr int kInfoColumns = int{kInfoChars};
 constexpr int kBannerColumns = 67;  // the title's room in a banner, a blank after it
 constexpr std::size_t kMostSections = kMaxTitledSections;
 constexpr std::u32string_view kEllipsis = U"...";

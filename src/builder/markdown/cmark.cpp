@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "builder/markdown_tree.h"
+#include "builder/markdown/tree.h"
 
 namespace tome::md {
 

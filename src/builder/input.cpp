@@ -1,0 +1,94 @@
+// The input formats' table, and the build of what they convert.
+#include "builder/input.h"
+
+#include <algorithm>
+
+#include "builder/markdown/markdown.h"
+
+namespace tome {
+
+namespace {
+
+constexpr std::string_view kMarkdownSuffixes[] = {".md", ".markdown"};
+
+constexpr InputFormat kInputFormats[] = {{"markdown", kMarkdownSuffixes, ConvertMarkdown}};
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A suffix counts only after some name: ".md" alone is no Markdown file.
+bool EndsWith(std::string_view name, std::string_view suffix) {
+  if (name.size() <= suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
+                    [](char s, char n) { return s == LowerAscii(n); });
+}
+
+bool Named(const InputFormat& f, std::string_view path) {
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  return std::any_of(f.suffixes.begin(), f.suffixes.end(),
+                     [&](std::string_view s) { return EndsWith(name, s); });
+}
+
+// " or " between the items.
+template <typename Item>
+std::string Either(std::span<const Item> items, std::string (*form)(const Item&)) {
+  std::string s;
+  for (const Item& i : items) s += (s.empty() ? "" : " or ") + form(i);
+  return s;
+}
+
+std::string Pattern(const std::string_view& suffix) {
+  return "*" + std::string(suffix);
+}
+
+std::string Patterns(const InputFormat& f) {
+  return Either(f.suffixes, Pattern);
+}
+
+std::string Option(const InputFormat& f) {
+  return "--" + std::string(f.name);
+}
+
+// The generated source's columns mean nothing in the input.
+void AddMapped(const Diagnostics& from, const std::vector<int>& origins, Diagnostics& to) {
+  for (const Diagnostic& d : from) {
+    const auto i = static_cast<std::size_t>(d.line);
+    const int line = d.line <= 0 ? 0 : origins[std::min(i, origins.size()) - 1];
+    to.push_back({line, 0, d.message});
+  }
+  to.add_unshown(from.unshown());
+}
+
+}  // namespace
+
+const InputFormat* FindInputFormat(std::string_view chosen, std::string_view path) {
+  for (const InputFormat& f : kInputFormats)
+    if (chosen.empty() ? Named(f, path) : f.name == chosen) return &f;
+  return nullptr;
+}
+
+bool IsInputFormatOption(std::string_view option) {
+  return option.starts_with("--") && FindInputFormat(option.substr(2), "") != nullptr;
+}
+
+std::string NoInputFormat(std::string_view path) {
+  const std::span<const InputFormat> all = kInputFormats;
+  return std::string(path) + " is not named " + Either(all, Patterns) + "; give " +
+         Either(all, Option) + " to read it so";
+}
+
+ConvertedBuild BuildConverted(ConvertedSource s) {
+  BuildResult r = BuildManual(s.text);
+  ConvertedBuild b;
+  b.build.errors = std::move(s.errors);
+  AddMapped(r.errors, s.origins, b.build.errors);
+  AddMapped(r.warnings, s.origins, b.build.warnings);
+  b.build.figures = r.figures;
+  b.build.figures.mappedChars += s.mappedChars;
+  b.build.blocks = std::move(r.blocks);
+  b.warnings = std::move(s.warnings);
+  return b;
+}
+
+}  // namespace tome
