@@ -78,8 +78,8 @@ TEST(Terminal, AHangUpEndsAsSighupDoes) {
   pty.HangUp();
   auto polled = backend->PollInput();
   ASSERT_TRUE(polled);
-  EXPECT_EQ(polled->kind, InputEvent::Kind::Break);
-  EXPECT_EQ(backend->WaitInput().kind, InputEvent::Kind::Break);
+  EXPECT_EQ(*polled, StopFor(StopRequest::Break));
+  EXPECT_EQ(backend->WaitInput(), StopFor(StopRequest::Break));
   backend->Shutdown();
 }
 
