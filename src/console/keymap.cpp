@@ -351,7 +351,9 @@ void ForEachNamedKey(F&& f) {
 
 // The button byte: the low two bits a button (3: none), then Shift, Alt,
 // Ctrl, a move and the wheel.
-enum : int { kMouseShift = 4, kMouseAlt = 8, kMouseCtrl = 16, kMouseMotion = 32, kMouseWheel = 64 };
+enum : int { kMouseMotion = 32, kMouseWheel = 64 };
+constexpr std::array<std::pair<int, Byte>, 3> kMouseMods = {
+    {{4, kModShift}, {8, kModAlt}, {16, kModCtrl}}};
 
 using Button = MouseReport::Button;
 constexpr std::array<Button, 4> kButtons = {Button::Left, Button::Middle, Button::Right,
@@ -359,8 +361,11 @@ constexpr std::array<Button, 4> kButtons = {Button::Left, Button::Middle, Button
 constexpr std::array<Button, 2> kWheel = {Button::WheelUp, Button::WheelDown};
 
 Byte MouseMods(int b) {
-  return static_cast<Byte>(((b & kMouseShift) ? kModShift : 0) | ((b & kMouseAlt) ? kModAlt : 0) |
-                           ((b & kMouseCtrl) ? kModCtrl : 0));
+  Byte mods = 0;
+  for (auto [bit, mod] : kMouseMods) {
+    if (b & bit) mods |= mod;
+  }
+  return mods;
 }
 
 // A release names no button in X10 (3); SGR says it by its final byte. The

@@ -251,7 +251,8 @@ bool ReadReady(Term& t) {
 // test of a busy program sees an Esc as surely as a wait for a key does.
 void ReadAvailable(Term& t) {
   bool open = ReadReady(t);
-  for (auto deadline = KeyDeadline(t.decoder); open && deadline; deadline = KeyDeadline(t.decoder)) {
+  for (auto deadline = KeyDeadline(t.decoder); open && deadline;
+       deadline = KeyDeadline(t.decoder)) {
     if (*deadline <= Now() || !Readable(t.inFd, *deadline - Now())) break;
     open = ReadReady(t);
   }
@@ -354,10 +355,9 @@ void SetModes(Term& t) {
   noecho();
   nonl();  // Enter is 13; a line feed leaves the column alone
   intrflush(stdscr, FALSE);
-  nodelay(stdscr, TRUE);
   leaveok(stdscr, TRUE);
-  untouchwin(stdscr);  // nothing for a read to refresh
-  Muted(t, [] { keypad(stdscr, FALSE); });  // ncurses decodes nothing: the bytes are ours
+  // ncurses never reads: the decoder takes the bytes as they come.
+  Muted(t, [] { keypad(stdscr, FALSE); });
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
   t.decoder.gap = get_escdelay();
   t.decoder.utf8 = t.utf8;

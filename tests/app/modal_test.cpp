@@ -76,8 +76,7 @@ bool Shows(const std::vector<Cell>& screen, std::string_view text) {
 // A whole run, as RunViewer makes it, with the state's keys and then the
 // events given; the help file is found only where the state wants one.
 struct ModalRun : Session {
-  ModalRun(const ModalState& state, int rows, std::initializer_list<Key> events)
-      : Session(rows) {
+  ModalRun(const ModalState& state, int rows, std::initializer_list<Key> events) : Session(rows) {
     doc.SetTitle("Modal");
     doc.AddInfoLine("About");
     doc.AddNumberedLines(200);

@@ -84,8 +84,8 @@ Entry Vt100Entry() {
 }
 // clang-format on
 
-constexpr std::array<const char*, 6> kButtonNames = {"None", "Left", "Middle", "Right",
-                                                     "WheelUp", "WheelDown"};
+constexpr std::array<const char*, 6> kButtonNames = {"None",  "Left",    "Middle",
+                                                     "Right", "WheelUp", "WheelDown"};
 
 std::string Describe(const MouseReport& m) {
   std::string text = kButtonNames[static_cast<std::size_t>(m.button)];
@@ -187,19 +187,29 @@ TEST(KeyMapTest, AnEntrysOwnStringsAreReadByTheirNames) {
       {"linux",
        LinuxEntry(),
        {
-           {"Up", "\033[A", "X48"},          {"F1", "\033[[A", "X3B"},
-           {"F5", "\033[[E", "X3F"},         {"Shift-F3", "\033[25~", "X56"},
-           {"Shift-F10", "\033[34~", "X5D"}, {"Shift-Tab", "\033\t", "X0F"},
-           {"Shift-Tab", "\033[Z", "X0F"},   {"Keypad 5", "\033[G", "X4C"},
-           {"Ctrl-Z", "\032", "A26"},        {"Alt-Shift-Tab", "\033\033\t", "XA5"},
-           {"Alt-F1", "\033\033[[A", "X68"}, {"Tab", "\t", "A9"},
+           {"Up", "\033[A", "X48"},
+           {"F1", "\033[[A", "X3B"},
+           {"F5", "\033[[E", "X3F"},
+           {"Shift-F3", "\033[25~", "X56"},
+           {"Shift-F10", "\033[34~", "X5D"},
+           {"Shift-Tab", "\033\t", "X0F"},
+           {"Shift-Tab", "\033[Z", "X0F"},
+           {"Keypad 5", "\033[G", "X4C"},
+           {"Ctrl-Z", "\032", "A26"},
+           {"Alt-Shift-Tab", "\033\033\t", "XA5"},
+           {"Alt-F1", "\033\033[[A", "X68"},
+           {"Tab", "\t", "A9"},
        }},
       {"vt100",
        Vt100Entry(),
        {
-           {"F4", "\033OS", "X3E"},    {"F5", "\033Ot", "X3F"},  {"F6", "\033Ou", "X40"},
-           {"F10", "\033Ox", "X44"},   {"Keypad 7", "\033Ow", "A55"},
-           {"Backspace", "\b", "A8"},  {"Alt-F5", "\033\033Ot", "X6C"},
+           {"F4", "\033OS", "X3E"},
+           {"F5", "\033Ot", "X3F"},
+           {"F6", "\033Ou", "X40"},
+           {"F10", "\033Ox", "X44"},
+           {"Keypad 7", "\033Ow", "A55"},
+           {"Backspace", "\b", "A8"},
+           {"Alt-F5", "\033\033Ot", "X6C"},
        }},
   };
   for (const auto& c : cases) {
@@ -383,10 +393,11 @@ TEST(KeyMapTest, MalformedMouseReportsAreDropped) {
       "\033[<64;5;5m",   // a wheel release
       "\033[<0;5;5x",    // the wrong final byte
       "\033[<0;1.5;5M",  // not a whole number
-      "\033[M ! ",      // row 0 in X10 form
+      "\033[M ! ",       // row 0 in X10 form
       "\033[M\x1f!!",    // no button byte below 32
   };
-  for (std::string_view seq : junk) EXPECT_EQ(Send(std::string(seq) + "x"), "A120") << seq.substr(1);
+  for (std::string_view seq : junk)
+    EXPECT_EQ(Send(std::string(seq) + "x"), "A120") << seq.substr(1);
 }
 
 TEST(KeyMapTest, KeysAndMouseReportsKeepTheirOrder) {

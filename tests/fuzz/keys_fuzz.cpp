@@ -25,9 +25,9 @@ constexpr std::size_t kMostHeld = 64;  // more than any key's sequence
 
 tome::EntryKeys LinuxEntryKeys() {
   const std::map<std::string, std::string> caps = {
-      {"kcuu1", "\033[A"},  {"khome", "\033[1~"}, {"kcbt", "\033\t"}, {"kcbt2", "\033[Z"},
-      {"kspd", "\032"},     {"kf1", "\033[[A"},   {"kf5", "\033[[E"}, {"kf13", "\033[25~"},
-      {"kbs", "\177"},      {"kdch1", "\033[3~"},
+      {"kcuu1", "\033[A"}, {"khome", "\033[1~"}, {"kcbt", "\033\t"}, {"kcbt2", "\033[Z"},
+      {"kspd", "\032"},    {"kf1", "\033[[A"},   {"kf5", "\033[[E"}, {"kf13", "\033[25~"},
+      {"kbs", "\177"},     {"kdch1", "\033[3~"},
   };
   return tome::ReadEntryKeys([&](const std::string& name) -> std::optional<std::string> {
     auto it = caps.find(name);
