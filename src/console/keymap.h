@@ -81,8 +81,9 @@ struct KeyDecoder {
   bool overlong = false;  // longer than any key: to be dropped at its end
 };
 
-// Takes bytes read at time `now`, first deciding what was held past its
-// deadline; appends the keys and mouse reports they complete.
+// Takes bytes read at time `now`; appends the keys and mouse reports they
+// complete. What is held waits for ExpireKeys, however late the rest comes:
+// bytes read before it are taken as having come in time.
 void FeedBytes(KeyDecoder& d, std::string_view bytes, Millis now, std::vector<Key>& out);
 
 // To be called when nothing more is waiting: decides what is held once its

@@ -21,6 +21,9 @@ KEYS=(
   chars:q A113 chars:Q A81 chars:H A72 chars:+ A43 chars:- A45 chars:x A120
   chars:é A130 chars:£ A156
 )
+# No mouse mode is on and no loop answers the mouse: a report that comes
+# anyway, SGR or X10, is passed over whole and the key after it arrives.
+KEYS+=("chars:"$'\e[<0;12;5M'"x" A120 "chars:"$'\e[M !!'"y" A121)
 
 # check_term TERM [KEY CODE]...: KEYS and the pairs given for this TERM alone.
 check_term() {
