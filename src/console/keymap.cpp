@@ -487,30 +487,47 @@ void Abandon(KeyDecoder& d, std::vector<Key>& out) {
   d.overlong = false;
 }
 
+// After the ESCs alone: an introducer, a second ESC, or Alt and a character.
+// False when the character is none of these.
+bool FeedAfterEsc(KeyDecoder& d, char32_t c, Millis now, std::vector<Key>& out) {
+  if (c == '[' || c == 'O' || (c == 0x1B && d.seq.size() == 1)) {
+    Hold(d, c, now);
+    return true;
+  }
+  if (d.seq.size() != 1 && !EntryEscKey(d, c)) return false;
+  const std::string escs = std::move(d.seq);
+  d.seq.clear();
+  Emit(DecodeAlt(d, escs, c), out);
+  return true;
+}
+
+// Within a sequence: a byte of it, or its last. False when the character
+// belongs to no sequence.
+bool FeedInSequence(KeyDecoder& d, char32_t c, Millis now, std::vector<Key>& out) {
+  const std::string_view body = Body(d.seq);
+  if ((body == "[" && c == 'M') || (!EndsSequence(body, c) && ContinuesSequence(body, c))) {
+    if (d.seq.size() < kMaxHeld) {
+      Hold(d, c, now);
+    } else {
+      d.overlong = true;  // swallowed up to its final byte, then dropped
+      d.last = now;
+    }
+    return true;
+  }
+  if (!EndsSequence(body, c)) return false;
+  Hold(d, c, now);
+  Finish(d, out);
+  return true;
+}
+
 void FeedChar(KeyDecoder& d, char32_t c, Millis now, std::vector<Key>& out) {
   if (d.seq.empty()) {
     if (c == 0x1B) return Hold(d, c, now);
     return Emit(DecodeChar(d, c), out);
   }
-  std::string_view body = Body(d.seq);
-  if (body.empty()) {
-    if (c == '[' || c == 'O' || (c == 0x1B && d.seq.size() == 1)) return Hold(d, c, now);
-    if (d.seq.size() == 1 || EntryEscKey(d, c)) {
-      const std::string escs = std::move(d.seq);
-      d.seq.clear();
-      return Emit(DecodeAlt(d, escs, c), out);
-    }
-  } else if (body == "[" && c == 'M') {
-    return Hold(d, c, now);
-  } else if (EndsSequence(body, c)) {
-    Hold(d, c, now);
-    return Finish(d, out);
-  } else if (ContinuesSequence(body, c)) {
-    if (d.seq.size() < kMaxHeld) return Hold(d, c, now);
-    d.overlong = true;  // swallowed up to its final byte, then dropped
-    d.last = now;
-    return;
-  }
+  const bool taken =
+      Body(d.seq).empty() ? FeedAfterEsc(d, c, now, out) : FeedInSequence(d, c, now, out);
+  if (taken) return;
   Abandon(d, out);
   FeedChar(d, c, now, out);
 }
