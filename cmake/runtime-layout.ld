@@ -4,7 +4,7 @@
    reader never runs in a normal session is gathered here, in blocks of
    its own before the rest of the code: the unwinder and the demangler
    (exceptions, and an uncaught one's message), and the parts of ncurses
-   that draw (only its key reading and terminfo are used; the list of
+   that draw (only terminfo and the terminal modes are used; the list of
    ncursesw's members that do run is the one to keep up to date), and our
    own code that runs only for a program line: the whole programs layer,
    so that a file added to it or renamed lies apart too, and the platform's
@@ -18,7 +18,7 @@ SECTIONS
     *libstdc++.a:cp-demangle.o(.text .text.*)
     *libstdc++.a:eh_personality.o(.text .text.*)
     *libgcc_eh.a:*(.text .text.*)
-    *libncursesw.a:(EXCLUDE_FILE(*lib_color.o *lib_echo.o *lib_get_wch.o *lib_getch.o
+    *libncursesw.a:(EXCLUDE_FILE(*lib_color.o *lib_echo.o *lib_getch.o
                                  *lib_leaveok.o *lib_mvcur.o *lib_newterm.o *lib_newwin.o
                                  *lib_nl.o *lib_set_term.o *lib_touch.o *lib_tstp.o
                                  *lib_vidattr.o *lib_wacs.o *new_pair.o *tty_update.o) .text)

@@ -22,23 +22,6 @@ namespace tome {
 constexpr int kMinScreenRows = 24;
 constexpr int kMaxScreenRows = 255;
 
-// A key as the BIOS keyboard service gives it: a character byte, and for
-// keys without a character a zero character byte and the scan code.
-struct BiosKey {
-  Byte ch = 0;
-  Byte scan = 0;
-};
-
-// What a back end hands the console when asked for input. Quit is the user
-// leaving where no key reaches the program (Q at the terminal's too-small
-// notice).
-struct InputEvent {
-  enum class Kind { Key, Resize, Break, Quit };
-  Kind kind = Kind::Key;
-  BiosKey key;   // Kind::Key
-  int rows = 0;  // Kind::Resize: the terminal's new height (24..255)
-};
-
 // A move of whole rows that the back end may show as a terminal scroll:
 // rows top..bottom (1-based) moved by `lines` (positive: towards the bottom).
 struct ScrollHint {
@@ -47,10 +30,6 @@ struct ScrollHint {
   int lines = 0;
   bool operator==(const ScrollHint&) const = default;
 };
-
-// Why the program is to stop: the break request (SIGINT, SIGTERM, SIGHUP,
-// the terminal gone) ends it with "^C" and exit code 255, a quit as its Q.
-enum class StopRequest : Byte { None, Break, Quit };
 
 struct Console;
 
@@ -68,10 +47,12 @@ class Backend {
   // end may hold the frame back for a moment, as long as the next Present
   // or wait for input shows it.
   virtual void PresentBusy(const Console& console) { Present(console); }
-  // The next input event if one is waiting; never blocks.
-  virtual std::optional<InputEvent> PollInput() = 0;
+  // The next input event if one is waiting; never blocks. A key, a mouse
+  // report, a resize (ResizeTo) or a stop (StopFor: Quit is the user leaving
+  // where no key reaches the program, Q at the terminal's too-small notice).
+  virtual std::optional<Key> PollInput() = 0;
   // Waits (without using the CPU) for the next input event.
-  virtual InputEvent WaitInput() = 0;
+  virtual Key WaitInput() = 0;
   // Gives the terminal back for a child program, and takes it again.
   virtual void Suspend() {}
   virtual void Resume() {}
@@ -129,7 +110,7 @@ struct Console {
   // Keyboard.
   // A key that the key-available test took from the back end and that the
   // next key read hands out.
-  std::optional<BiosKey> heldKey;
+  std::optional<Key> heldKey;
   // A resize noticed and not yet taken up: the new height, 0 when none.
   int pendingRows = 0;
   // Set once a stop was asked for; from then on every key read is Key::Stop.

@@ -15,15 +15,15 @@ std::string RowBytes(const Console& c, int row, Byte Cell::*field) {
 }  // namespace
 
 void HeadlessBackend::PushKey(Byte ch) {
-  script_.push_back({InputEvent::Kind::Key, {ch, 0}, 0});
+  script_.push_back(Plain(ch));
 }
 
 void HeadlessBackend::PushExtended(Byte scan) {
-  script_.push_back({InputEvent::Kind::Key, {0, scan}, 0});
+  script_.push_back(Extended(scan));
 }
 
 void HeadlessBackend::Push(Key key) {
-  key.extended() ? PushExtended(key.code) : PushKey(key.code);
+  script_.push_back(key);
 }
 
 void HeadlessBackend::PushText(std::string_view text) {
@@ -31,32 +31,32 @@ void HeadlessBackend::PushText(std::string_view text) {
 }
 
 void HeadlessBackend::PushResize(int rows) {
-  script_.push_back({InputEvent::Kind::Resize, {}, rows});
+  script_.push_back(ResizeTo(rows));
 }
 
 void HeadlessBackend::PushBreak() {
-  script_.push_back({InputEvent::Kind::Break, {}, 0});
+  script_.push_back(StopFor(StopRequest::Break));
 }
 
 void HeadlessBackend::PushQuit() {
-  script_.push_back({InputEvent::Kind::Quit, {}, 0});
+  script_.push_back(StopFor(StopRequest::Quit));
 }
 
-void HeadlessBackend::PushEvent(const InputEvent& event) {
+void HeadlessBackend::PushEvent(const Key& event) {
   script_.push_back(event);
 }
 
-std::optional<InputEvent> HeadlessBackend::PollInput() {
+std::optional<Key> HeadlessBackend::PollInput() {
   if (script_.empty()) return std::nullopt;
   return HeadlessBackend::WaitInput();  // not an override: polling is no wait
 }
 
-InputEvent HeadlessBackend::WaitInput() {
+Key HeadlessBackend::WaitInput() {
   if (script_.empty()) throw ScriptExhausted();
-  const InputEvent event = script_.front();
+  const Key event = script_.front();
   script_.pop_front();
   // From the moment the resize is seen, the terminal has its new height.
-  if (event.kind == InputEvent::Kind::Resize) rows_ = event.rows;
+  if (event.kind == Key::Kind::Resize) rows_ = event.rows;
   return event;
 }
 

@@ -23,12 +23,12 @@ class HeadlessBackend : public Backend {
 
   void PushKey(Byte ch);         // a plain key (character byte)
   void PushExtended(Byte scan);  // a key without a character
-  void Push(Key key);            // a plain or an extended key
+  void Push(Key key);            // any event: a key, a mouse report...
   void PushText(std::string_view text);
   void PushResize(int rows);  // the terminal now has this many rows
   void PushBreak();           // SIGINT, SIGTERM or SIGHUP arrived
   void PushQuit();            // Q at the too-small notice
-  void PushEvent(const InputEvent& event);
+  void PushEvent(const Key& event);
   std::size_t Pending() const { return script_.size(); }
 
   int presents = 0;   // how often Present was called
@@ -38,14 +38,14 @@ class HeadlessBackend : public Backend {
   int Rows() override { return rows_; }
   bool Colour() override { return colour_; }
   void Present(const Console&) override { ++presents; }
-  std::optional<InputEvent> PollInput() override;
-  InputEvent WaitInput() override;  // throws ScriptExhausted on an empty script
+  std::optional<Key> PollInput() override;
+  Key WaitInput() override;  // throws ScriptExhausted on an empty script
   // No time passes.
   void Delay(int ms) override { delayedMs += ms; }
   void Bell() override { ++bells; }
 
  private:
-  std::deque<InputEvent> script_;
+  std::deque<Key> script_;
   int rows_;
   bool colour_;
 };

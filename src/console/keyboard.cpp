@@ -1,30 +1,26 @@
-// Keys from the back end as Key values, with the resizes and the stop
-// requests met on the way handed out among them.
+// Keys from the back end, with the resizes and the stop requests met on the
+// way handed out among them.
 #include "console/console.h"
 
 namespace tome {
 namespace {
 
-// The BIOS gives a key without a character as a zero character byte and
-// its scan code.
-Key FromBios(BiosKey key) {
-  return key.ch != 0 ? Plain(key.ch) : Extended(key.scan);
-}
-
-// What an event means for a key read; none for one only noted.
-std::optional<Key> Take(Console& c, const InputEvent& event) {
+// What an event means for a key read; none for one only noted. No mode that
+// sends mouse reports is turned on and no loop answers them yet, so a stray
+// report is dropped as the junk it was before.
+std::optional<Key> Take(Console& c, const Key& event) {
   switch (event.kind) {
-    case InputEvent::Kind::Key:
-      return FromBios(event.key);
-    case InputEvent::Kind::Resize:
+    case Key::Kind::Plain:
+    case Key::Kind::Extended:
+      return event;
+    case Key::Kind::Resize:
       c.pendingRows = event.rows;
       return std::nullopt;
-    case InputEvent::Kind::Break:
-      c.stop = StopRequest::Break;
+    case Key::Kind::Stop:
+      c.stop = event.why;
       return Key::Stop;
-    case InputEvent::Kind::Quit:
-      c.stop = StopRequest::Quit;
-      return Key::Stop;
+    case Key::Kind::Mouse:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -40,9 +36,9 @@ Key GetKey(Console& c) {
   if (ApplyResize(c)) return Key::Resize;
   Present(c);
   if (c.heldKey) {
-    const BiosKey key = *c.heldKey;
+    const Key key = *c.heldKey;
     c.heldKey.reset();
-    return FromBios(key);
+    return key;
   }
   for (;;) {
     if (const auto key = Take(c, c.backend->WaitInput())) return *key;
@@ -64,8 +60,7 @@ bool KeyPressed(Console& c) {
   while (const auto event = c.backend->PollInput()) {
     const auto key = Take(c, *event);
     if (!key) continue;
-    if (key->stops()) return true;
-    c.heldKey = event->key;
+    if (!key->stops()) c.heldKey = key;
     return true;
   }
   return false;

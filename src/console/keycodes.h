@@ -1,20 +1,45 @@
-// The keys GetKey gives: a character, or the PC scan code of a key without
-// one (an extended key), as one value; and the names of the codes the
-// program acts on.
+// The events GetKey gives: a character, or the PC scan code of a key without
+// one (an extended key), as one value, and the events that are not keys;
+// and the names of the codes the program acts on.
 #pragma once
 
 #include "console/cell.h"
 
 namespace tome {
 
-// One key as GetKey hands it out. Plain: `code` is the character typed.
-// Extended: `code` is the BIOS scan code of a key without a character.
-// Resize and Stop are not keys but the two events every loop that waits for
-// a key must answer (see GetKey).
+// Why the program is to stop: the break request (SIGINT, SIGTERM, SIGHUP,
+// the terminal gone) ends it with "^C" and exit code 255, a quit as its Q.
+enum class StopRequest : Byte { None, Break, Quit };
+
+// Modifier flags, numbered as xterm numbers them (its parameter minus one).
+enum : Byte { kModShift = 1, kModAlt = 2, kModCtrl = 4 };
+
+// What a terminal's mouse report says: the button pressed or let go (None:
+// a release that names no button, or a move with none held), the wheel
+// turned (presses only), the modifiers held and the cell, 1-based.
+struct MouseReport {
+  enum class Button : Byte { None, Left, Middle, Right, WheelUp, WheelDown };
+  Button button = Button::None;
+  bool release = false;
+  bool motion = false;
+  Byte mods = 0;
+  Word col = 0, row = 0;
+  constexpr bool operator==(const MouseReport&) const = default;
+};
+
+// One input event, and so one key as GetKey hands it out. Plain: `code` is
+// the character typed. Extended: `code` is the BIOS scan code of a key
+// without a character. Resize and Stop are not keys but the two events
+// every loop that waits for a key must answer (see GetKey); from a back end
+// they carry the new height and the reason, GetKey hands out the bare
+// constants. Mouse carries a report.
 struct Key {
-  enum class Kind : Byte { Plain, Extended, Resize, Stop };
+  enum class Kind : Byte { Plain, Extended, Resize, Stop, Mouse };
   Kind kind = Kind::Plain;
   Byte code = 0;
+  int rows = 0;                         // Resize: the terminal's new height (24..255)
+  StopRequest why = StopRequest::None;  // Stop
+  MouseReport mouse;                    // Mouse
 
   static const Key Resize;
   static const Key Stop;
@@ -25,14 +50,39 @@ struct Key {
   constexpr bool operator==(const Key&) const = default;
 };
 
-inline constexpr Key Key::Resize{Key::Kind::Resize, 0};
-inline constexpr Key Key::Stop{Key::Kind::Stop, 0};
+// Built member by member: an initializer list that leaves out the mouse
+// report is a warning.
+constexpr Key MakeKey(Key::Kind kind, Byte code = 0) {
+  Key k;
+  k.kind = kind;
+  k.code = code;
+  return k;
+}
+
+inline constexpr Key Key::Resize = MakeKey(Key::Kind::Resize);
+inline constexpr Key Key::Stop = MakeKey(Key::Kind::Stop);
 
 constexpr Key Plain(Byte ch) {
-  return {Key::Kind::Plain, ch};
+  return MakeKey(Key::Kind::Plain, ch);
 }
 constexpr Key Extended(Byte scan) {
-  return {Key::Kind::Extended, scan};
+  return MakeKey(Key::Kind::Extended, scan);
+}
+// The events as a back end hands them over.
+constexpr Key ResizeTo(int rows) {
+  Key k = Key::Resize;
+  k.rows = rows;
+  return k;
+}
+constexpr Key StopFor(StopRequest why) {
+  Key k = Key::Stop;
+  k.why = why;
+  return k;
+}
+constexpr Key MouseKey(const MouseReport& report) {
+  Key k = MakeKey(Key::Kind::Mouse);
+  k.mouse = report;
+  return k;
 }
 
 namespace key {
@@ -78,7 +128,8 @@ constexpr Byte FoldKey(Byte c) {
   return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c;
 }
 constexpr Key FoldKey(Key k) {
-  return {k.kind, FoldKey(k.code)};
+  k.code = FoldKey(k.code);
+  return k;
 }
 
 }  // namespace tome

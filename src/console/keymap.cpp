@@ -1,13 +1,11 @@
 #include "console/keymap.h"
 
-#include <curses.h>
-
-#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace tome {
 namespace {
@@ -15,14 +13,14 @@ namespace {
 constexpr char kEsc = '\x1b';
 constexpr std::size_t kMaxHeld = 32;  // longer is junk, not a key
 
-constexpr BiosKey X(Byte scan) {
-  return {0, scan};
+constexpr Key X(Byte scan) {
+  return Extended(scan);
 }
-constexpr BiosKey A(Byte ch) {
-  return {ch, 0};
+constexpr Key A(Byte ch) {
+  return Plain(ch);
 }
-constexpr bool IsNone(BiosKey k) {
-  return k.ch == 0 && k.scan == 0;
+constexpr bool IsNone(Key k) {
+  return k == Key{};
 }
 
 constexpr KeyPress Press(PcKey key, Byte mods = 0) {
@@ -56,7 +54,7 @@ std::optional<KeyPress> Find(const std::array<Mapping, N>& table, int from) {
 // ---- Presses to BIOS codes ----
 
 struct KeyCodes {
-  BiosKey normal, shift, ctrl, alt;
+  Key normal, shift, ctrl, alt;
 };
 
 constexpr KeyCodes FKey(int i) {
@@ -117,13 +115,13 @@ constexpr auto kAltScan = [] {
 
 // Ctrl + a character that is not a letter, for terminals that report it (CSI-u).
 // clang-format off
-constexpr std::array<std::pair<char, BiosKey>, 9> kCtrlChars = {{
+constexpr std::array<std::pair<char, Key>, 9> kCtrlChars = {{
     {'2', X(0x03)}, {'@', X(0x03)}, {'[', A(27)}, {'\\', A(28)}, {']', A(29)},
     {'6', A(30)}, {'^', A(30)}, {'-', A(31)}, {'_', A(31)},
 }};
 // clang-format on
 
-std::optional<BiosKey> CtrlOf(Byte ch) {
+std::optional<Key> CtrlOf(Byte ch) {
   if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return A(ch & 0x1F);
   for (auto [c, key] : kCtrlChars) {
     if (c == ch) return key;
@@ -131,7 +129,7 @@ std::optional<BiosKey> CtrlOf(Byte ch) {
   return std::nullopt;
 }
 
-BiosKey CharToBios(Byte ch, Byte mods) {
+Key CharToBios(Byte ch, Byte mods) {
   if ((mods & kModAlt) && ch < 128 && kAltScan[ch] != 0) return X(kAltScan[ch]);
   if (mods & kModCtrl) {
     if (auto k = CtrlOf(ch)) return *k;
@@ -338,92 +336,66 @@ std::optional<KeyPress> NameMeaning(std::string_view name) {
   return ModifiedName(name);
 }
 
-// ncurses' own key codes, fixed by its header, for keys the map lacks.
-// clang-format off
-constexpr std::array<Mapping, 36> kFixedCodes = {{
-    {KEY_UP, Press(PcKey::Up)},        {KEY_DOWN, Press(PcKey::Down)},
-    {KEY_LEFT, Press(PcKey::Left)},    {KEY_RIGHT, Press(PcKey::Right)},
-    {KEY_HOME, Press(PcKey::Home)},    {KEY_END, Press(PcKey::End)},
-    {KEY_PPAGE, Press(PcKey::PgUp)},   {KEY_NPAGE, Press(PcKey::PgDn)},
-    {KEY_IC, Press(PcKey::Ins)},       {KEY_DC, Press(PcKey::Del)},
-    {KEY_BTAB, kShiftTab},             {KEY_BACKSPACE, Press(PcKey::Backspace)},
-    {KEY_ENTER, Press(PcKey::Enter)},  {KEY_B2, Press(PcKey::Center)},
-    {KEY_BEG, Press(PcKey::Center)},   {KEY_SUSPEND, CharKey(26)},
-    {KEY_SR, Press(PcKey::Up, kModShift)},          {KEY_SF, Press(PcKey::Down, kModShift)},
-    {KEY_SLEFT, Press(PcKey::Left, kModShift)},     {KEY_SRIGHT, Press(PcKey::Right, kModShift)},
-    {KEY_SHOME, Press(PcKey::Home, kModShift)},     {KEY_SEND, Press(PcKey::End, kModShift)},
-    {KEY_SPREVIOUS, Press(PcKey::PgUp, kModShift)}, {KEY_SNEXT, Press(PcKey::PgDn, kModShift)},
-    {KEY_F(1), Press(PcKey::F1)},   {KEY_F(2), Press(PcKey::F2)},   {KEY_F(3), Press(PcKey::F3)},
-    {KEY_F(4), Press(PcKey::F4)},   {KEY_F(5), Press(PcKey::F5)},   {KEY_F(6), Press(PcKey::F6)},
-    {KEY_F(7), Press(PcKey::F7)},   {KEY_F(8), Press(PcKey::F8)},   {KEY_F(9), Press(PcKey::F9)},
-    {KEY_F(10), Press(PcKey::F10)}, {KEY_F(11), Press(PcKey::F11)}, {KEY_F(12), Press(PcKey::F12)},
-}};
-// clang-format on
-
-// ---- Learning the terminal's keys ----
-
-// The terminfo key capabilities worth asking for, standard and extended,
-// handed to `f` one by one.
+// The names whose capabilities the entry is asked for.
 template <typename F>
-void ForEachKeyCapabilityName(F&& f) {
-  constexpr std::array<std::string_view, 34> kNames = {
-      "kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend",  "kpp",   "knp",  "kich1",
-      "kdch1", "kcbt",  "kcbt2", "kbs",   "kent",  "kspd",  "kri",   "kind", "kb2",
-      "kbeg",  "ka1",   "ka3",   "kc1",   "kc3",   "ka2",   "kb1",   "kb3",  "kc2",
-      "kpADD", "kpSUB", "kpMUL", "kpDIV", "kpDOT", "kpCMA", "kpZRO",
-  };
-  for (std::string_view name : kNames) f(std::string(name));
-  for (int n = 1; n <= 63; ++n) f("kf" + std::to_string(n));
+void ForEachNamedKey(F&& f) {
+  for (const NamedKey& k : kNamedKeys) f(std::string(k.name));
+  for (int n = 1; n <= 12; ++n) f("kf" + std::to_string(n));
   for (const NamedKey& k : kModifiedKeys) {
     f(std::string(k.name));
     for (char m = '2'; m <= '8'; ++m) f(std::string(k.name) + m);
   }
 }
 
-// While learning, codes are appended; a later entry for a code wins.
-bool Learned(const KeyMap& map, int code) {
-  return std::any_of(map.codes.begin(), map.codes.end(),
-                     [&](const auto& entry) { return entry.first == code; });
-}
+// ---- Mouse reports ----
 
-// Sorted by code, the last entry learned for each code kept.
-void Settle(KeyMap& map) {
-  std::stable_sort(map.codes.begin(), map.codes.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  auto last = std::unique(map.codes.rbegin(), map.codes.rend(),
-                          [](const auto& a, const auto& b) { return a.first == b.first; });
-  map.codes.erase(map.codes.begin(), last.base());
-  map.codes.shrink_to_fit();
-}
+// The button byte: the low two bits a button (3: none), then Shift, Alt,
+// Ctrl, a move and the wheel.
+enum : int { kMouseMotion = 32, kMouseWheel = 64 };
+constexpr std::array<std::pair<int, Byte>, 3> kMouseMods = {
+    {{4, kModShift}, {8, kModAlt}, {16, kModCtrl}}};
 
-// Names say what most keys are; the strings of the rest are decoded.
-void AddCapability(KeyMap& map, std::string_view name, int code, std::string_view seq) {
-  auto press = NameMeaning(name);
-  if (!press) press = DecodeSequence(seq);
-  if (press) map.codes.emplace_back(code, *press);
-}
+using Button = MouseReport::Button;
+constexpr std::array<Button, 4> kButtons = {Button::Left, Button::Middle, Button::Right,
+                                            Button::None};
+constexpr std::array<Button, 2> kWheel = {Button::WheelUp, Button::WheelDown};
 
-void AddSequence(KeyMap& map, int code, std::string_view seq) {
-  if (auto press = DecodeSequence(seq)) map.codes.emplace_back(code, *press);
-}
-
-// Sequences that terminals send and many entries lack, handed to `f` one by one.
-template <typename F>
-void ForEachFallbackSequence(F&& f) {
-  const std::string csi = "\x1b[", ss3 = "\x1bO";
-  for (char final : std::string_view("ABCDHFEPQRS")) {
-    for (int m = 2; m <= 8; ++m) f(csi + "1;" + std::to_string(m) + final);
+Byte MouseMods(int b) {
+  Byte mods = 0;
+  for (auto [bit, mod] : kMouseMods) {
+    if (b & bit) mods |= mod;
   }
-  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24}) {
-    std::string num = csi + std::to_string(n);
-    f(num + "~");
-    for (int m = 2; m <= 8; ++m) f(num + ";" + std::to_string(m) + "~");
-    for (auto [rxvt, mods] : kRxvtFinals) f(num + rxvt);
-  }
-  for (int n : {25, 26, 28, 29, 31, 32, 33, 34}) f(csi + std::to_string(n) + "~");
-  for (char final : std::string_view("ABCDHFEGZabcd")) f(csi + final);
-  for (char final : std::string_view("ABCDE")) f(csi + "[" + final);
-  for (char final : std::string_view("ABCDHFEPQRSabcdjklmnopqrstuvwxyMX")) f(ss3 + final);
+  return mods;
+}
+
+// A release names no button in X10 (3); SGR says it by its final byte. The
+// wheel has only presses, and buttons past the wheel's two are not taken.
+std::optional<MouseReport> ButtonReport(int b, int col, int row, bool release) {
+  if (b < 0 || b >= 128 || col < 1 || row < 1 || col > 0xFFFF || row > 0xFFFF) return std::nullopt;
+  const int low = b & 3;
+  const bool wheel = (b & kMouseWheel) != 0;
+  if (wheel && (low > 1 || release)) return std::nullopt;
+  MouseReport m;
+  m.button = wheel ? kWheel[low] : kButtons[low];
+  m.motion = (b & kMouseMotion) != 0;
+  m.release = release || (m.button == Button::None && !m.motion);
+  m.mods = MouseMods(b);
+  m.col = static_cast<Word>(col);
+  m.row = static_cast<Word>(row);
+  return m;
+}
+
+std::optional<MouseReport> X10Report(std::string_view bytes) {
+  auto value = [&](std::size_t i) { return static_cast<Byte>(bytes[i]) - 32; };
+  return ButtonReport(value(0), value(1), value(2), false);
+}
+
+std::optional<MouseReport> SgrReport(std::string_view body) {
+  const char final = body.back();
+  if (final != 'M' && final != 'm') return std::nullopt;
+  Params p = ParseParams(body.substr(0, body.size() - 1));
+  if (!p.ok || p.n != 3) return std::nullopt;
+  return ButtonReport(p.v[0], p.v[1], p.v[2], final == 'm');
 }
 
 // ---- The ESC prefix ----
@@ -445,8 +417,55 @@ bool ContinuesSequence(std::string_view body, char32_t c) {
   return body != "[[" && c >= 0x20 && c <= 0x3F;
 }
 
-void Emit(std::optional<KeyPress> p, std::vector<BiosKey>& out) {
-  if (p) out.push_back(ToBios(*p));
+// "CSI M" is followed by three bytes of any value: an X10 mouse report.
+constexpr std::string_view kX10 = "[M";
+constexpr std::size_t kX10Body = kX10.size() + 3;
+
+bool InX10Report(const KeyDecoder& d) {
+  return !d.seq.empty() && Body(d.seq).substr(0, kX10.size()) == kX10;
+}
+
+// The entry's meaning for a sequence, with ESC before it for Alt.
+std::optional<KeyPress> EntryPress(const KeyDecoder& d, std::string_view seq) {
+  for (const auto& [entrySeq, press] : d.entry) {
+    if (entrySeq == seq) return press;
+  }
+  if (seq.size() < 2 || seq[0] != kEsc) return std::nullopt;
+  return WithMods(EntryPress(d, seq.substr(1)), kModAlt);
+}
+
+std::optional<Key> AsKey(std::optional<KeyPress> p) {
+  if (!p) return std::nullopt;
+  return ToKey(*p);
+}
+
+// A mouse report, a key of the terminal's own, or a key as terminals send it.
+std::optional<Key> DecodeHeld(const KeyDecoder& d, std::string_view seq) {
+  if (auto m = DecodeMouse(seq)) return MouseKey(*m);
+  if (auto p = EntryPress(d, seq)) return ToKey(*p);
+  return AsKey(DecodeSequence(seq));
+}
+
+std::optional<Key> DecodeChar(const KeyDecoder& d, char32_t c) {
+  if (c < 0x80) {
+    if (auto p = EntryPress(d, std::string(1, static_cast<char>(c)))) return ToKey(*p);
+  }
+  return AsKey(CharPress(c));
+}
+
+// ESC and a character that is the entry's key ("ESC Tab" on the Linux console).
+bool EntryEscKey(const KeyDecoder& d, char32_t c) {
+  return c < 0x80 && EntryPress(d, std::string{kEsc, static_cast<char>(c)}).has_value();
+}
+
+// The ESC held and a character: Alt with it.
+std::optional<Key> DecodeAlt(const KeyDecoder& d, const std::string& escs, char32_t c) {
+  if (c < 0x80) return DecodeHeld(d, escs + static_cast<char>(c));
+  return AsKey(WithMods(CharPress(c), kModAlt));
+}
+
+void Emit(std::optional<Key> k, std::vector<Key>& out) {
+  if (k) out.push_back(*k);
 }
 
 void Hold(KeyDecoder& d, char32_t c, Millis now) {
@@ -454,43 +473,104 @@ void Hold(KeyDecoder& d, char32_t c, Millis now) {
   d.last = now;
 }
 
+void Finish(KeyDecoder& d, std::vector<Key>& out) {
+  if (!d.overlong) Emit(DecodeHeld(d, d.seq), out);
+  d.seq.clear();
+  d.overlong = false;
+}
+
 // Gives up on what is held: a bare introducer is a key of its own (ESC is
 // Esc, "ESC [" Alt-[), anything longer was an unknown sequence and is dropped.
-void Abandon(KeyDecoder& d, std::vector<BiosKey>& out) {
-  if (Body(d.seq).size() <= 1) Emit(DecodeSequence(d.seq), out);
+void Abandon(KeyDecoder& d, std::vector<Key>& out) {
+  if (Body(d.seq).size() <= 1) Emit(DecodeHeld(d, d.seq), out);
   d.seq.clear();
   d.overlong = false;
 }
 
-void Complete(KeyDecoder& d, char32_t final, std::vector<BiosKey>& out) {
-  d.seq += static_cast<char>(final);
-  if (!d.overlong) Emit(DecodeSequence(d.seq), out);
+// After the ESCs alone: an introducer, a second ESC, or Alt and a character.
+// False when the character is none of these.
+bool FeedAfterEsc(KeyDecoder& d, char32_t c, Millis now, std::vector<Key>& out) {
+  if (c == '[' || c == 'O' || (c == 0x1B && d.seq.size() == 1)) {
+    Hold(d, c, now);
+    return true;
+  }
+  if (d.seq.size() != 1 && !EntryEscKey(d, c)) return false;
+  const std::string escs = std::move(d.seq);
   d.seq.clear();
-  d.overlong = false;
+  Emit(DecodeAlt(d, escs, c), out);
+  return true;
 }
 
-void FeedChar(KeyDecoder& d, char32_t c, Millis now, std::vector<BiosKey>& out) {
+// Within a sequence: a byte of it, or its last. False when the character
+// belongs to no sequence.
+bool FeedInSequence(KeyDecoder& d, char32_t c, Millis now, std::vector<Key>& out) {
+  const std::string_view body = Body(d.seq);
+  if ((body == "[" && c == 'M') || (!EndsSequence(body, c) && ContinuesSequence(body, c))) {
+    if (d.seq.size() < kMaxHeld) {
+      Hold(d, c, now);
+    } else {
+      d.overlong = true;  // swallowed up to its final byte, then dropped
+      d.last = now;
+    }
+    return true;
+  }
+  if (!EndsSequence(body, c)) return false;
+  Hold(d, c, now);
+  Finish(d, out);
+  return true;
+}
+
+void FeedChar(KeyDecoder& d, char32_t c, Millis now, std::vector<Key>& out) {
   if (d.seq.empty()) {
     if (c == 0x1B) return Hold(d, c, now);
-    return Emit(CharPress(c), out);
+    return Emit(DecodeChar(d, c), out);
   }
-  std::string_view body = Body(d.seq);
-  if (body.empty()) {
-    if (c == '[' || c == 'O' || (c == 0x1B && d.seq.size() == 1)) return Hold(d, c, now);
-    if (d.seq.size() == 1) {
-      d.seq.clear();
-      return Emit(WithMods(CharPress(c), kModAlt), out);
-    }
-  } else if (EndsSequence(body, c)) {
-    return Complete(d, c, out);
-  } else if (ContinuesSequence(body, c)) {
-    if (d.seq.size() < kMaxHeld) return Hold(d, c, now);
-    d.overlong = true;  // swallowed up to its final byte, then dropped
-    d.last = now;
-    return;
-  }
+  const bool taken =
+      Body(d.seq).empty() ? FeedAfterEsc(d, c, now, out) : FeedInSequence(d, c, now, out);
+  if (taken) return;
   Abandon(d, out);
   FeedChar(d, c, now, out);
+}
+
+// ---- UTF-8 ----
+
+// The length a first byte announces; 0 for one that starts no character.
+std::size_t Utf8Length(Byte b) {
+  if (b < 0x80) return 1;
+  if (b < 0xC2) return 0;
+  if (b < 0xE0) return 2;
+  if (b < 0xF0) return 3;
+  return b < 0xF5 ? 4 : 0;
+}
+
+bool IsContinuation(Byte b) {
+  return (b & 0xC0) == 0x80;
+}
+
+// A character complete is decoded; an invalid one is dropped.
+void FeedUtf8(KeyDecoder& d, Byte b, Millis now, std::vector<Key>& out) {
+  d.partial += static_cast<char>(b);
+  d.last = now;
+  const std::size_t length = Utf8Length(static_cast<Byte>(d.partial[0]));
+  if (length > d.partial.size()) return;
+  std::size_t at = 0;
+  const auto c = length == d.partial.size() ? NextUtf8(d.partial, at) : std::nullopt;
+  d.partial.clear();
+  if (c) FeedChar(d, *c, now, out);
+}
+
+void FeedByte(KeyDecoder& d, Byte b, Millis now, std::vector<Key>& out) {
+  if (InX10Report(d)) {
+    Hold(d, b, now);
+    if (Body(d.seq).size() == kX10Body) Finish(d, out);
+    return;
+  }
+  if (!d.utf8 || (b < 0x80 && d.partial.empty())) return FeedChar(d, b, now, out);
+  if (!d.partial.empty() && !IsContinuation(b)) {
+    d.partial.clear();  // cut off by the next character
+    return FeedByte(d, b, now, out);
+  }
+  FeedUtf8(d, b, now, out);
 }
 
 }  // namespace
@@ -517,7 +597,7 @@ std::optional<KeyPress> DecodeSequence(std::string_view seq) {
   return std::nullopt;
 }
 
-BiosKey ToBios(KeyPress press) {
+Key ToKey(KeyPress press) {
   if (press.key == PcKey::Char) return CharToBios(press.ch, press.mods);
   const KeyCodes& k = kKeyCodes[static_cast<std::size_t>(press.key)];
   if ((press.mods & kModAlt) && !IsNone(k.alt)) return k.alt;
@@ -526,52 +606,42 @@ BiosKey ToBios(KeyPress press) {
   return k.normal;
 }
 
-KeyMap LearnKeys(const KeySource& source, int firstPrivate) {
-  KeyMap map;
-  ForEachKeyCapabilityName([&](const std::string& name) {
-    auto seq = source.capability(name);
-    if (!seq) return;
-    int code = source.defined(*seq);
-    if (code > 0) AddCapability(map, name, code, *seq);
-  });
-  int next = firstPrivate;
-  ForEachFallbackSequence([&](const std::string& seq) {
-    int code = source.defined(seq);
-    if (code == 0 && source.define(seq, next)) {
-      AddSequence(map, next++, seq);
-    } else if (code > 0 && !Learned(map, code)) {
-      AddSequence(map, code, seq);
-    }
-  });
-  Settle(map);
-  return map;
-}
-
-std::optional<KeyPress> LookupCode(const KeyMap& map, int code) {
-  auto it = std::lower_bound(map.codes.begin(), map.codes.end(), code,
-                             [](const auto& entry, int c) { return entry.first < c; });
-  if (it != map.codes.end() && it->first == code) return it->second;
-  return Find(kFixedCodes, code);
-}
-
-void FeedKey(KeyDecoder& d, const KeyMap& map, KeyInput in, Millis now, std::vector<BiosKey>& out) {
-  if (!in.isCode) return FeedChar(d, static_cast<char32_t>(in.value), now, out);
-  if (d.seq.size() == 1) {
-    d.seq.clear();
-    return Emit(WithMods(LookupCode(map, in.value), kModAlt), out);
+std::optional<MouseReport> DecodeMouse(std::string_view seq) {
+  if (seq.size() < 4 || seq.substr(0, 2) != "\x1b[") return std::nullopt;
+  std::string_view body = seq.substr(1);
+  if (body.substr(0, kX10.size()) == kX10) {
+    if (body.size() != kX10Body) return std::nullopt;
+    return X10Report(body.substr(kX10.size()));
   }
-  if (!d.seq.empty()) Abandon(d, out);
-  Emit(LookupCode(map, in.value), out);
+  if (body[1] != '<') return std::nullopt;
+  return SgrReport(body.substr(2));
 }
 
-void ExpireKeys(KeyDecoder& d, Millis now, std::vector<BiosKey>& out) {
+EntryKeys ReadEntryKeys(const std::function<std::optional<std::string>(const std::string&)>& cap) {
+  EntryKeys keys;
+  ForEachNamedKey([&](const std::string& name) {
+    const auto seq = cap(name);
+    const auto meaning = NameMeaning(name);
+    if (!seq || seq->empty() || !meaning || DecodeSequence(*seq) == meaning) return;
+    keys.emplace_back(*seq, *meaning);
+  });
+  return keys;
+}
+
+void FeedBytes(KeyDecoder& d, std::string_view bytes, Millis now, std::vector<Key>& out) {
+  for (char b : bytes) FeedByte(d, static_cast<Byte>(b), now, out);
+}
+
+void ExpireKeys(KeyDecoder& d, Millis now, std::vector<Key>& out) {
   auto deadline = KeyDeadline(d);
-  if (deadline && now >= *deadline) Abandon(d, out);
+  if (!deadline || now < *deadline) return;
+  d.partial.clear();
+  if (!d.seq.empty()) Abandon(d, out);
 }
 
 std::optional<Millis> KeyDeadline(const KeyDecoder& d) {
-  if (d.seq.empty()) return std::nullopt;
-  return Body(d.seq).empty() ? d.last : d.last + d.gap;
+  if (d.seq.empty() && d.partial.empty()) return std::nullopt;
+  return d.last + d.gap;
 }
 
 }  // namespace tome

@@ -1,7 +1,7 @@
-// Key decoding: what a terminal sends for a key, turned into the key a PC
-// BIOS would give for it. Pure functions of the input and of the time they
-// are told, so that they are tested without a terminal; the terminal back end
-// feeds them what ncurses reads.
+// Key decoding: the bytes a terminal sends, turned into the keys a PC BIOS
+// would give for them, and its mouse reports. Pure functions of the bytes
+// and of the time they are told, so that they are tested without a
+// terminal; the terminal back end feeds them what it reads.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/console.h"
+#include "console/keycodes.h"
 
 namespace tome {
-
-// Modifier flags, numbered as xterm numbers them (its parameter minus one).
-enum : Byte { kModShift = 1, kModAlt = 2, kModCtrl = 4 };
 
 // The keys of a PC keyboard that decoding tells apart. `Char` is any key
 // that types a character; the others have BIOS codes of their own.
@@ -29,8 +26,8 @@ enum class PcKey : Byte {
 };
 // clang-format on
 
-// One key press: the key, its code page 437 character (PcKey::Char only) and
-// the modifiers held.
+// What was pressed, before the BIOS tables make a Key of it: the key, its
+// code page 437 character (PcKey::Char only) and the modifiers held.
 struct KeyPress {
   PcKey key = PcKey::None;
   Byte ch = 0;
@@ -48,67 +45,51 @@ std::optional<KeyPress> CharPress(char32_t c);
 // any of these for Alt. None when it is not a key.
 std::optional<KeyPress> DecodeSequence(std::string_view seq);
 
-// The BIOS key for a press: Alt counts before Ctrl before Shift, and a
-// combination without a code of its own gives the less-modified one.
-BiosKey ToBios(KeyPress press);
+// The key for a press, as the BIOS gives it: Alt counts before Ctrl before
+// Shift, and a combination without a code of its own gives the less-modified
+// one.
+Key ToKey(KeyPress press);
 
-// ---- The terminal's key codes ----
+// A whole mouse report: SGR ("\x1b[<0;12;5M", m for a release) or X10
+// ("\x1b[M" and three bytes, each value plus 32). None when it is not one.
+std::optional<MouseReport> DecodeMouse(std::string_view seq);
 
-// ncurses key code -> press, built at start-up from the terminal's entry;
-// sorted by code, one entry a code.
-struct KeyMap {
-  std::vector<std::pair<int, KeyPress>> codes;
-};
+// ---- What differs by terminal ----
 
-// What the terminal's entry and ncurses tell about keys: a capability's
-// string (tigetstr; none when absent), the key code ncurses reads for a
-// sequence (key_defined: 0 none, -1 a prefix conflict) and a way to make it
-// read a new one (define_key).
-struct KeySource {
-  std::function<std::optional<std::string>(const std::string& name)> capability;
-  std::function<int(const std::string& seq)> defined;
-  std::function<bool(const std::string& seq, int code)> define;
-};
+// Strings of the terminal's entry that mean another key than the decoding
+// reads them as, such as the Linux console's ESC Tab, its Shift-Tab rather
+// than Alt-Tab. Nearly every entry has none.
+using EntryKeys = std::vector<std::pair<std::string, KeyPress>>;
 
-// Learns the terminal's key codes: every key capability of the entry (names
-// say what most keys are; function keys past F12 and the keypad mean
-// different keys on different terminals, so their strings are decoded), then
-// the sequences terminals commonly send that the entry lacks (modified cursor
-// and function keys, other Home/End forms, the Linux console's and rxvt's
-// keys, the application keypad), defined as codes from `firstPrivate` on.
-KeyMap LearnKeys(const KeySource& source, int firstPrivate);
+// Asks the entry (a string capability by name; none when absent) for the
+// keys whose names say what they are.
+EntryKeys ReadEntryKeys(const std::function<std::optional<std::string>(const std::string&)>& cap);
 
-// The press behind an ncurses key code: the map first, then ncurses' fixed
-// codes (KEY_UP, KEY_ENTER, KEY_SUSPEND...). None for codes that mean nothing.
-std::optional<KeyPress> LookupCode(const KeyMap& map, int code);
-
-// ---- Reading keys: the ESC prefix ----
+// ---- Reading the bytes ----
 
 using Millis = std::int64_t;
 
-// One item ncurses read: a key code (KEY_...) or a character.
-struct KeyInput {
-  bool isCode = false;
-  int value = 0;
-};
-
-// ESC starts Esc itself, Alt plus a key, or a sequence ncurses did not know.
-// The decoder holds such a start until it can tell which.
+// ESC starts Esc itself, Alt plus a key, or a sequence; a UTF-8 character
+// may come in pieces. The decoder holds such a start until it can tell.
 struct KeyDecoder {
+  EntryKeys entry;        // the terminal's own strings
+  Millis gap = 25;        // how long the next byte of a key may take
+  bool utf8 = true;       // characters come as UTF-8, else a byte each (Latin-1)
   std::string seq;        // ESC-prefixed bytes held, empty when none
-  Millis last = 0;        // when the last of them came
-  Millis gap = 25;        // how long the rest of a CSI or SS3 sequence may take
+  std::string partial;    // the first bytes of a UTF-8 character
+  Millis last = 0;        // when the last byte held came
   bool overlong = false;  // longer than any key: to be dropped at its end
 };
 
-// Takes one item read at time `now`; appends the keys it completes.
-void FeedKey(KeyDecoder& d, const KeyMap& map, KeyInput in, Millis now, std::vector<BiosKey>& out);
+// Takes bytes read at time `now`; appends the keys and mouse reports they
+// complete. What is held waits for ExpireKeys, however late the rest comes:
+// bytes read before it are taken as having come in time.
+void FeedBytes(KeyDecoder& d, std::string_view bytes, Millis now, std::vector<Key>& out);
 
 // To be called when nothing more is waiting: decides what is held once its
 // deadline has passed (a lone ESC is Esc, "ESC [" is Alt-[, a cut-off
-// sequence is dropped). ncurses has already waited ESCDELAY for the byte after
-// an ESC, so an ESC alone is decided at once.
-void ExpireKeys(KeyDecoder& d, Millis now, std::vector<BiosKey>& out);
+// sequence or character is dropped).
+void ExpireKeys(KeyDecoder& d, Millis now, std::vector<Key>& out);
 
 // When ExpireKeys will decide what is held; none when nothing is.
 std::optional<Millis> KeyDeadline(const KeyDecoder& d);

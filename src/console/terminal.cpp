@@ -33,12 +33,12 @@ constexpr int kEscDelayMs = 25;
 // While the program is busy, frames go out at most this often: a search or
 // an output job checks the keys hundreds of times a second.
 constexpr Millis kBusyFrameMs = 40;
-constexpr int kPrivateKeyBase = 0x2000;  // codes for the sequences we define
 constexpr char kTooSmallNotice[] = "Please make the window at least 80 x 24";
-constexpr InputEvent kBreak{InputEvent::Kind::Break, {}, 0};
+constexpr Key kBreak = StopFor(StopRequest::Break);
 constexpr Byte kSuspendKey = 26;  // Ctrl-Z
 
-// ncurses reads the keys; the painter draws. ncurses never draws here.
+// ncurses reads the terminal's entry; the painter draws and the decoder reads
+// the bytes typed. ncurses neither draws nor reads keys here.
 struct Term {
   SCREEN* screen = nullptr;
   FILE* in = nullptr;
@@ -50,10 +50,9 @@ struct Term {
   bool utf8 = true;
   Painter painter;
   std::string enter, leave;  // the strings that take the screen and give it back
-  KeyMap keys;
   KeyDecoder decoder;
-  std::vector<BiosKey> decoded;  // keys decoded, not yet queued
-  std::deque<InputEvent> events;
+  std::vector<Key> decoded;  // keys decoded, not yet queued
+  std::deque<Key> events;
   Frame frame;             // what the console last asked to show
   bool tooSmall = false;   // the notice is shown instead of the screen
   bool active = false;     // between a good start and Shutdown
@@ -186,21 +185,12 @@ int ClampedRows(const Term& t) {
   return std::clamp(t.painter.rows, kMinScreenRows, kMaxScreenRows);
 }
 
-KeyMap LearnTerminalKeys() {
-  KeySource source{
-      Capability,
-      [](const std::string& seq) { return key_defined(seq.c_str()); },
-      [](const std::string& seq, int code) { return define_key(seq.c_str(), code) == OK; },
-  };
-  return LearnKeys(source, kPrivateKeyBase);
-}
-
 // The ways out of the too-small notice: Q quits, Ctrl-C breaks. They come
 // as stop requests rather than keys, so that they end the program from
 // whatever it was showing, with the exit code of its Q (0) or of a break.
-std::optional<InputEvent::Kind> NoticeExit(BiosKey key) {
-  if (key.ch == 'q' || key.ch == 'Q') return InputEvent::Kind::Quit;
-  if (key.ch == key::kCtrlC) return InputEvent::Kind::Break;
+std::optional<Key> NoticeExit(Key key) {
+  if (FoldKey(key) == Plain('Q')) return StopFor(StopRequest::Quit);
+  if (key == Plain(key::kCtrlC)) return kBreak;
   return std::nullopt;
 }
 
@@ -208,13 +198,13 @@ std::optional<InputEvent::Kind> NoticeExit(BiosKey key) {
 // Other keys typed while the too-small notice stands are dropped: the user
 // cannot see what they would do. On a child's screen there is no notice.
 void QueueDecoded(Term& t) {
-  for (BiosKey key : t.decoded) {
-    if (key.ch == kSuspendKey) {
+  for (const Key& key : t.decoded) {
+    if (key == Plain(kSuspendKey)) {
       StopProgram();
     } else if (!TooSmall(t.painter) || t.suspended) {
-      t.events.push_back({InputEvent::Kind::Key, key, 0});
+      t.events.push_back(key);
     } else if (auto way = NoticeExit(key)) {
-      t.events.push_back({*way, {}, 0});
+      t.events.push_back(*way);
     }
   }
   t.decoded.clear();
@@ -228,7 +218,7 @@ void TakeWindowSize(Term& t) {
   if (rows == t.painter.rows && cols == t.painter.cols) return;
   ResizePainter(t.painter, rows, cols);
   if (!t.suspended) Repaint(t);
-  t.events.push_back({InputEvent::Kind::Resize, {}, ClampedRows(t)});
+  t.events.push_back(ResizeTo(ClampedRows(t)));
 }
 
 // After a stop nothing the terminal shows is known, and its size may have
@@ -239,13 +229,32 @@ void Continued(Term& t) {
   if (!t.suspended) Repaint(t);
 }
 
-// Reads everything ncurses has, so that nothing waits in its buffer while
-// we poll the descriptor.
+bool Readable(int fd, Millis wait) {
+  pollfd input{fd, POLLIN, 0};
+  return poll(&input, 1, static_cast<int>(std::max<Millis>(wait, 0))) > 0 &&
+         (input.revents & POLLIN);
+}
+
+// False when the terminal has gone (its hang-up is found by the caller).
+bool ReadReady(Term& t) {
+  std::array<char, 256> bytes;
+  while (Readable(t.inFd, 0)) {
+    const ssize_t n = read(t.inFd, bytes.data(), bytes.size());
+    if (n <= 0) return n < 0 && errno == EINTR;
+    FeedBytes(t.decoder, {bytes.data(), static_cast<std::size_t>(n)}, Now(), t.decoded);
+  }
+  return true;
+}
+
+// Reads all the terminal has sent before deciding what is held, and while
+// a key is begun (an ESC, a sequence) waits the gap for its rest: the key
+// test of a busy program sees an Esc as surely as a wait for a key does.
 void ReadAvailable(Term& t) {
-  wint_t wch = 0;
-  for (int r; (r = wget_wch(stdscr, &wch)) != ERR;) {
-    FeedKey(t.decoder, t.keys, {r == KEY_CODE_YES, static_cast<int>(wch)}, Now(), t.decoded);
-    QueueDecoded(t);
+  bool open = ReadReady(t);
+  for (auto deadline = KeyDeadline(t.decoder); open && deadline;
+       deadline = KeyDeadline(t.decoder)) {
+    if (*deadline <= Now() || !Readable(t.inFd, *deadline - Now())) break;
+    open = ReadReady(t);
   }
   ExpireKeys(t.decoder, Now(), t.decoded);
   QueueDecoded(t);
@@ -259,7 +268,7 @@ bool HungUp(const Term& t) {
 }
 
 // A hang-up ends the program as SIGHUP does.
-std::optional<InputEvent> Poll(Term& t) {
+std::optional<Key> Poll(Term& t) {
   if (!t.active) return std::nullopt;
   if (TakeStopRequest()) {
     t.events.clear();
@@ -270,7 +279,7 @@ std::optional<InputEvent> Poll(Term& t) {
   if (TakeWindowChange()) TakeWindowSize(t);
   if (t.events.empty()) ReadAvailable(t);
   if (t.events.empty()) return HungUp(t) ? std::optional(kBreak) : std::nullopt;
-  InputEvent e = t.events.front();
+  Key e = t.events.front();
   t.events.pop_front();
   return e;
 }
@@ -289,7 +298,7 @@ bool SleepUntilInput(const Term& t) {
   return true;
 }
 
-InputEvent Wait(Term& t) {
+Key Wait(Term& t) {
   for (;;) {
     if (auto e = Poll(t)) return *e;
     if (!t.active || !SleepUntilInput(t)) return kBreak;
@@ -326,11 +335,11 @@ std::string ResetBytes(const TermCaps& caps) {
   return caps.sgr0 + caps.op + caps.cnorm + LeaveBytes(caps);
 }
 
-// ncurses' start-up strings (alternate screen, keypad transmit mode...)
-// leave its buffer when keypad() flushes it; the painter sends its own, so
-// these go to /dev/null. Keys are read in the terminal's normal mode, whose
-// sequences LearnKeys adds. The descriptor is put back close-on-exec, as
-// dup2 would not: child programs get the terminal on 0, 1 and 2 only.
+// ncurses' start-up strings (alternate screen, keypad modes...) leave its
+// buffer when keypad() flushes it; the painter sends its own, so these go to
+// /dev/null. Keys are read in the terminal's normal mode. The descriptor is
+// put back close-on-exec, as dup2 would not: child programs get the
+// terminal on 0, 1 and 2 only.
 template <typename F>
 void Muted(const Term& t, F&& f) {
   int fd = fileno(t.out);
@@ -346,12 +355,12 @@ void SetModes(Term& t) {
   noecho();
   nonl();  // Enter is 13; a line feed leaves the column alone
   intrflush(stdscr, FALSE);
-  nodelay(stdscr, TRUE);
   leaveok(stdscr, TRUE);
-  untouchwin(stdscr);  // nothing for a read to refresh
-  Muted(t, [] { keypad(stdscr, TRUE); });
+  // ncurses never reads: the decoder takes the bytes as they come.
+  Muted(t, [] { keypad(stdscr, FALSE); });
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
   t.decoder.gap = get_escdelay();
+  t.decoder.utf8 = t.utf8;
 }
 
 void CloseFiles(Term& t) {
@@ -456,7 +465,7 @@ bool Open(Term& t, const char* term) {
   SetModes(t);
   tcgetattr(t.outFd, &t.taken);
   SetUpDrawing(t);
-  t.keys = LearnTerminalKeys();
+  t.decoder.entry = ReadEntryKeys(Capability);
   Arm(t);
   t.active = true;
   TakeScreen(t);
@@ -544,8 +553,8 @@ class TerminalBackend final : public Backend {
   bool Colour() override { return t_.painter.mode != ColourMode::Mono; }
   void Present(const Console& console) override { Show(t_, console); }
   void PresentBusy(const Console& console) override { ShowBusy(t_, console); }
-  std::optional<InputEvent> PollInput() override { return Poll(t_); }
-  InputEvent WaitInput() override { return Wait(t_); }
+  std::optional<Key> PollInput() override { return Poll(t_); }
+  Key WaitInput() override { return Wait(t_); }
   void Suspend() override { LendTerminal(t_); }
   void Resume() override { ReclaimTerminal(t_); }
   void ClearLent(std::string_view heading) override { ClearLentScreen(t_, heading); }

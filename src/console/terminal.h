@@ -1,6 +1,6 @@
 // The terminal back end: shows the console's cells on a real terminal,
 // drawing through the terminal's terminfo strings (see terminal_paint.h),
-// and reads its keys through ncursesw, decoded as a PC BIOS would give them.
+// and reads the bytes it sends, decoded as a PC BIOS would give the keys.
 #pragma once
 
 #include <memory>
@@ -20,8 +20,8 @@ struct TerminalOptions {
 // set (attribute 07h in the terminal's default colours), and ESCDELAY 25 ms
 // unless the environment sets it. Keys are read in the terminal's normal
 // mode, not its keypad transmit mode. SIGINT, SIGTERM and SIGHUP arrive as
-// InputEvent::Break, and so does a hang-up of the terminal; size changes as
-// InputEvent::Resize. Ctrl-Z (never a key) and SIGTSTP give the terminal
+// a break (StopFor), and so does a hang-up of the terminal; size changes as
+// resizes (ResizeTo). Ctrl-Z (never a key) and SIGTSTP give the terminal
 // back and stop the program; when it goes on, the terminal is taken again
 // and repainted. However the program ends from then on (Shutdown, exit(),
 // an uncaught exception, any signal) the terminal is given back sane, and a

@@ -76,8 +76,7 @@ bool Shows(const std::vector<Cell>& screen, std::string_view text) {
 // A whole run, as RunViewer makes it, with the state's keys and then the
 // events given; the help file is found only where the state wants one.
 struct ModalRun : Session {
-  ModalRun(const ModalState& state, int rows, std::initializer_list<InputEvent> events)
-      : Session(rows) {
+  ModalRun(const ModalState& state, int rows, std::initializer_list<Key> events) : Session(rows) {
     doc.SetTitle("Modal");
     doc.AddInfoLine("About");
     doc.AddNumberedLines(200);
@@ -86,7 +85,7 @@ struct ModalRun : Session {
       doc.AddTitledSection("Two", 100);
     }
     for (Key k : state.keys) backend.Push(k);
-    for (const InputEvent& e : events) backend.PushEvent(e);
+    for (const Key& e : events) backend.PushEvent(e);
     Reader& r = Open();
     TempDir dir;
     if (state.helpFile) dir.Write(kHelpFileName, "F1: Help\nEsc: leave\n");
@@ -118,10 +117,10 @@ std::string RowsThatDiffer(const ModalRun& a, const ModalRun& b, int rows) {
   return text;
 }
 
-const InputEvent kBreak{InputEvent::Kind::Break, {}, 0};
+const Key kBreak = StopFor(StopRequest::Break);
 
-InputEvent Resize(int rows) {
-  return {InputEvent::Kind::Resize, {}, rows};
+Key Resize(int rows) {
+  return ResizeTo(rows);
 }
 
 TEST(ModalStates, AfterAResizeTheScreenIsTheOneDrawnFreshAtTheNewSize) {
@@ -142,16 +141,16 @@ TEST(ModalStates, AfterAResizeTheScreenIsTheOneDrawnFreshAtTheNewSize) {
 
 // A break, or the quit the too-small notice allows.
 struct StopCase {
-  InputEvent event;
+  Key event;
   int exitCode;
   const char* written;
 };
 
 TEST(ModalStates, AStopUnwindsAtOnceToTheEndOfTheRun) {
-  const StopCase stops[] = {{kBreak, 255, "^C\r\n"}, {{InputEvent::Kind::Quit, {}, 0}, 0, ""}};
+  const StopCase stops[] = {{kBreak, 255, "^C\r\n"}, {StopFor(StopRequest::Quit), 0, ""}};
   for (const StopCase& stop : stops) {
     for (const ModalState& state : kStates) {
-      const ModalRun run(state, 25, {stop.event, {InputEvent::Kind::Key, {'x', 0}, 0}});
+      const ModalRun run(state, 25, {stop.event, Plain('x')});
       const std::string what =
           std::string(state.name) + ", exit code " + std::to_string(stop.exitCode);
       const Reader& r = *run.reader;

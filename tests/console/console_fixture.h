@@ -19,7 +19,7 @@ class WatchedBackend : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
   std::function<void()> onWait;
-  InputEvent WaitInput() override {
+  Key WaitInput() override {
     if (onWait) onWait();
     return HeadlessBackend::WaitInput();
   }

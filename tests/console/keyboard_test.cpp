@@ -108,6 +108,37 @@ TEST_F(KeyboardTest, ABreakIsAStopThatStays) {
   EXPECT_EQ(backend.Pending(), 1u);
 }
 
+// No mode that sends them is turned on yet, and no loop answers them: the
+// keys around a report come as if it had not been there.
+TEST_F(KeyboardTest, MouseReportsArePassedOver) {
+  MouseReport click;
+  click.button = MouseReport::Button::Left;
+  click.col = 3;
+  click.row = 4;
+  backend.Push(MouseKey(click));
+  backend.PushKey('a');
+  backend.Push(MouseKey(click));
+  EXPECT_EQ(GetKey(c), Plain('a'));
+  EXPECT_FALSE(KeyPressed(c));
+  EXPECT_EQ(backend.Pending(), 0u);
+  backend.Push(MouseKey(click));
+  backend.PushKey('b');
+  EXPECT_TRUE(KeyPressed(c));
+  EXPECT_EQ(GetKey(c), Plain('b'));
+}
+
+// A stop from the back end says why; the key read is the bare Key::Stop.
+TEST_F(KeyboardTest, AStopCarriesItsReason) {
+  for (StopRequest why : {StopRequest::Break, StopRequest::Quit}) {
+    Console fresh;
+    HeadlessBackend script;
+    InitConsole(fresh, script);
+    script.PushEvent(StopFor(why));
+    EXPECT_EQ(GetKey(fresh), Key::Stop);
+    EXPECT_EQ(fresh.stop, why);
+  }
+}
+
 TEST_F(KeyboardTest, TheKeyTestSeesABreak) {
   backend.PushBreak();
   EXPECT_TRUE(KeyPressed(c));

@@ -1,12 +1,14 @@
 #include "console/keymap.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tome {
@@ -14,50 +16,22 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr int kFirstPrivate = 0x2000;
+// A terminal entry's key capabilities, as ncurses reads them.
+using Entry = std::map<std::string, std::string>;
 
-// A terminal entry as ncurses sees it: the key capabilities, and the
-// sequences its key reader knows (the entry's, plus those defined later).
-struct FakeTerminal {
-  std::map<std::string, std::string> caps;
-  std::map<std::string, int> known;  // sequence -> key code
-  KeyMap map;
-};
-
-bool PrefixConflict(const FakeTerminal& t, const std::string& seq) {
-  for (const auto& [known, code] : t.known) {
-    std::size_t n = std::min(known.size(), seq.size());
-    if (known != seq && known.compare(0, n, seq, 0, n) == 0) return true;
-  }
-  return false;
-}
-
-FakeTerminal MakeTerminal(const std::vector<std::pair<std::string, std::string>>& entry) {
-  FakeTerminal t;
-  int code = 600;
-  for (const auto& [name, seq] : entry) {
-    t.caps[name] = seq;
-    t.known.try_emplace(seq, code++);
-  }
-  KeySource source{
-      [&](const std::string& name) -> std::optional<std::string> {
-        auto it = t.caps.find(name);
-        if (it == t.caps.end()) return std::nullopt;
-        return it->second;
-      },
-      [&](const std::string& seq) {
-        if (auto it = t.known.find(seq); it != t.known.end()) return it->second;
-        return PrefixConflict(t, seq) ? -1 : 0;
-      },
-      [&](const std::string& seq, int c) { return t.known.emplace(seq, c).second; },
-  };
-  t.map = LearnKeys(source, kFirstPrivate);
-  return t;
+KeyDecoder DecoderFor(const Entry& entry) {
+  KeyDecoder d;
+  d.entry = ReadEntryKeys([&](const std::string& name) -> std::optional<std::string> {
+    auto it = entry.find(name);
+    if (it == entry.end()) return std::nullopt;
+    return it->second;
+  });
+  return d;
 }
 
 // infocmp -x of ncurses 6.4, the key capabilities only.
-FakeTerminal XtermEntry() {
-  std::vector<std::pair<std::string, std::string>> entry = {
+Entry XtermEntry() {
+  return {
       {"kcuu1", "\033OA"},    {"kcud1", "\033OB"},    {"kcuf1", "\033OC"},
       {"kcub1", "\033OD"},    {"khome", "\033OH"},    {"kend", "\033OF"},
       {"kpp", "\033[5~"},     {"knp", "\033[6~"},     {"kich1", "\033[2~"},
@@ -77,11 +51,10 @@ FakeTerminal XtermEntry() {
       {"kNXT5", "\033[6;5~"}, {"kLFT6", "\033[1;6D"}, {"kLFT7", "\033[1;7D"},
       {"kPRV3", "\033[5;3~"}, {"kUP3", "\033[1;3A"},
   };
-  return MakeTerminal(entry);
 }
 
-FakeTerminal ScreenEntry() {
-  return MakeTerminal({
+Entry ScreenEntry() {
+  return {
       {"kcuu1", "\033OA"},  {"kcud1", "\033OB"},  {"kcuf1", "\033OC"},  {"kcub1", "\033OD"},
       {"khome", "\033[1~"}, {"kend", "\033[4~"},  {"kpp", "\033[5~"},   {"knp", "\033[6~"},
       {"kich1", "\033[2~"}, {"kdch1", "\033[3~"}, {"kcbt", "\033[Z"},   {"kbs", "\177"},
@@ -89,57 +62,64 @@ FakeTerminal ScreenEntry() {
       {"kf4", "\033OS"},    {"kf5", "\033[15~"},  {"kf6", "\033[17~"},  {"kf7", "\033[18~"},
       {"kf8", "\033[19~"},  {"kf9", "\033[20~"},  {"kf10", "\033[21~"}, {"kf11", "\033[23~"},
       {"kf12", "\033[24~"},
-  });
+  };
 }
 
 // clang-format off
-FakeTerminal LinuxEntry() {
-  return MakeTerminal({
+Entry LinuxEntry() {
+  return {
       {"kcuu1", "\033[A"}, {"kcud1", "\033[B"}, {"kcuf1", "\033[C"}, {"kcub1", "\033[D"},
       {"khome", "\033[1~"}, {"kend", "\033[4~"}, {"kb2", "\033[G"}, {"kbs", "\177"},
       {"kcbt", "\033\t"}, {"kcbt2", "\033[Z"}, {"kspd", "\032"}, {"kf1", "\033[[A"},
       {"kf5", "\033[[E"}, {"kf13", "\033[25~"}, {"kf20", "\033[34~"},
-  });
+  };
+}
+
+// vt100's F5 to F10 send what the application keypad sends for its digits.
+Entry Vt100Entry() {
+  return {
+      {"kcuu1", "\033OA"}, {"kbs", "\b"},      {"kf1", "\033OP"},  {"kf4", "\033OS"},
+      {"kf5", "\033Ot"},   {"kf6", "\033Ou"},  {"kf10", "\033Ox"},
+  };
 }
 // clang-format on
 
-std::string Describe(BiosKey k) {
-  char text[8];
-  if (k.ch != 0) {
-    std::snprintf(text, sizeof text, "A%d", k.ch);
-  } else {
-    std::snprintf(text, sizeof text, "X%02X", k.scan);
+constexpr std::array<const char*, 6> kButtonNames = {"None",  "Left",    "Middle",
+                                                     "Right", "WheelUp", "WheelDown"};
+
+std::string Describe(const MouseReport& m) {
+  std::string text = kButtonNames[static_cast<std::size_t>(m.button)];
+  text += m.motion ? " move" : m.release ? " release" : " press";
+  text += " " + std::to_string(m.col) + "," + std::to_string(m.row);
+  for (auto [flag, name] : {std::pair{kModShift, "S"}, {kModAlt, "A"}, {kModCtrl, "C"}}) {
+    if (m.mods & flag) text += std::string(" +") + name;
   }
   return text;
 }
 
-std::string Describe(const std::vector<BiosKey>& keys) {
+std::string Describe(const Key& k) {
+  char text[8];
+  if (k.kind == Key::Kind::Mouse) return Describe(k.mouse);
+  std::snprintf(text, sizeof text, k.extended() ? "X%02X" : "A%d", k.code);
+  return text;
+}
+
+std::string Describe(const std::vector<Key>& keys) {
   std::string all;
-  for (BiosKey k : keys) all += (all.empty() ? "" : " ") + Describe(k);
+  for (const Key& k : keys) all += (all.empty() ? "" : " ") + Describe(k);
   return all;
 }
 
-// Reads `sent` as ncurses does: a sequence it knows becomes its key code,
-// anything else arrives character by character; then the input runs dry.
-std::string Send(const FakeTerminal& t, std::string_view sent) {
-  KeyDecoder d;
-  std::vector<BiosKey> out;
-  for (std::size_t at = 0; at < sent.size();) {
-    std::size_t longest = 0;
-    int code = 0;
-    for (const auto& [seq, c] : t.known) {
-      if (seq.size() > longest && sent.substr(at, seq.size()) == seq)
-        longest = seq.size(), code = c;
-    }
-    if (longest > 1) {
-      FeedKey(d, t.map, {true, code}, 0, out);
-      at += longest;
-    } else {
-      FeedKey(d, t.map, {false, static_cast<unsigned char>(sent[at++])}, 0, out);
-    }
-  }
+// The bytes arrive together; then the input runs dry.
+std::string Send(KeyDecoder d, std::string_view sent) {
+  std::vector<Key> out;
+  FeedBytes(d, sent, 0, out);
   ExpireKeys(d, 1000, out);
   return Describe(out);
+}
+
+std::string Send(std::string_view sent) {
+  return Send(KeyDecoder{}, sent);
 }
 
 struct SentKey {
@@ -183,34 +163,63 @@ const SentKey kSentKeys[] = {
 };
 // clang-format on
 
-TEST(KeyMapTest, XtermKeysArriveAsTheBiosGivesThem) {
-  FakeTerminal xterm = XtermEntry();
-  for (const SentKey& k : kSentKeys) EXPECT_EQ(Send(xterm, k.sent), k.bios) << k.key;
-}
-
-// screen-256color defines no modified keys and the wrong Home/End for tmux:
-// the fallback sequences supply them.
-TEST(KeyMapTest, ScreenKeysArriveAsTheBiosGivesThem) {
-  FakeTerminal screen = ScreenEntry();
-  for (const SentKey& k : kSentKeys) EXPECT_EQ(Send(screen, k.sent), k.bios) << k.key;
+// The bytes alone say what these keys are: an entry of the usual kind adds
+// nothing that changes them, whether it matches what tmux sends (xterm) or
+// not (screen, whose Home and End differ and which has no modified keys).
+TEST(KeyMapTest, KeysArriveAsTheBiosGivesThemWhateverTheEntry) {
+  const std::pair<const char*, Entry> entries[] = {
+      {"no entry", {}}, {"xterm-256color", XtermEntry()}, {"screen-256color", ScreenEntry()}};
+  for (const auto& [term, entry] : entries) {
+    const KeyDecoder d = DecoderFor(entry);
+    for (const SentKey& k : kSentKeys) EXPECT_EQ(Send(d, k.sent), k.bios) << term << ": " << k.key;
+  }
 }
 
 // The Linux console: its own F1-F5, kf13 meaning Shift-F3 (not Shift-F1 as on
-// xterm) and ESC Tab being its Shift-Tab.
-TEST(KeyMapTest, LinuxConsoleEntryIsReadByItsOwnMeanings) {
-  FakeTerminal linux = LinuxEntry();
-  const SentKey keys[] = {
-      {"Up", "\033[A", "X48"},          {"F1", "\033[[A", "X3B"},
-      {"F5", "\033[[E", "X3F"},         {"Shift-F3", "\033[25~", "X56"},
-      {"Shift-F10", "\033[34~", "X5D"}, {"Shift-Tab", "\033\t", "X0F"},
-      {"Shift-Tab", "\033[Z", "X0F"},   {"Keypad 5", "\033[G", "X4C"},
-      {"Ctrl-Z", "\032", "A26"},
+// xterm) and ESC Tab being its Shift-Tab; vt100's F5 to F10 are no keypad
+// digits there. The name of a key's capability says what its string means.
+TEST(KeyMapTest, AnEntrysOwnStringsAreReadByTheirNames) {
+  const struct {
+    const char* term;
+    Entry entry;
+    std::vector<SentKey> keys;
+  } cases[] = {
+      {"linux",
+       LinuxEntry(),
+       {
+           {"Up", "\033[A", "X48"},
+           {"F1", "\033[[A", "X3B"},
+           {"F5", "\033[[E", "X3F"},
+           {"Shift-F3", "\033[25~", "X56"},
+           {"Shift-F10", "\033[34~", "X5D"},
+           {"Shift-Tab", "\033\t", "X0F"},
+           {"Shift-Tab", "\033[Z", "X0F"},
+           {"Keypad 5", "\033[G", "X4C"},
+           {"Ctrl-Z", "\032", "A26"},
+           {"Alt-Shift-Tab", "\033\033\t", "XA5"},
+           {"Alt-F1", "\033\033[[A", "X68"},
+           {"Tab", "\t", "A9"},
+       }},
+      {"vt100",
+       Vt100Entry(),
+       {
+           {"F4", "\033OS", "X3E"},
+           {"F5", "\033Ot", "X3F"},
+           {"F6", "\033Ou", "X40"},
+           {"F10", "\033Ox", "X44"},
+           {"Keypad 7", "\033Ow", "A55"},
+           {"Backspace", "\b", "A8"},
+           {"Alt-F5", "\033\033Ot", "X6C"},
+       }},
   };
-  for (const SentKey& k : keys) EXPECT_EQ(Send(linux, k.sent), k.bios) << k.key;
+  for (const auto& c : cases) {
+    const KeyDecoder d = DecoderFor(c.entry);
+    for (const SentKey& k : c.keys) EXPECT_EQ(Send(d, k.sent), k.bios) << c.term << ": " << k.key;
+  }
+  EXPECT_EQ(Send("\033\t"), "XA5") << "without the Linux entry, ESC Tab is Alt-Tab";
 }
 
 TEST(KeyMapTest, UnknownSequencesAreDroppedWhole) {
-  FakeTerminal xterm = XtermEntry();
   const std::string_view junk[] = {
       "\033[99;5~",  // an unassigned vt220 key
       "\033[?1;2c",  // a device attributes reply
@@ -219,10 +228,10 @@ TEST(KeyMapTest, UnknownSequencesAreDroppedWhole) {
       "\033[[Z",     // not a Linux console F-key
   };
   for (std::string_view seq : junk) {
-    EXPECT_EQ(Send(xterm, std::string(seq) + "x"), "A120") << seq.substr(1);
+    EXPECT_EQ(Send(std::string(seq) + "x"), "A120") << seq.substr(1);
   }
-  EXPECT_EQ(Send(xterm, "\033[" + std::string(60, '1') + "~x"), "A120") << "overlong";
-  EXPECT_EQ(Send(xterm, "\033[1;\r"), "A13") << "cut off by a control character";
+  EXPECT_EQ(Send("\033[" + std::string(60, '1') + "~x"), "A120") << "overlong";
+  EXPECT_EQ(Send("\033[1;\r"), "A13") << "cut off by a control character";
 }
 
 TEST(KeyMapTest, SequencesWithoutTerminfoEntriesAreDecoded) {
@@ -247,7 +256,7 @@ TEST(KeyMapTest, SequencesWithoutTerminfoEntriesAreDecoded) {
   for (const Case& c : cases) {
     auto press = DecodeSequence(c.seq);
     ASSERT_TRUE(press.has_value()) << c.seq.substr(1);
-    EXPECT_EQ(Describe(ToBios(*press)), c.bios) << c.seq.substr(1);
+    EXPECT_EQ(Describe(ToKey(*press)), c.bios) << c.seq.substr(1);
   }
 }
 
@@ -258,55 +267,141 @@ TEST(KeyMapTest, ModifierFlagsTravelWithTheKey) {
   EXPECT_EQ(DecodeSequence("\033x"), (KeyPress{PcKey::Char, 'x', kModAlt}));
 }
 
-TEST(KeyMapTest, WideCharactersComeBackAsCodePage437) {
-  KeyMap none;
-  KeyDecoder d;
-  std::vector<BiosKey> out;
-  for (char32_t c : {U'é', U'ã', U'█', U'£', U'€'}) FeedKey(d, none, {false, int(c)}, 0, out);
-  EXPECT_EQ(Describe(out), "A130 A219 A156");  // ã and € are not in code page 437
+TEST(KeyMapTest, CharactersComeBackAsCodePage437) {
+  const struct {
+    const char* what;
+    bool utf8;
+    std::string_view sent;
+    const char* keys;
+  } cases[] = {
+      // ã and € are not in code page 437.
+      {"UTF-8", true, "é ã █ £ €", "A130 A32 A32 A219 A32 A156 A32"},
+      {"Alt and a UTF-8 character", true, "\033é", "A130"},
+      {"a stray continuation byte", true, "a\xa9z", "A97 A122"},
+      {"a character cut off", true, "\xc3z", "A122"},
+      {"an overlong form", true, "\xc0\xae.", "A46"},
+      {"a surrogate", true, "\xed\xa0\x80.", "A46"},
+      {"a byte that starts nothing", true, "\xff.", "A46"},
+      {"Latin-1", false, "\xe9\xa3", "A130 A156"},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    d.utf8 = c.utf8;
+    EXPECT_EQ(Send(d, c.sent), c.keys) << c.what;
+  }
 }
 
-TEST(KeyMapTest, EscAloneIsDecidedAtOnceBecauseNcursesWaitedForIt) {
-  KeyMap none;
-  KeyDecoder d;
-  std::vector<BiosKey> out;
-  FeedKey(d, none, {false, 27}, 100, out);
-  EXPECT_EQ(KeyDeadline(d), 100);
-  ExpireKeys(d, 100, out);
-  EXPECT_EQ(Describe(out), "A27");
-  EXPECT_FALSE(KeyDeadline(d).has_value());
+// The last byte of a key may be a while coming: what was held is decided
+// only once that gap is over.
+TEST(KeyMapTest, AHeldStartIsDecidedWhenTheGapIsOver) {
+  const struct {
+    const char* what;
+    std::string_view first;
+    const char* keys;  // once the gap is over
+  } cases[] = {
+      {"ESC alone is Esc", "\033", "A27"},
+      {"ESC [ alone is Alt-[", "\033[", "X1A"},
+      {"ESC ESC alone is Alt-Esc", "\033\033", "X01"},
+      {"a sequence cut off is dropped", "\033[1;", ""},
+      {"a UTF-8 character cut off is dropped", "\xe2\x96", ""},
+      {"a mouse report cut off is dropped", "\033[M !", ""},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    d.gap = 25;
+    std::vector<Key> out;
+    FeedBytes(d, c.first, 100, out);
+    EXPECT_EQ(KeyDeadline(d), 125) << c.what;
+    ExpireKeys(d, 124, out);
+    EXPECT_TRUE(out.empty()) << c.what;
+    ExpireKeys(d, 125, out);
+    EXPECT_EQ(Describe(out), c.keys) << c.what;
+    EXPECT_FALSE(KeyDeadline(d).has_value()) << c.what;
+  }
 }
 
-TEST(KeyMapTest, AnOpenSequenceWaitsForItsRestUntilTheGapIsOver) {
-  KeyMap none;
-  std::vector<BiosKey> out;
-  KeyDecoder slow;
-  slow.gap = 25;
-  for (char c : "\033[1;"sv) FeedKey(slow, none, {false, c}, 0, out);
-  ExpireKeys(slow, 24, out);
-  EXPECT_TRUE(out.empty());
-  for (char c : "5D"sv) FeedKey(slow, none, {false, c}, 24, out);
-  EXPECT_EQ(Describe(out), "X73");
-
-  out.clear();
-  KeyDecoder alt;
-  alt.gap = 25;
-  for (char c : "\033["sv) FeedKey(alt, none, {false, c}, 0, out);
-  ExpireKeys(alt, 24, out);
-  EXPECT_TRUE(out.empty());
-  ExpireKeys(alt, 25, out);
-  EXPECT_EQ(Describe(out), "X1A");  // Alt-[
+// Bytes that come within the gap, even in another read, finish the key.
+TEST(KeyMapTest, TheRestOfAKeyWithinTheGapFinishesIt) {
+  const struct {
+    const char* what;
+    std::string_view first, rest;
+    const char* keys;
+  } cases[] = {
+      {"Ctrl-Left", "\033[1;", "5D", "X73"},
+      {"Alt-x", "\033", "x", "X2D"},
+      {"Alt-F1", "\033\033", "OP", "X68"},
+      {"é", "\xc3", "\xa9", "A130"},
+      {"a left click", "\033[M", " !!", "Left press 1,1"},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    d.gap = 25;
+    std::vector<Key> out;
+    FeedBytes(d, c.first, 0, out);
+    ExpireKeys(d, 24, out);
+    EXPECT_TRUE(out.empty()) << c.what;
+    FeedBytes(d, c.rest, 24, out);
+    EXPECT_EQ(Describe(out), c.keys) << c.what;
+    EXPECT_FALSE(KeyDeadline(d).has_value()) << c.what;
+  }
 }
 
-TEST(KeyMapTest, EscBeforeAKeyCodeIsAlt) {
-  FakeTerminal xterm = XtermEntry();
-  KeyDecoder d;
-  std::vector<BiosKey> out;
-  FeedKey(d, xterm.map, {false, 27}, 0, out);
-  FeedKey(d, xterm.map, {true, KEY_BACKSPACE}, 0, out);
-  FeedKey(d, xterm.map, {false, 27}, 0, out);
-  FeedKey(d, xterm.map, {true, KEY_F(5)}, 0, out);
-  EXPECT_EQ(Describe(out), "X0E X6C");  // Alt-Backspace, Alt-F5
+// The X10 form's bytes are the value plus 32 and may be any byte up to 255,
+// never read as UTF-8; coordinates start at 1.
+TEST(KeyMapTest, MouseReportsAreDecoded) {
+  const struct {
+    std::string_view sent;
+    const char* report;
+  } cases[] = {
+      {"\033[<0;12;5M", "Left press 12,5"},
+      {"\033[<0;12;5m", "Left release 12,5"},
+      {"\033[<1;1;1M", "Middle press 1,1"},
+      {"\033[<2;80;25M", "Right press 80,25"},
+      {"\033[<2;80;25m", "Right release 80,25"},
+      {"\033[<64;3;4M", "WheelUp press 3,4"},
+      {"\033[<65;3;4M", "WheelDown press 3,4"},
+      {"\033[<4;1;1M", "Left press 1,1 +S"},
+      {"\033[<8;1;1M", "Left press 1,1 +A"},
+      {"\033[<16;1;1M", "Left press 1,1 +C"},
+      {"\033[<28;1;1M", "Left press 1,1 +S +A +C"},
+      {"\033[<80;9;9M", "WheelUp press 9,9 +C"},
+      {"\033[<32;7;8M", "Left move 7,8"},
+      {"\033[<35;7;8M", "None move 7,8"},
+      {"\033[<0;300;200M", "Left press 300,200"},
+      {"\033[M !!", "Left press 1,1"},
+      {"\033[M!+,", "Middle press 11,12"},
+      {"\033[M\"p9", "Right press 80,25"},
+      {"\033[M#p9", "None release 80,25"},
+      {"\033[M`!!", "WheelUp press 1,1"},
+      {"\033[Ma!!", "WheelDown press 1,1"},
+      {"\033[M0!!", "Left press 1,1 +C"},
+      {"\033[M@!!", "Left move 1,1"},
+      {"\033[M \xff\xff", "Left press 223,223"},
+      {"\033[M \xc3\xa9", "Left press 163,137"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Send(c.sent), c.report) << c.sent.substr(1);
+}
+
+TEST(KeyMapTest, MalformedMouseReportsAreDropped) {
+  const std::string_view junk[] = {
+      "\033[<0;0;5M",    // column 0
+      "\033[<0;5;0M",    // row 0
+      "\033[<0;5M",      // a coordinate missing
+      "\033[<0;5;5;5M",  // one too many
+      "\033[<66;5;5M",   // wheel left: no such button here
+      "\033[<128;5;5M",  // buttons past the wheel
+      "\033[<64;5;5m",   // a wheel release
+      "\033[<0;5;5x",    // the wrong final byte
+      "\033[<0;1.5;5M",  // not a whole number
+      "\033[M ! ",       // row 0 in X10 form
+      "\033[M\x1f!!",    // no button byte below 32
+  };
+  for (std::string_view seq : junk)
+    EXPECT_EQ(Send(std::string(seq) + "x"), "A120") << seq.substr(1);
+}
+
+TEST(KeyMapTest, KeysAndMouseReportsKeepTheirOrder) {
+  EXPECT_EQ(Send("a\033[<0;2;3M\033OA\033[M#\"#b"), "A97 Left press 2,3 X48 None release 2,3 A98");
 }
 
 }  // namespace

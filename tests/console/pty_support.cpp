@@ -44,6 +44,14 @@ termios Pty::Modes() const {
   return modes;
 }
 
+void Pty::Type(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n <= 0) throw std::runtime_error("cannot type on the pty");
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 void Pty::HangUp() {
   close(master_);
   master_ = -1;

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <string>
+#include <string_view>
 
 namespace tome::test {
 
@@ -23,6 +24,8 @@ class Pty {
   std::string Output();
   // The terminal's modes now.
   termios Modes() const;
+  // Types bytes on the terminal's keyboard.
+  void Type(std::string_view bytes);
   // Hangs the terminal up, as a closed terminal window does.
   void HangUp();
 

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/pty_support.h"
 #include "console/vt_support.h"
@@ -78,9 +80,41 @@ TEST(Terminal, AHangUpEndsAsSighupDoes) {
   pty.HangUp();
   auto polled = backend->PollInput();
   ASSERT_TRUE(polled);
-  EXPECT_EQ(polled->kind, InputEvent::Kind::Break);
-  EXPECT_EQ(backend->WaitInput().kind, InputEvent::Kind::Break);
+  EXPECT_EQ(*polled, StopFor(StopRequest::Break));
+  EXPECT_EQ(backend->WaitInput(), StopFor(StopRequest::Break));
   backend->Shutdown();
+}
+
+// The bytes typed reach the program as keys: a sequence, a UTF-8
+// character, a lone ESC once its gap is over. While the window is too small
+// only the notice's ways out count: Q quits, Ctrl-C breaks, the rest is
+// dropped unseen.
+TEST(Terminal, TypedBytesComeAsKeys) {
+  const struct {
+    const char* what;
+    int rows, cols;
+    std::string_view typed;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"keys",
+       25,
+       80,
+       "\033[1;5D\303\251\033",
+       {Extended(key::kCtrlLeft), Plain(130), Plain(key::kEsc)}},
+      {"too small: q", 20, 60, "x\033OAq", {StopFor(StopRequest::Quit)}},
+      {"too small: Q", 20, 60, "Q", {StopFor(StopRequest::Quit)}},
+      {"too small: Ctrl-C", 20, 60, "\003", {StopFor(StopRequest::Break)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Pty pty(c.rows, c.cols);
+    auto backend = MakeTerminalBackend({pty.slave(), pty.slave(), "xterm-256color"});
+    ASSERT_TRUE(backend);
+    pty.Type(c.typed);
+    for (const Key& key : c.keys) EXPECT_EQ(backend->WaitInput(), key);
+    EXPECT_FALSE(backend->PollInput().has_value());
+    backend->Shutdown();
+  }
 }
 
 bool Blank(const VtScreen& vt) {

@@ -3,7 +3,8 @@
 # types, arrives with the code a PC BIOS gives for it: "X48" is an extended
 # key (scan code 48h), "A13" a plain character (code 13).
 # screen-256color defines no modified keys and tmux's Home/End differ from
-# xterm-256color's entry, so both exercise the decoding's fallbacks.
+# xterm-256color's entry: the bytes decide, not the entry. Under linux the
+# entry's own strings (its ESC Tab is Shift-Tab) are read as well.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -20,14 +21,19 @@ KEYS=(
   chars:q A113 chars:Q A81 chars:H A72 chars:+ A43 chars:- A45 chars:x A120
   chars:é A130 chars:£ A156
 )
+# No mouse mode is on and no loop answers the mouse: a report that comes
+# anyway, SGR or X10, is passed over whole and the key after it arrives.
+KEYS+=("chars:"$'\e[<0;12;5M'"x" A120 "chars:"$'\e[M !!'"y" A121)
 
+# check_term TERM [KEY CODE]...: KEYS and the pairs given for this TERM alone.
 check_term() {
   local term=$1 log="$WORK/keys.$1.log" lines=1 i key want got
+  local keys=("${KEYS[@]}" "${@:2}")
   e2e_start 25 "env TERM=$term '$BUILD/keyprobe' '$log'"
   e2e_wait_lines "$log" 1 || e2e_fatal "$term: the probe did not start:$(printf '\n')$(e2e_capture)"
-  for ((i = 0; i < ${#KEYS[@]}; i += 2)); do
-    key=${KEYS[i]}
-    want=${KEYS[i + 1]}
+  for ((i = 0; i < ${#keys[@]}; i += 2)); do
+    key=${keys[i]}
+    want=${keys[i + 1]}
     if [[ $key == chars:* ]]; then e2e_chars "${key#chars:}"; else e2e_keys "$key"; fi
     lines=$((lines + 1))
     if e2e_wait_lines "$log" "$lines"; then
@@ -42,6 +48,7 @@ check_term() {
   e2e_wait_text "[exited 0]"
 }
 
-check_term xterm-256color
-check_term screen-256color
+check_term xterm-256color M-Tab XA5
+check_term screen-256color M-Tab XA5
+check_term linux M-Tab X0F
 e2e_finish

@@ -24,6 +24,9 @@ inline void PrintTo(const Key& k, std::ostream* os) {
     case Key::Kind::Stop:
       std::snprintf(text, sizeof text, "Stop");
       break;
+    case Key::Kind::Mouse:
+      std::snprintf(text, sizeof text, "Mouse");
+      break;
   }
   *os << text;
 }
