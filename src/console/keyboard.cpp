@@ -1,5 +1,8 @@
 // Keys from the back end as Key values, with the resizes and the stop
-// requests met on the way handed out among them.
+// requests met on the way handed out among them; the stack of waiting
+// states that a resize draws afresh.
+#include <utility>
+
 #include "console/console.h"
 
 namespace tome {
@@ -50,12 +53,48 @@ Key GetKey(Console& c) {
   }
 }
 
-Key AwaitKey(Console& c, const std::function<void()>& redraw) {
+Key WaitKey(Console& c) {
   for (;;) {
     const Key key = GetKey(c);
     if (key != Key::Resize) return key;
-    redraw();
+    RedrawScreen(c);
   }
+}
+
+std::optional<Key> TypedKey(Console& c) {
+  while (KeyPressed(c)) {
+    const Key key = GetKey(c);
+    if (key != Key::Resize) return key;
+    RedrawScreen(c);
+  }
+  return std::nullopt;
+}
+
+Key AwaitLetter(Console& c, std::string_view letters) {
+  for (;;) {
+    const Key key = WaitKey(c);
+    if (key.stops()) return key;
+    const Byte folded = key.plain() ? FoldKey(key.code) : Byte{0};
+    if (folded != 0 && letters.find(static_cast<char>(folded)) != std::string_view::npos)
+      return Plain(folded);
+  }
+}
+
+DrawScope::DrawScope(Console& c, std::function<void()> draw, Covers covers)
+    : c_(c), layer_{std::move(draw), covers == Covers::Whole} {
+  c_.layers.push_back(&layer_);
+}
+
+DrawScope::~DrawScope() {
+  c_.layers.pop_back();
+}
+
+void RedrawScreen(Console& c) {
+  std::size_t from = c.layers.size();
+  while (from > 0 && !c.layers[from - 1]->whole) --from;
+  if (from == 0 && c.underlay) c.underlay();
+  if (from > 0) --from;
+  for (std::size_t i = from; i < c.layers.size(); ++i) c.layers[i]->draw();
 }
 
 bool KeyPressed(Console& c) {

@@ -39,8 +39,7 @@ int WriteClipped(Reader& r, int col, int row, Byte attr, std::string_view text) 
   return col + static_cast<int>(text.size());
 }
 
-void ShowHelpLine(Reader& r, int row, Byte fg, Byte bg) {
-  std::string_view rest = r.LineBuffer;
+void ShowHelpLine(Reader& r, std::string_view rest, int row, Byte fg, Byte bg) {
   int col = 2;
   const std::size_t colon = rest.find(':');
   if (colon != std::string_view::npos) {
@@ -54,38 +53,42 @@ File OpenHelpFile(const Reader& r) {
   return File(std::fopen(r.help.HelpFilePath.c_str(), "rb"), &std::fclose);
 }
 
-// The frame, and in it the lines of `f` (none without a file).
-void ShowHelpFile(Reader& r, std::FILE* f) {
+// The frame, and in it as many lines of the file's text as the screen holds.
+void ShowHelpFile(Reader& r, const std::string& text) {
   Byte fg = 0, bg = 0;
   PopupColours(r, fg, bg);
   const int rows = ScreenRows(r);
   FillRect(r.console, 1, 1, kScreenCols, rows, fg, bg, ' ');
   DrawBox(r.console, 1, 1, kScreenCols, rows, fg, bg, 1);
   WriteCentred(r, 1, kScreenCols, 1, MakeAttr(kKeyNameFg, bg), " Help ");
-  const std::vector<std::string> lines =
-      f != nullptr ? HelpLines(ReadHelpFile(f), rows - 4) : std::vector<std::string>();
+  const std::vector<std::string> lines = HelpLines(text, rows - 4);
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    r.LineBuffer = lines[n];
-    ShowHelpLine(r, static_cast<int>(n) + 3, fg, bg);
+    ShowHelpLine(r, lines[n], static_cast<int>(n) + 3, fg, bg);
   }
   WriteCentred(r, 1, kScreenCols, rows, MakeAttr(kKeyNameFg, bg), " Press any key ");
 }
 
 }  // namespace
 
-void HelpWindow(Reader& r) {
+Key ShowHelp(Reader& r) {
   constexpr std::string_view kNotFound = "Cannot find HELP.DOC";
-  if (!r.help.HelpFileFound) return ShowMessage(r, kNotFound);
+  if (!HelpFileFound(r)) return ShowMessage(r, kNotFound);
   File f = OpenHelpFile(r);
   if (!f) return ShowMessage(r, kNotFound);
-  ShowHelpFile(r, f.get());
+  const std::string text = ReadHelpFile(f.get());
   f.reset();
-  // The window covers the screen: a resize reads the file again for it.
-  const Key key = AwaitKey(r, [&r] { ShowHelpFile(r, OpenHelpFile(r).get()); });
-  if (key.stops()) return;
-  r.LastKey = key.code;
+  ShowHelpFile(r, text);
+  // The window covers the screen; a resize shows the text read once.
+  const DrawScope window(r.console, [&] { ShowHelpFile(r, text); }, DrawScope::Covers::Whole);
+  const Key key = WaitKey(r.console);
+  if (key.stops()) return key;
   DrawInstructionBar(r);
   RedrawPage(r);
+  return key;
+}
+
+void HelpWindow(Reader& r) {
+  ShowHelp(r);
 }
 
 }  // namespace tome

@@ -57,7 +57,6 @@ void LocateHelpFile(Reader& r) {
   const char* path = std::getenv("PATH");
   r.help.HelpFilePath = FindHelpFile(path != nullptr ? path : "");
   if (r.help.HelpFilePath.empty()) r.help.HelpFilePath = FindInstalledHelpFile(r.help.ProgramDir);
-  r.help.HelpFileFound = !r.help.HelpFilePath.empty();
 }
 
 }  // namespace tome

@@ -72,7 +72,6 @@ bool EndsSelection(Key key) {
 
 // After a resize the highlighted line may have left the page.
 void DrawSelection(Reader& r, Word& cursor) {
-  DrawReaderScreen(r);
   WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
   if (cursor != 0 && cursor <= PageBottom(r)) return HighlightRow(r, cursor);
   cursor = FirstProgramLine(r);
@@ -83,8 +82,9 @@ void DrawSelection(Reader& r, Word& cursor) {
 std::optional<Word> SelectProgramLine(Reader& r) {
   WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
   Word cursor = FirstProgramLine(r);
+  const DrawScope selection(r.console, [&] { DrawSelection(r, cursor); });
   for (;;) {
-    const Key key = FoldKey(AwaitKey(r, [&] { DrawSelection(r, cursor); }));
+    const Key key = FoldKey(WaitKey(r.console));
     if (key.stops() || cursor == 0) return std::nullopt;
     if (const std::optional<bool> forward = MoveDirection(key)) {
       cursor = MoveToProgramLine(r, cursor, *forward);
@@ -131,7 +131,7 @@ void ProgramLauncher(Reader& r) {
     DecodeState s;
     GetLine(r.doc, s, *chosen, r.LineBuffer, true);
     const std::string line = r.LineBuffer;
-    RunProgramLine(r, line);
+    if (RunProgramLine(r, line)) return;
   }
   if (Stopping(r) || r.exitRequested) return;
   DrawReaderScreen(r);

@@ -65,7 +65,8 @@ void ReportFailure(Reader& r, const std::string& name) {
   TakeScreenBack(r);
   const std::vector<std::string> lines = FailureLines(r.run.RunResult, name);
   DrawFailure(r, lines);
-  AwaitKey(r, [&] { DrawFailure(r, lines); });
+  const DrawScope failure(r.console, [&] { DrawFailure(r, lines); }, DrawScope::Covers::Whole);
+  WaitKey(r.console);
 }
 
 // Over whatever the child left on the last row.
@@ -78,7 +79,9 @@ void AwaitReturnKey(Reader& r) {
   r.console.backend->TakeKeys();
   ReadScreenRows(r);
   ShowReturnPrompt(r);
-  AwaitKey(r, [&r] { ShowReturnPrompt(r); });
+  // The screen is the child's: nothing of the reader's is drawn under it.
+  const DrawScope prompt(r.console, [&r] { ShowReturnPrompt(r); }, DrawScope::Covers::Whole);
+  WaitKey(r.console);
 }
 
 bool SwapReady(Reader& r, const std::string& swapPath) {
@@ -110,18 +113,22 @@ Word StartResult(const ChildResult& child) {
   return kRunRefused;
 }
 
-void RunProgramLine(Reader& r, std::string_view line) {
+bool RunProgramLine(Reader& r, std::string_view line) {
   const std::optional<ProgramCommand> command = ParseProgramLine(r.run, line);
-  if (!command) return;
+  if (!command) return false;
   LendScreen(r, command->name);
   std::string name = command->name;
   RunProgram(r, name, command->parameters, r.run.NoSwapOption);
-  if (r.exitRequested) return;
-  if (r.run.RunResult != 0) return ReportFailure(r, name);
+  if (r.exitRequested) return false;
+  if (r.run.RunResult != 0) {
+    ReportFailure(r, name);
+    return false;
+  }
   if (!r.run.NoPauseOption) AwaitReturnKey(r);
-  if (Stopping(r)) return;
+  if (Stopping(r)) return false;
   TakeScreenBack(r);
-  DrawInstructionBar(r);
+  Redraw(r);
+  return true;
 }
 
 void RunProgram(Reader& r, std::string& name, const std::string& parameters, bool noSwap) {

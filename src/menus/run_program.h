@@ -10,11 +10,12 @@
 
 namespace tome {
 
-// Runs the command of a program line's decoded text and takes the screen
-// back; the launcher redraws the bars and the page afterwards. A line
-// without a command runs nothing. Returns at once on a stop, and when the
-// reader is to end (a swap that could not be undone).
-void RunProgramLine(Reader& r, std::string_view line);
+// Runs the command of a program line's decoded text, takes the screen back
+// and draws it: true then. False when it did not: a line without a command
+// runs nothing, a failure leaves its message standing, and it returns at
+// once on a stop and when the reader is to end (a swap that could not be
+// undone).
+bool RunProgramLine(Reader& r, std::string_view line);
 // Finds the program `name` (code page 437; afterwards the path that ran)
 // and runs it with the parameter text; sets RunResult.
 void RunProgram(Reader& r, std::string& name, const std::string& parameters, bool noSwap);

@@ -67,7 +67,7 @@ std::optional<std::string> AskFileName(Reader& r) {
   const TextAnswer a = AskText(r, "Filename to send to: ", r.file.LastFileName);
   if (a.ended.stops()) return std::nullopt;
   r.file.LastFileName = a.text.substr(0, kFileNameCapacity);
-  if (r.LastKey != key::kEsc) return r.file.LastFileName;
+  if (!Cancelled(a)) return r.file.LastFileName;
   return std::nullopt;  // AskText has drawn the bar again
 }
 
@@ -131,7 +131,8 @@ void EndWriting(Reader& r, OutFile& f, Written w) {
   if (w == Written::Abandoned || w == Written::Stopped) Discard(f);
   if (w == Written::Failed) {
     if (f.file.open()) CloseFile(f.file);
-    return ShowMessage(r, "File write error");  // which draws the bar again
+    ShowMessage(r, "File write error");  // which draws the bar again
+    return;
   }
   if (w == Written::Stopped) return;
   DrawInstructionBar(r);
@@ -149,7 +150,8 @@ void SendToFile(Reader& r) {
   OutFile f;
   f.name = *name;
   if (!Open(f, how).ok()) {
-    return ShowMessage(r, "Cannot create " + *name);
+    ShowMessage(r, "Cannot create " + *name);
+    return;
   }
   ShowSending(r, *name);
   EndWriting(r, f, WriteLines(r, f));

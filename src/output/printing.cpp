@@ -272,7 +272,7 @@ bool AskRangeAndLength(PrintJob& job) {
   for (;;) {
     if (!ChooseOutputRange(job.r)) return false;
     const TextAnswer a = AskText(job.r, "Printing page length: ", std::to_string(job.PageLength));
-    if (a.ended.stops() || job.r.LastKey == key::kEsc) return false;
+    if (a.ended.stops() || Cancelled(a)) return false;
     if (AcceptPageLength(job, a.text)) return true;
   }
 }

@@ -69,11 +69,9 @@ Key AskRange(Reader& r) {
 bool ChooseOutputRange(Reader& r) {
   r.view.MarkingActive = false;
   r.output.BlockOutput = false;
-  r.LastKey = 0;
   const Key letter = AskRange(r);
   if (letter.stops()) return false;
-  if (letter.code == key::kEsc) r.LastKey = key::kEsc;
-  const bool chosen = r.LastKey != key::kEsc && Choose(r, letter.code);
+  const bool chosen = letter.code != key::kEsc && Choose(r, letter.code);
   UseNormalAttr(r);
   DrawInstructionBar(r);
   return chosen;
@@ -82,7 +80,6 @@ bool ChooseOutputRange(Reader& r) {
 void ReportNoBlock(Reader& r) {
   DrawInstructionBar(r);
   ShowMessage(r, "No text has been marked.  Press \"B\" to mark a block");
-  r.LastKey = key::kEsc;
   UseNormalAttr(r);
 }
 

@@ -12,7 +12,7 @@ constexpr std::size_t kOutputPartWidth = 19;
 
 std::string_view TitleBarRight(const Reader& r) {
   if (Header(r).SectionTitleCount == 0) return " <H>elp, <I>nfo ";
-  if (r.help.HelpFileFound) return " F1, <M>enu, <I>nfo ";
+  if (HelpFileFound(r)) return " F1, <M>enu, <I>nfo ";
   return "<M>enu, <I>nfo ";
 }
 
@@ -86,7 +86,7 @@ void UpdatePosition(Reader& r) {
 void ShowSectionTitle(Reader& r, int k) {
   const int titleLength = static_cast<int>(Header(r).DocTitle.view().size());
   int start = titleLength + 3;
-  const int end = r.help.HelpFileFound ? kTitleRoomEndWithHelp : kTitleRoomEnd;
+  const int end = HelpFileFound(r) ? kTitleRoomEndWithHelp : kTitleRoomEnd;
   r.LineBuffer = TrimBlanks(SectionTitle(r, k));
   const int length = static_cast<int>(r.LineBuffer.size());
   if (length + start >= end - 1 && titleLength >= 10) --start;
@@ -96,13 +96,12 @@ void ShowSectionTitle(Reader& r, int k) {
   WriteCentred(r, start, end, 1, r.colours.BarAttr, "\x15-" + r.LineBuffer);
 }
 
-void ShowMessage(Reader& r, std::string_view text) {
+Key ShowMessage(Reader& r, std::string_view text) {
   DrawMessage(r, text);
-  const Key key = AwaitKey(r, [&] {
-    DrawReaderScreen(r);
-    DrawMessage(r, text);
-  });
+  const DrawScope message(r.console, [&] { DrawMessage(r, text); });
+  const Key key = WaitKey(r.console);
   if (!key.stops()) DrawInstructionBar(r);
+  return key;
 }
 
 void WriteHere(Reader& r, std::string_view text) {

@@ -15,8 +15,9 @@ void DrawInstructionBar(Reader& r);
 void UpdatePosition(Reader& r);
 // Draws the title bar afresh with section title k in it.
 void ShowSectionTitle(Reader& r, int k);
-// Shows text on the instruction bar, waits for a key, redraws the bars.
-void ShowMessage(Reader& r, std::string_view text);
+// Shows text on the instruction bar, waits for a key, redraws the bars;
+// gives the key (Key::Stop for a stop).
+Key ShowMessage(Reader& r, std::string_view text);
 // Writes text at the cursor in CurrentAttr; the cursor ends just after it.
 void WriteHere(Reader& r, std::string_view text);
 // Writes text centred between two columns.

@@ -7,20 +7,24 @@
 
 namespace tome {
 
-void TakeScreenSize(Reader& r) {
-  UpdateMarkedBlock(r);
+Reader::Reader() {
+  console.underlay = [this] {
+    TakeScreenSize(*this);
+    DrawReaderScreen(*this);
+  };
 }
 
-Key AwaitKey(Reader& r, const std::function<void()>& redraw) {
-  return AwaitKey(r.console, [&] {
-    TakeScreenSize(r);
-    redraw();
-  });
+void TakeScreenSize(Reader& r) {
+  UpdateMarkedBlock(r);
 }
 
 void DrawReaderScreen(Reader& r) {
   DrawInstructionBar(r);
   RedrawPage(r);
+}
+
+void Redraw(Reader& r) {
+  RedrawScreen(r.console);
 }
 
 bool Stopping(const Reader& r) {

@@ -63,9 +63,8 @@ struct StartupState {
 
 // The help file found at start-up.
 struct HelpState {
-  std::string HelpFilePath;    // absolute path, empty when none was found
-  bool HelpFileFound = false;  // HelpFilePath is not empty
-  std::string ProgramDir;      // where the program lies; empty: no installed help looked for
+  std::string HelpFilePath;  // absolute path, empty when none was found
+  std::string ProgramDir;    // where the program lies; empty: no installed help looked for
 };
 
 // Find and repeat.
@@ -74,8 +73,7 @@ struct SearchState {
   bool GlobalSearch = true;  // the whole document (true) or the section on the screen
   Word SearchFirst = 0;      // the range the last search dialogue fixed, inclusive
   Word SearchLast = 0;
-  Word SearchResume = 0;    // line after the last match, where a repeat begins; 0 before any
-  bool RepeatMode = false;  // the search runs as a repeat (R, Enter, Ctrl-L)
+  Word SearchResume = 0;  // line after the last match, where a repeat begins; 0 before any
 };
 
 // The lines the current print or file output command sends.
@@ -137,6 +135,11 @@ struct SwapEntryPoints {
 };
 
 struct Reader {
+  // The console's underlay draws this reader: it stays where it was made.
+  Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
   Console console;                   // the screen and the keyboard
   Document doc;                      // the document the program carries
   DocSettings settings;              // what the reader changes of the document's settings
@@ -145,9 +148,7 @@ struct Reader {
   StartupState start;                // what start-up found
   std::string LineBuffer;            // shared line buffer; holds the section title being shown
   std::string MarginText;            // LeftMargin blanks put before every ordinary line
-  bool DrawPastEnd = false;          // set while the menu draws its screen past LineCount
   Byte MenuSelection = 1;            // the section menu's current entry
-  Byte LastKey = 0;                  // key that ended the last dialogue; 27 cancelled
   HelpState help;                    // the help file
   SearchState search;                // find and repeat
   OutputRange output;                // the range of the last output command
@@ -177,6 +178,10 @@ inline std::string_view SectionTitle(const Reader& r, int i) {
   return (i >= 1 && i <= static_cast<int>(kMaxTitledSections))
              ? r.settings.SectionTitles[i - 1].view()
              : std::string_view();
+}
+
+inline bool HelpFileFound(const Reader& r) {
+  return !r.help.HelpFilePath.empty();
 }
 
 // Ends the program from inside a command: the loops notice and return.

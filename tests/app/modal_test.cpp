@@ -24,11 +24,7 @@ namespace {
 void PromptOnTheBar(Reader& r) {
   std::string text;
   Key exitKey;
-  PromptField(r.console, 1, ScreenRows(r), 20, "Find: ", text, exitKey, [&r] {
-    TakeScreenSize(r);
-    DrawReaderScreen(r);
-    return ScreenRows(r);
-  });
+  PromptField(r.console, 1, 0, 20, "Find: ", text, exitKey);
 }
 
 struct ModalState {

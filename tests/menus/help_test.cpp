@@ -18,14 +18,14 @@ struct HelpSession : Session {
     doc.AddNumberedLines(60);
     Start();
     reader->help.HelpFilePath = dir.Write("HELP.DOC", contents).string();
-    reader->help.HelpFileFound = true;
   }
   // Opens the window; gives the screen frame shown while it waited.
   int Open() {
     backend.PushKey('x');
-    HelpWindow(*reader);
+    closedBy = ShowHelp(*reader);
     return static_cast<int>(backend.shown.size()) - 1;
   }
+  Key closedBy;
   TempDir dir;
 };
 
@@ -109,7 +109,7 @@ TEST(HelpWindow, KeyRedrawsBarsAndPage) {
   const std::vector<Cell> before = s.reader->console.cells;
   s.Open();
   EXPECT_EQ(s.reader->console.cells, before);
-  EXPECT_EQ(s.reader->LastKey, 'x');
+  EXPECT_EQ(s.closedBy, Plain('x'));
 }
 
 TEST(HelpWindow, NotFoundIsAMessage) {
@@ -192,7 +192,7 @@ TEST_F(HelpSearch, LocateSetsTheFlag) {
     ScopedCwd here(Dir("cwd"));
     LocateHelpFile(r);
   }
-  EXPECT_TRUE(r.help.HelpFileFound);
+  EXPECT_TRUE(HelpFileFound(r));
   EXPECT_EQ(r.help.HelpFilePath, fs::canonical(b).string());
 }
 

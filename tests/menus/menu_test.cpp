@@ -123,7 +123,6 @@ TEST(SectionMenu, EnterMovesThePageToTheSection) {
   Reader& r = s.StartWithKeys({Extended(kDown), Extended(kDown), Plain(kEnter)});
   EXPECT_EQ(r.MenuSelection, 3);
   EXPECT_EQ(r.view.TopLine, 15);
-  EXPECT_EQ(r.LastKey, 0);
   EXPECT_EQ(s.Row(2).substr(0, 7), "Line 15");
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
 }
@@ -132,7 +131,6 @@ TEST(SectionMenu, CancelAtStartUpLeavesLineOne) {
   MenuSession s(5);
   Reader& r = s.StartWithKeys({Extended(kDown), Plain('c')});
   EXPECT_EQ(r.view.TopLine, 1);
-  EXPECT_EQ(r.LastKey, 27);
   EXPECT_EQ(r.MenuSelection, 2);  // kept for the next opening
   EXPECT_FALSE(r.exitRequested);
 }
@@ -319,7 +317,6 @@ TEST(SectionMenu, CustomScreenUnderTheEntries) {
   EXPECT_EQ(s.backend.ShownAttrs(-1, 2)[0], '\x1E');
   EXPECT_EQ(s.backend.ShownRow(-1, 13).substr(35, 10), "Title 1xxx");
   EXPECT_EQ(s.backend.ShownRow(-1, 25), std::string(80, ' '));
-  EXPECT_FALSE(r.DrawPastEnd);
   // The page never shows the menu screen's lines.
   EXPECT_EQ(LineCount(r), 400);
 }
