@@ -175,13 +175,13 @@ void DispatchKey(Reader& r, Key key) {
 }
 
 bool RunCommandKey(Reader& r, Key key) {
-  if (Dispatch(r, key) == Next::EndLoop || r.exitRequested || Stopping(r)) return true;
+  if (Dispatch(r, key) == Next::EndLoop || Stopping(r)) return true;
   UpdatePosition(r);
   return false;
 }
 
 void CommandLoop(Reader& r) {
-  while (!r.exitRequested) {
+  for (;;) {
     const Key key = WaitKey(r.console);
     if (key.stops() || RunCommandKey(r, key)) return;
   }

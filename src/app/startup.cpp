@@ -57,7 +57,7 @@ void ShowFirstScreen(Reader& r) {
 void RunViewer(Reader& r) {
   StartSwapModule(r);
   StartViewer(r);
-  if (!r.exitRequested && !Stopping(r)) CommandLoop(r);
+  if (!Stopping(r)) CommandLoop(r);
   EndViewer(r);
 }
 

@@ -133,7 +133,7 @@ void ProgramLauncher(Reader& r) {
     const std::string line = r.LineBuffer;
     if (RunProgramLine(r, line)) return;
   }
-  if (Stopping(r) || r.exitRequested) return;
+  if (Stopping(r)) return;
   DrawReaderScreen(r);
 }
 

@@ -119,7 +119,7 @@ bool RunProgramLine(Reader& r, std::string_view line) {
   LendScreen(r, command->name);
   std::string name = command->name;
   RunProgram(r, name, command->parameters, r.run.NoSwapOption);
-  if (r.exitRequested) return false;
+  if (Stopping(r)) return false;
   if (r.run.RunResult != 0) {
     ReportFailure(r, name);
     return false;

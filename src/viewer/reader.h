@@ -159,7 +159,6 @@ struct Reader {
   SwapState swap;                    // the reader swapped out around a child
   SwapEntryPoints swapEntryPoints;   // how a child run swaps the reader out and in
   std::vector<std::string> args;     // command-line arguments, without the program name
-  bool exitRequested = false;        // the user chose to leave; the loops unwind to main
   int exitCode = 0;                  // what main returns once the loops have unwound
 };
 
@@ -184,10 +183,14 @@ inline bool HelpFileFound(const Reader& r) {
   return !r.help.HelpFilePath.empty();
 }
 
-// Ends the program from inside a command: the loops notice and return.
+// Ends the program from inside a command: every later key read is a stop,
+// so the loops unwind.
 inline void RequestExit(Reader& r, int code) {
-  r.exitRequested = true;
+  r.console.stop = StopRequest::Exit;
   r.exitCode = code;
+}
+inline bool ExitRequested(const Reader& r) {
+  return r.console.stop == StopRequest::Exit;
 }
 
 }  // namespace tome

@@ -132,13 +132,13 @@ TEST(SectionMenu, CancelAtStartUpLeavesLineOne) {
   Reader& r = s.StartWithKeys({Extended(kDown), Plain('c')});
   EXPECT_EQ(r.view.TopLine, 1);
   EXPECT_EQ(r.MenuSelection, 2);  // kept for the next opening
-  EXPECT_FALSE(r.exitRequested);
+  EXPECT_FALSE(ExitRequested(r));
 }
 
 TEST(SectionMenu, QQuitsWithoutAsking) {
   MenuSession s(5);
   Reader& r = s.StartWithKeys({Plain('q')});
-  EXPECT_TRUE(r.exitRequested);
+  EXPECT_TRUE(ExitRequested(r));
   EXPECT_EQ(r.exitCode, 0);
 }
 
@@ -270,7 +270,7 @@ TEST(SectionMenu, EscapeAsksAndDecliningRedrawsTheWholeMenu) {
   s.backend.PushKey('N');
   s.backend.PushKey(kEnter);
   Reader& r = s.Start();
-  EXPECT_FALSE(r.exitRequested);
+  EXPECT_FALSE(ExitRequested(r));
   EXPECT_EQ(r.view.TopLine, 10);
   // The question in its double frame, p = 25 / 2 - 1 = 11.
   const int asked = static_cast<int>(s.backend.shown.size()) - 3;
@@ -285,7 +285,7 @@ TEST(SectionMenu, QuitQuestionAcceptsQAndY) {
   for (Byte answer : {Byte{'y'}, Byte{'Q'}}) {
     MenuSession s(3);
     Reader& r = s.StartWithKeys({Plain(kEsc), Plain(answer)});
-    EXPECT_TRUE(r.exitRequested);
+    EXPECT_TRUE(ExitRequested(r));
   }
 }
 
@@ -294,7 +294,7 @@ TEST(SectionMenu, QuitQuestionIgnoresExtendedKeys) {
   for (Byte scan : {Byte{0x51}, Byte{0x59}, Byte{0x4E}}) {
     MenuSession s(3);
     Reader& r = s.StartWithKeys({Plain(kEsc), Extended(scan), Plain('n'), Plain('\r')});
-    EXPECT_FALSE(r.exitRequested) << int(scan);
+    EXPECT_FALSE(ExitRequested(r)) << int(scan);
   }
 }
 
