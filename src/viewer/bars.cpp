@@ -63,8 +63,10 @@ void DrawMessage(Reader& r, std::string_view text) {
 
 }  // namespace
 
+// With sections the title bar comes with the indicator, which draws it
+// afresh for the section title.
 void DrawInstructionBar(Reader& r) {
-  DrawTitleBar(r);
+  if (Header(r).SectionTitleCount == 0) DrawTitleBar(r);
   WriteCentred(r, 1, kScreenCols, ScreenRows(r), r.colours.BarAttr, InstructionBarText(r));
   UpdatePosition(r);
 }

@@ -50,6 +50,7 @@ const ModalState kStates[] = {
     {"search text", false, false, {Plain('f'), Plain('x')}, "Text to find: x"},
     {"search range", false, false, {Plain('f'), Plain('x'), kEnter}, "<G>lobal or <L>ocal"},
     {"output range", false, false, {Plain('t')}, "<W>hole manuscript"},
+    {"program selection", false, false, {Plain('x')}, "Select program to execute"},
     {"file name", false, false, {Plain('t'), Plain('w')}, "Filename to send to:"},
     {"prompt field",
      false,
@@ -76,7 +77,10 @@ struct ModalRun : Session {
       : Session(rows) {
     doc.SetTitle("Modal");
     doc.AddInfoLine("About");
-    doc.AddNumberedLines(200);
+    doc.AddNumberedLines(10);
+    doc.AddLine("[X -P One:one]First");  // two program lines on the first page
+    doc.AddLine("[X -P Two:two]Second");
+    doc.AddNumberedLines(190);
     if (state.sections) {
       doc.AddTitledSection("One", 1);
       doc.AddTitledSection("Two", 100);

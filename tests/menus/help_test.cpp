@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "menus/help.h"
 #include "support/doc_support.h"
@@ -110,6 +111,31 @@ TEST(HelpWindow, KeyRedrawsBarsAndPage) {
   s.Open();
   EXPECT_EQ(s.reader->console.cells, before);
   EXPECT_EQ(s.closedBy, Plain('x'));
+}
+
+// Takes the help file away once the window waits for its key.
+struct RemovingBackend : RecordingBackend {
+  fs::path file;
+  InputEvent WaitInput() override {
+    if (!file.empty()) fs::remove(std::exchange(file, {}));
+    return RecordingBackend::WaitInput();
+  }
+};
+
+TEST(HelpWindow, AResizeShowsTheTextReadWhenItOpened) {
+  TestDocument doc;
+  doc.AddNumberedLines(60);
+  RemovingBackend backend;
+  auto r = MakeReader(doc, backend);
+  StartWithoutHelp(*r);
+  TempDir dir;
+  r->help.HelpFilePath = dir.Write("HELP.DOC", "F1: Help\n").string();
+  backend.file = r->help.HelpFilePath;
+  backend.PushResize(30);
+  backend.PushKey('x');
+  ShowHelp(*r);
+  EXPECT_EQ(backend.ShownRow(-1, 3).substr(1, 9), "F1: Help ") << "though the file is gone";
+  EXPECT_NE(backend.ShownRow(-1, 30).find(" Press any key "), std::string::npos);
 }
 
 TEST(HelpWindow, NotFoundIsAMessage) {
