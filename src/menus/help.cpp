@@ -79,7 +79,8 @@ Key ShowHelp(Reader& r) {
   f.reset();
   ShowHelpFile(r, text);
   // The window covers the screen; a resize shows the text read once.
-  const DrawScope window(r.console, [&] { ShowHelpFile(r, text); }, DrawScope::Covers::Whole);
+  const DrawScope window(
+      r.console, [&] { ShowHelpFile(r, text); }, DrawScope::Covers::Whole);
   const Key key = WaitKey(r.console);
   if (key.stops()) return key;
   DrawInstructionBar(r);

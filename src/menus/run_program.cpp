@@ -65,7 +65,8 @@ void ReportFailure(Reader& r, const std::string& name) {
   TakeScreenBack(r);
   const std::vector<std::string> lines = FailureLines(r.run.RunResult, name);
   DrawFailure(r, lines);
-  const DrawScope failure(r.console, [&] { DrawFailure(r, lines); }, DrawScope::Covers::Whole);
+  const DrawScope failure(
+      r.console, [&] { DrawFailure(r, lines); }, DrawScope::Covers::Whole);
   WaitKey(r.console);
 }
 
@@ -80,7 +81,8 @@ void AwaitReturnKey(Reader& r) {
   ReadScreenRows(r);
   ShowReturnPrompt(r);
   // The screen is the child's: nothing of the reader's is drawn under it.
-  const DrawScope prompt(r.console, [&r] { ShowReturnPrompt(r); }, DrawScope::Covers::Whole);
+  const DrawScope prompt(
+      r.console, [&r] { ShowReturnPrompt(r); }, DrawScope::Covers::Whole);
   WaitKey(r.console);
 }
 

@@ -126,7 +126,8 @@ MenuStep PlainKey(Reader& r, const MenuColours& k, const MenuLayout& m, Byte key
 
 MenuStep MenuKeys(Reader& r, const MenuColours& k, const MenuLayout& m) {
   const int n = Header(r).SectionTitleCount;
-  const DrawScope menu(r.console, [&] { RedrawMenu(r, k, m); }, DrawScope::Covers::Whole);
+  const DrawScope menu(
+      r.console, [&] { RedrawMenu(r, k, m); }, DrawScope::Covers::Whole);
   for (;;) {
     const Key key = FoldKey(WaitKey(r.console));
     if (key.stops()) return MenuStep::Stopped;

@@ -105,7 +105,8 @@ TEST_F(KeyboardTest, AScopeOverTheWholeScreenHidesWhatLiesUnderIt) {
     std::vector<std::unique_ptr<DrawScope>> open;
     for (Covers covers : t.scopes) {
       const char name = static_cast<char>('1' + open.size());
-      open.push_back(std::make_unique<DrawScope>(c, [&drawn, name] { drawn += name; }, covers));
+      open.push_back(std::make_unique<DrawScope>(
+          c, [&drawn, name] { drawn += name; }, covers));
     }
     RedrawScreen(c);
     EXPECT_EQ(drawn, t.drawn);
@@ -115,7 +116,9 @@ TEST_F(KeyboardTest, AScopeOverTheWholeScreenHidesWhatLiesUnderIt) {
 TEST_F(KeyboardTest, AClosedScopeIsNoLongerDrawn) {
   std::string drawn;
   const DrawScope kept(c, [&] { drawn += 'k'; });
-  { const DrawScope gone(c, [&] { drawn += 'g'; }); }
+  {
+    const DrawScope gone(c, [&] { drawn += 'g'; });
+  }
   RedrawScreen(c);
   EXPECT_EQ(drawn, "k");
 }

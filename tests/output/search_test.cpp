@@ -24,9 +24,7 @@ struct Search : Session {
     backend.Push(scope);
     FindText(r());
   }
-  void Repeat() {
-    RepeatSearch(r());
-  }
+  void Repeat() { RepeatSearch(r()); }
   // The bar of every frame shown, in order.
   std::vector<std::string> Bars() const {
     std::vector<std::string> bars;
