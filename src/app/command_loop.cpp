@@ -194,7 +194,7 @@ void QuitPrompt(Reader& r) {
   if (answer.stops()) return;
   if (answer.code == kEnter || answer.code == 'Y') return RequestExit(r, 0);
   CursorOff(r.console);
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
 }
 
 }  // namespace tome

@@ -42,7 +42,7 @@ TextAnswer AskText(Reader& r, std::string_view label, std::string_view initial) 
   CursorOff(c);
   CursorTo(c, 1, 1);
   UseNormalAttr(r);
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   return a;
 }
 
@@ -61,7 +61,7 @@ Key AskYesNo(Reader& r, std::string_view label, bool& answer) {
   const Key key = AskLetter(r, q);
   if (key.stops()) return key;
   answer = key.code == 'Y';
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   return key;
 }
 

@@ -71,12 +71,12 @@ std::optional<std::string> AskFileName(Reader& r) {
   return std::nullopt;  // AskText has drawn the bar again
 }
 
+// AskText has drawn the bar again for the question.
 Opening AskExistingFile(Reader& r) {
-  DrawInstructionBar(r);
   const Key k = AskLetter(r, {" File already exists, <A>ppend or <O>verwrite ? (or Esc) ",
                               r.file.FileExistsChoice, "AO\x1b"});
   if (k.stops()) return Opening::Stopped;
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   if (k.code == key::kEsc) return Opening::Cancelled;
   r.file.FileExistsChoice = k.code;
   return k.code == 'A' ? Opening::Append : Opening::Overwrite;
@@ -135,7 +135,7 @@ void EndWriting(Reader& r, OutFile& f, Written w) {
     return;
   }
   if (w == Written::Stopped) return;
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   if (w == Written::Abandoned) RedrawPage(r);
 }
 

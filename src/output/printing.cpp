@@ -283,7 +283,7 @@ bool AskPrinterType(PrintJob& job) {
       job.r,
       {" <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? ", 'E', "EH\x1b"});
   if (k.stops()) return false;
-  DrawInstructionBar(job.r);
+  RestoreInstructionBar(job.r);
   job.HpPrinter = k.code == 'H';
   return k.code != key::kEsc;
 }
@@ -294,7 +294,7 @@ bool AskJobQuestions(PrintJob& job) {
   if (!AskPrinterType(job)) return false;
   SetPrinterCodes(job);
   if (!AskRangeAndLength(job)) return false;
-  DrawInstructionBar(job.r);
+  RestoreInstructionBar(job.r);
   return !AskYesNo(job.r, "Pause after each page", job.PausePerPage).stops() &&
          !AskYesNo(job.r, "Use alternative line drawing characters", job.r.print.AltLineChars)
               .stops();
@@ -313,7 +313,7 @@ std::string JobTitle(const Reader& r) {
 
 void EndJob(Reader& r, JobEnd end) {
   if (end == JobEnd::Lost) return ReportPrinterNotReady(r);
-  if (end == JobEnd::Done || end == JobEnd::Cancelled) DrawInstructionBar(r);
+  if (end == JobEnd::Done || end == JobEnd::Cancelled) RestoreInstructionBar(r);
   if (end == JobEnd::Done) r.output.BlockOutput = false;
 }
 

@@ -73,12 +73,12 @@ bool ChooseOutputRange(Reader& r) {
   if (letter.stops()) return false;
   const bool chosen = letter.code != key::kEsc && Choose(r, letter.code);
   UseNormalAttr(r);
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   return chosen;
 }
 
 void ReportNoBlock(Reader& r) {
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   ShowMessage(r, "No text has been marked.  Press \"B\" to mark a block");
   UseNormalAttr(r);
 }

@@ -59,7 +59,7 @@ void SetSearchRange(Reader& r) {
 // that after Esc a repeat looks for the new text there.
 void TakeScope(Reader& r, Byte letter) {
   if (letter != key::kEsc) r.search.GlobalSearch = letter == 'G';
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   SetSearchRange(r);
 }
 

@@ -67,11 +67,21 @@ void DrawMessage(Reader& r, std::string_view text) {
 // afresh for the section title.
 void DrawInstructionBar(Reader& r) {
   if (Header(r).SectionTitleCount == 0) DrawTitleBar(r);
+  RestoreInstructionBar(r);
+  ShowCurrentSection(r);
+}
+
+void RestoreInstructionBar(Reader& r) {
   WriteCentred(r, 1, kScreenCols, ScreenRows(r), r.colours.BarAttr, InstructionBarText(r));
-  UpdatePosition(r);
+  DrawIndicator(r);
 }
 
 void UpdatePosition(Reader& r) {
+  DrawIndicator(r);
+  ShowCurrentSection(r);
+}
+
+void DrawIndicator(Reader& r) {
   const ViewState& v = r.view;
   const int last = std::min<int>(TopOffset(v) + ScreenRows(r) - 2, LineCount(r));
   const double share = static_cast<double>(last) / LineCount(r);
@@ -81,6 +91,9 @@ void UpdatePosition(Reader& r) {
   const unsigned percent = whole + (x - whole >= 0.5 ? 1 : 0);
   WriteAt(r.console, kIndicatorCol, ScreenRows(r), r.colours.BarAttr,
           NumberText(last, 5) + NumberText(percent, 4) + "%");
+}
+
+void ShowCurrentSection(Reader& r) {
   const int n = Header(r).SectionTitleCount;
   if (n > 0) ShowSectionTitle(r, CurrentTitledSection(r, n));
 }
@@ -102,7 +115,7 @@ Key ShowMessage(Reader& r, std::string_view text) {
   DrawMessage(r, text);
   const DrawScope message(r.console, [&] { DrawMessage(r, text); });
   const Key key = WaitKey(r.console);
-  if (!key.stops()) DrawInstructionBar(r);
+  if (!key.stops()) RestoreInstructionBar(r);
   return key;
 }
 
