@@ -36,8 +36,7 @@ void ScrollRightOne(Reader& r) {
 void ChangeScheme(Reader& r) {
   if (!ColourDisplay(r.console)) return;
   NextScheme(r);
-  DrawInstructionBar(r);
-  RedrawPage(r);
+  Redraw(r);
 }
 
 void RepeatFind(Reader& r) {

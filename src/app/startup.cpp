@@ -48,8 +48,7 @@ void ShowFirstScreen(Reader& r) {
   r.settings.SectionTitleWidth = TrimSectionTitles(r);
   PadSectionTitles(r);
   if (Header(r).SectionTitleCount >= 2) return ShowSectionMenu(r);
-  DrawInstructionBar(r);
-  RedrawPage(r);
+  Redraw(r);
 }
 
 }  // namespace

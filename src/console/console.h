@@ -158,7 +158,7 @@ struct Console {
   // Modal states: the draw function of each open DrawScope, bottom first.
   std::vector<const DrawLayer*> layers;
   // What lies under every state (the reader's bars and page), drawn first
-  // when the screen is drawn afresh; none on a bare console.
+  // when a resize has the screen drawn afresh; none on a bare console.
   std::function<void()> underlay;
 };
 
@@ -265,9 +265,13 @@ class DrawScope {
   DrawLayer layer_;
 };
 
-// The whole screen in one pass: the underlay, then every open scope from
-// the bottom up; from the topmost one that covers the whole screen when one
-// does.
+// True when an open scope covers the whole screen.
+bool ScreenCovered(const Console& c);
+// Every open scope from the bottom up; from the topmost one that covers the
+// whole screen when one does.
+void DrawScopes(Console& c);
+// The whole screen in one pass after a resize: the underlay (unless a scope
+// covers the screen), then DrawScopes.
 void RedrawScreen(Console& c);
 
 // ---- Popup windows, boxes, screen save and restore ----

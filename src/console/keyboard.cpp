@@ -89,12 +89,29 @@ DrawScope::~DrawScope() {
   c_.layers.pop_back();
 }
 
-void RedrawScreen(Console& c) {
+namespace {
+
+// Index of the topmost scope that covers the whole screen, plus one; 0: none.
+std::size_t CoveredFrom(const Console& c) {
   std::size_t from = c.layers.size();
   while (from > 0 && !c.layers[from - 1]->whole) --from;
-  if (from == 0 && c.underlay) c.underlay();
-  if (from > 0) --from;
-  for (std::size_t i = from; i < c.layers.size(); ++i) c.layers[i]->draw();
+  return from;
+}
+
+}  // namespace
+
+bool ScreenCovered(const Console& c) {
+  return CoveredFrom(c) > 0;
+}
+
+void DrawScopes(Console& c) {
+  const std::size_t from = CoveredFrom(c);
+  for (std::size_t i = from > 0 ? from - 1 : 0; i < c.layers.size(); ++i) c.layers[i]->draw();
+}
+
+void RedrawScreen(Console& c) {
+  if (!ScreenCovered(c) && c.underlay) c.underlay();
+  DrawScopes(c);
 }
 
 bool KeyPressed(Console& c) {

@@ -68,6 +68,13 @@ void ShowHelpFile(Reader& r, const std::string& text) {
   WriteCentred(r, 1, kScreenCols, rows, MakeAttr(kKeyNameFg, bg), " Press any key ");
 }
 
+// The window covers the screen; a resize shows the text read once.
+Key AwaitHelpKey(Reader& r, const std::string& text) {
+  const DrawScope window(
+      r.console, [&] { ShowHelpFile(r, text); }, DrawScope::Covers::Whole);
+  return WaitKey(r.console);
+}
+
 }  // namespace
 
 Key ShowHelp(Reader& r) {
@@ -78,13 +85,8 @@ Key ShowHelp(Reader& r) {
   const std::string text = ReadHelpFile(f.get());
   f.reset();
   ShowHelpFile(r, text);
-  // The window covers the screen; a resize shows the text read once.
-  const DrawScope window(
-      r.console, [&] { ShowHelpFile(r, text); }, DrawScope::Covers::Whole);
-  const Key key = WaitKey(r.console);
-  if (key.stops()) return key;
-  DrawInstructionBar(r);
-  RedrawPage(r);
+  const Key key = AwaitHelpKey(r, text);
+  if (!key.stops()) Redraw(r);
   return key;
 }
 

@@ -133,8 +133,7 @@ void ProgramLauncher(Reader& r) {
     const std::string line = r.LineBuffer;
     if (RunProgramLine(r, line)) return;
   }
-  if (Stopping(r)) return;
-  DrawReaderScreen(r);
+  if (!Stopping(r)) Redraw(r);
 }
 
 }  // namespace tome

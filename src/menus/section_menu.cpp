@@ -180,9 +180,8 @@ void ShowSectionMenu(Reader& r) {
   if (result == MenuResult::Accepted) {
     r.view.TopLine = SectionStartAt(Header(r), r.MenuSelection);
   }
-  DrawInstructionBar(r);
   UpdateMarkedBlock(r);
-  RedrawPage(r);
+  Redraw(r);
 }
 
 }  // namespace tome

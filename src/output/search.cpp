@@ -171,7 +171,7 @@ void Search(Reader& r, bool repeat) {
   ShowSearching(r);
   const ScanResult result = ScanLines(r, repeat);
   if (result.outcome == Outcome::Stopped) return;
-  if (result.outcome == Outcome::Abandoned) return DrawReaderScreen(r);
+  if (result.outcome == Outcome::Abandoned) return Redraw(r);
   if (result.outcome == Outcome::Found) ShowMatch(r, result);
   if (result.outcome == Outcome::NotFound) ReportNoMatch(r, repeat);
   DrawInstructionBar(r);

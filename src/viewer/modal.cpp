@@ -24,7 +24,8 @@ void DrawReaderScreen(Reader& r) {
 }
 
 void Redraw(Reader& r) {
-  RedrawScreen(r.console);
+  if (!ScreenCovered(r.console)) DrawReaderScreen(r);
+  DrawScopes(r.console);
 }
 
 bool Stopping(const Reader& r) {

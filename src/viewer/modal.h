@@ -8,12 +8,14 @@
 namespace tome {
 
 // The view takes the console's new size (its marked block following the new
-// last line). The underlay does it first, and so does a child's return.
+// last line). After a resize the console's underlay does it first, and so
+// does a child's return.
 void TakeScreenSize(Reader& r);
 // The screen under every state over the page: both bars and the page.
 void DrawReaderScreen(Reader& r);
 // The whole screen in one pass: both bars, the page, then each open
-// state's scope from the bottom up.
+// state's scope from the bottom up (the bars and the page only when no
+// scope covers the screen).
 void Redraw(Reader& r);
 // True once a stop was asked for: the state returns at once.
 bool Stopping(const Reader& r);
