@@ -7,6 +7,16 @@
 
 namespace tome {
 
+namespace {
+
+// The screen under every state over the page: both bars and the page.
+void DrawReaderScreen(Reader& r) {
+  DrawInstructionBar(r);
+  RedrawPage(r);
+}
+
+}  // namespace
+
 Reader::Reader() {
   console.underlay = [this] {
     TakeScreenSize(*this);
@@ -16,11 +26,6 @@ Reader::Reader() {
 
 void TakeScreenSize(Reader& r) {
   UpdateMarkedBlock(r);
-}
-
-void DrawReaderScreen(Reader& r) {
-  DrawInstructionBar(r);
-  RedrawPage(r);
 }
 
 void Redraw(Reader& r) {

@@ -11,8 +11,6 @@ namespace tome {
 // last line). After a resize the console's underlay does it first, and so
 // does a child's return.
 void TakeScreenSize(Reader& r);
-// The screen under every state over the page: both bars and the page.
-void DrawReaderScreen(Reader& r);
 // The whole screen in one pass: both bars, the page, then each open
 // state's scope from the bottom up (the bars and the page only when no
 // scope covers the screen).

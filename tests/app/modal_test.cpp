@@ -140,6 +140,36 @@ TEST(ModalStates, AfterAResizeTheScreenIsTheOneDrawnFreshAtTheNewSize) {
   }
 }
 
+// Redraw: the bars and the page, then the open scopes bottom up; a scope
+// that covers the whole screen hides what lies under it.
+TEST(ModalStates, ARedrawDrawsThePageThenTheOpenScopes) {
+  Session s;
+  s.doc.AddNumberedLines(50);
+  Reader& r = s.Start();
+  Console& c = r.console;
+  const auto stale = [&] { FillRect(c, 1, 1, kScreenCols, ScreenRows(r), 7, 0, '#'); };
+  const DrawScope low(c, [&] { WriteAt(c, 1, 10, 0x70, "low"); });
+  const DrawScope high(c, [&] { WriteAt(c, 2, 10, 0x70, "HIGH"); });
+  stale();
+  Redraw(r);
+  EXPECT_EQ(s.Row(1).find('#'), std::string::npos) << "the title bar";
+  EXPECT_EQ(s.Row(2).substr(0, 7), "Line 1 ");
+  EXPECT_EQ(s.Row(10).substr(0, 5), "lHIGH") << "the higher scope over the lower";
+  EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
+  {
+    const DrawScope whole(
+        c, [&] { WriteAt(c, 1, 12, 0x70, "whole"); }, DrawScope::Covers::Whole);
+    stale();
+    Redraw(r);
+    EXPECT_EQ(s.Row(2).substr(0, 7), "#######") << "nothing under the covering scope";
+    EXPECT_EQ(s.Row(10).substr(0, 5), "#####");
+    EXPECT_EQ(s.Row(12).substr(0, 5), "whole");
+  }
+  stale();
+  Redraw(r);
+  EXPECT_EQ(s.Row(12).substr(0, 7), "Line 11") << "the closed scope is gone";
+}
+
 // A break, or the quit the too-small notice allows.
 struct StopCase {
   InputEvent event;
