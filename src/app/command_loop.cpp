@@ -156,12 +156,12 @@ void AskQuit(Reader& r) {
   CursorOn(c);
 }
 
-}  // namespace
-
 Next Dispatch(Reader& r, Key key) {
   const Command run = CommandFor(key);
   return run != nullptr ? run(r) : Next::Continue;
 }
+
+}  // namespace
 
 std::vector<Key> CommandKeys() {
   std::vector<Key> keys;

@@ -1,4 +1,4 @@
-// The main command loop, its key tables and the quit question.
+// The main command loop, its binding table and the quit question.
 #pragma once
 
 #include <vector>
@@ -7,7 +7,8 @@
 
 namespace tome {
 
-// Reads and runs keys until the loops unwind (Q, an exit request or a stop).
+// Reads and runs keys until Q ends the loop or the loops unwind (an exit
+// request or a stop).
 void CommandLoop(Reader& r);
 // One round of the loop for a key read: the command, then the position
 // indicator. True when the loop ends here.
