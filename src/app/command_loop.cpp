@@ -1,4 +1,4 @@
-// The main command loop: one key at a time, dispatched by two tables.
+// The main command loop: one key at a time, dispatched by one binding table.
 #include <iterator>
 #include <vector>
 
@@ -36,15 +36,11 @@ void ScrollRightOne(Reader& r) {
 void ChangeScheme(Reader& r) {
   if (!ColourDisplay(r.console)) return;
   NextScheme(r);
-  DrawInstructionBar(r);
-  RedrawPage(r);
+  Redraw(r);
 }
 
 void RepeatFind(Reader& r) {
-  if (r.search.SearchText.empty()) return;
-  r.search.RepeatMode = true;
-  FindText(r);
-  r.search.RepeatMode = false;
+  if (!r.search.SearchText.empty()) RepeatSearch(r);
 }
 
 void PrintKey(Reader& r) {
@@ -68,70 +64,84 @@ void EscapeKey(Reader& r) {
   QuitPrompt(r);
 }
 
-// Q ends the loop itself.
-void Nothing(Reader&) {}
+// What the loop does after a command.
+enum class Next { Continue, EndLoop };
 
-using Command = void (*)(Reader&);
+using Command = Next (*)(Reader&);
 
-struct KeyCommand {
-  Byte code;
+// A command that leaves the loop going on.
+template <void (*Run)(Reader&)>
+Next Go(Reader& r) {
+  Run(r);
+  return Next::Continue;
+}
+
+Next Quit(Reader&) {
+  return Next::EndLoop;
+}
+
+// How a row matches the key as typed: Exact, or Either, which also takes
+// every key that FoldKey folds onto the row's: the other case of a letter,
+// and the Ctrl- and Alt- codes that fold onto another key's (Ctrl-Right 74h
+// acts as Shift-F1 54h). The first row that matches wins.
+enum Case { Exact, Either };
+
+struct Binding {
+  Key key;
+  Case match;
   Command run;
 };
 
-// Codes as FoldKey leaves them: a Ctrl- or Alt- code that folds onto
-// another key's acts as that key.
-constexpr KeyCommand kExtendedKeys[] = {
-    {kUp, ScrollUpLine},
-    {kDown, ScrollDownLine},
-    {kLeft, ScrollLeftOne},
-    {kRight, ScrollRightOne},
-    {kShiftF1, ScrollRightStep},  // and Ctrl-Right
-    {kShiftTab, ScrollLeftStep},
-    {kDel, ScrollLeftStep},  // and Ctrl-Left
-    {kPgDn, PageDown},
-    {kPgUp, PageUp},
-    {kHome, FirstPage},
-    {kCtrlPgUp, FirstPage},
-    {kEnd, LastPage},
-    {kShiftF3, LastPage},  // and Ctrl-PgDn
-    {kAltC, ChangeScheme},
-    {kF1, HelpWindow},
-};
-
-constexpr KeyCommand kPlainKeys[] = {
-    {'I', ShowInfoWindow},  // information window
-    {'F', FindText},        // find
-    {'R', RepeatFind},      // R and Enter
-    {kCtrlL, RepeatFind},
-    {'P', PrintKey},         // print
-    {'T', ToFileKey},        // to file
-    {'M', MenuKey},          // M and F10
-    {'X', ProgramLauncher},  // run a program line
-    {'H', HelpWindow},       // help
-    {'B', MarkBlock},        // mark a block, or remove it
-    {'+', NextSection},      // next section
-    {'-', PreviousSection},  // this section's start, or the previous one
-    {' ', ScrollDownLine},   // Space
-    {key::kTab, ScrollRightStep},
-    {'S', SetBookmark},  // set the bookmark
-    {kCtrlS, ReturnToBookmark},
-    {kEsc, EscapeKey},  // the menu, or the quit question
-    {'Q', Nothing},     // quit: the loop ends
+constexpr Binding kBindings[] = {
+    {Extended(kUp), Either, Go<ScrollUpLine>},
+    {Extended(kDown), Either, Go<ScrollDownLine>},
+    {Extended(kLeft), Either, Go<ScrollLeftOne>},
+    {Extended(kRight), Either, Go<ScrollRightOne>},
+    {Extended(kShiftF1), Either, Go<ScrollRightStep>},  // and Ctrl-Right
+    {Extended(kShiftTab), Either, Go<ScrollLeftStep>},
+    {Extended(kDel), Either, Go<ScrollLeftStep>},  // and Ctrl-Left
+    {Extended(kPgDn), Either, Go<PageDown>},
+    {Extended(kPgUp), Either, Go<PageUp>},
+    {Extended(kHome), Either, Go<FirstPage>},
+    {Extended(kCtrlPgUp), Either, Go<FirstPage>},
+    {Extended(kEnd), Either, Go<LastPage>},
+    {Extended(kShiftF3), Either, Go<LastPage>},  // and Ctrl-PgDn
+    {Extended(kAltC), Either, Go<ChangeScheme>},
+    {Extended(kF1), Either, Go<HelpWindow>},
+    {Extended(kF10), Either, Go<MenuKey>},
+    {Plain('I'), Either, Go<ShowInfoWindow>},
+    {Plain('F'), Either, Go<FindText>},
+    {Plain('R'), Either, Go<RepeatFind>},
+    {Plain(kEnter), Either, Go<RepeatFind>},
+    {Plain(kCtrlL), Either, Go<RepeatFind>},
+    {Plain('P'), Either, Go<PrintKey>},
+    {Plain('T'), Either, Go<ToFileKey>},
+    {Plain('M'), Either, Go<MenuKey>},
+    {Plain('X'), Either, Go<ProgramLauncher>},  // run a program line
+    {Plain('H'), Either, Go<HelpWindow>},
+    {Plain('B'), Either, Go<MarkBlock>},  // mark a block, or remove it
+    {Plain('+'), Either, Go<NextSection>},
+    {Plain('-'), Either, Go<PreviousSection>},  // this section's start, or the previous one
+    {Plain(' '), Either, Go<ScrollDownLine>},
+    {Plain(key::kTab), Either, Go<ScrollRightStep>},
+    {Plain('S'), Either, Go<SetBookmark>},
+    {Plain(kCtrlS), Either, Go<ReturnToBookmark>},
+    {Plain(kEsc), Either, Go<EscapeKey>},  // the menu, or the quit question
+    {Plain('Q'), Either, Quit},
 };
 
 static_assert(FoldKey(kCtrlRight) == kShiftF1 && FoldKey(kCtrlLeft) == kDel &&
               FoldKey(kCtrlPgDn) == kShiftF3);
 
-template <std::size_t N>
-Command Find(const KeyCommand (&table)[N], Byte code) {
-  for (const KeyCommand& k : table) {
-    if (k.code == code) return k.run;
-  }
-  return nullptr;
+constexpr bool Binds(const Binding& b, Key key) {
+  return b.key == key || (b.match == Either && FoldKey(key) == b.key);
 }
 
-bool QuitAnswer(Byte code) {
-  return code == kEnter || code == kEsc || code == 'N' || code == 'Y';
+Command CommandFor(Key key) {
+  for (const Binding& b : kBindings) {
+    if (Binds(b, key)) return b.run;
+  }
+  return nullptr;
 }
 
 // The question over the left end of the bar, the cursor on its default.
@@ -144,59 +154,44 @@ void AskQuit(Reader& r) {
   CursorOn(c);
 }
 
+Next Dispatch(Reader& r, Key key) {
+  const Command run = CommandFor(key);
+  return run != nullptr ? run(r) : Next::Continue;
+}
+
 }  // namespace
-
-Key CommandKey(Key key) {
-  const Key folded = FoldKey(key);
-  if (folded == Extended(kF10)) return Plain('M');
-  if (folded == Plain(kEnter)) return Plain('R');
-  return folded;
-}
-
-void DispatchKey(Reader& r, Key key) {
-  const Command run = key.extended() ? Find(kExtendedKeys, key.code)
-                      : key.plain()  ? Find(kPlainKeys, key.code)
-                                     : nullptr;
-  if (run != nullptr) run(r);
-}
 
 std::vector<Key> CommandKeys() {
   std::vector<Key> keys;
-  for (const KeyCommand& k : kExtendedKeys) keys.push_back(Extended(k.code));
-  for (const KeyCommand& k : kPlainKeys) keys.push_back(Plain(k.code));
+  for (const Binding& b : kBindings) keys.push_back(b.key);
   return keys;
 }
 
+void DispatchKey(Reader& r, Key key) {
+  Dispatch(r, key);
+}
+
 bool RunCommandKey(Reader& r, Key key) {
-  const Key command = CommandKey(key);
-  DispatchKey(r, command);
-  if (r.exitRequested || Stopping(r)) return true;
+  if (Dispatch(r, key) == Next::EndLoop || Stopping(r)) return true;
   UpdatePosition(r);
-  return command == Plain('Q');
+  return false;
 }
 
 void CommandLoop(Reader& r) {
-  while (!r.exitRequested) {
-    const Key key = AwaitKey(r, [&r] { DrawReaderScreen(r); });
+  for (;;) {
+    const Key key = WaitKey(r.console);
     if (key.stops() || RunCommandKey(r, key)) return;
   }
 }
 
 void QuitPrompt(Reader& r) {
   AskQuit(r);
-  Byte key = 0;
-  do {
-    const Key read = AwaitKey(r, [&r] {
-      DrawReaderScreen(r);
-      AskQuit(r);
-    });
-    if (read.stops()) return;
-    // An extended key answers nothing, though its code may be a letter's (PgDn is 51h, "Q").
-    key = read.plain() ? FoldKey(read.code) : Byte{0};
-  } while (!QuitAnswer(key));
-  if (key == kEnter || key == 'Y') return RequestExit(r, 0);
+  const DrawScope question(r.console, [&r] { AskQuit(r); });
+  const Key answer = AwaitLetter(r.console, "\r\x1bNY");
+  if (answer.stops()) return;
+  if (answer.code == kEnter || answer.code == 'Y') return RequestExit(r, 0);
   CursorOff(r.console);
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
 }
 
 }  // namespace tome

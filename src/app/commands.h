@@ -1,4 +1,4 @@
-// The main command loop, its key tables and the quit question.
+// The main command loop, its binding table and the quit question.
 #pragma once
 
 #include <vector>
@@ -7,16 +7,15 @@
 
 namespace tome {
 
-// Reads and runs keys until Q, an exit request or a stop.
+// Reads and runs keys until Q ends the loop or the loops unwind (an exit
+// request or a stop).
 void CommandLoop(Reader& r);
 // One round of the loop for a key read: the command, then the position
 // indicator. True when the loop ends here.
 bool RunCommandKey(Reader& r, Key key);
-// A key folded to upper case and the loop's aliases (F10 is M, Enter is R).
-Key CommandKey(Key key);
-// Runs the command of a folded key; unknown keys do nothing.
+// Runs the command bound to the key as typed; unbound keys do nothing.
 void DispatchKey(Reader& r, Key key);
-// Every key the two command tables know, as CommandKey leaves them.
+// The key of every row of the binding table.
 std::vector<Key> CommandKeys();
 // "Quit? (Y/N)" on the instruction bar; Enter or Y requests the exit.
 void QuitPrompt(Reader& r);

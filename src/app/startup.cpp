@@ -48,8 +48,7 @@ void ShowFirstScreen(Reader& r) {
   r.settings.SectionTitleWidth = TrimSectionTitles(r);
   PadSectionTitles(r);
   if (Header(r).SectionTitleCount >= 2) return ShowSectionMenu(r);
-  DrawInstructionBar(r);
-  RedrawPage(r);
+  Redraw(r);
 }
 
 }  // namespace
@@ -57,7 +56,7 @@ void ShowFirstScreen(Reader& r) {
 void RunViewer(Reader& r) {
   StartSwapModule(r);
   StartViewer(r);
-  if (!r.exitRequested && !Stopping(r)) CommandLoop(r);
+  if (!Stopping(r)) CommandLoop(r);
   EndViewer(r);
 }
 

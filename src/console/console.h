@@ -75,6 +75,12 @@ class Backend {
   virtual void Bell() {}
 };
 
+// A waiting state's drawing, registered while it is open.
+struct DrawLayer {
+  std::function<void()> draw;
+  bool whole = false;  // it covers the whole screen: nothing under it is drawn
+};
+
 // The popup stack's record of one open popup.
 struct PopupRecord {
   std::vector<Cell> buffer;  // the saved cells, row after row
@@ -124,6 +130,12 @@ struct Console {
 
   // Line editor.
   bool InsertMode = true;
+
+  // Modal states: the draw function of each open DrawScope, bottom first.
+  std::vector<const DrawLayer*> layers;
+  // What lies under every state (the reader's bars and page), drawn first
+  // when a resize has the screen drawn afresh; none on a bare console.
+  std::function<void()> underlay;
 };
 
 // Start-up of the toolkit on a back end: sizes the buffer to the back end's
@@ -189,12 +201,11 @@ void ConsoleWrite(Console& c, std::string_view text);  // text output at the cur
 //
 // Every modal state (a loop that waits for keys: the command loop, the menu,
 // a window, a question, a prompt; and so the search, printing and a child's
-// run to come) meets the two events that are not keys in the same way:
+// run) meets the two events that are not keys in the same way:
 //
-// Key::Resize  The buffer has its new size and is blank. The state draws its
-//              whole screen afresh at that size, what lies under it first
-//              (for a state over the page: the bars and the page), and waits
-//              on where it was. AwaitKey does this with the state's redraw.
+// Key::Resize  The buffer has its new size and is blank. WaitKey draws the
+//              whole screen afresh (RedrawScreen: the underlay, then each
+//              open DrawScope bottom up) and waits on.
 // Key::Stop    The program is to end (c.stop says why). The state returns at
 //              once, leaving open what it opened; every later read is
 //              Key::Stop again, so the loops unwind to the application, the
@@ -204,8 +215,15 @@ void ConsoleWrite(Console& c, std::string_view text);  // text output at the cur
 // Shows the buffer and waits for the next key, or hands out a resize or a
 // stop. A resize the key test noticed comes first.
 Key GetKey(Console& c);
-// The next key that is not a resize; `redraw` answers each resize.
-Key AwaitKey(Console& c, const std::function<void()>& redraw);
+// The next key that is not a resize; each resize redraws the screen.
+Key WaitKey(Console& c);
+// The next key typed while a long operation runs, if one is waiting; a
+// resize meanwhile redraws the screen.
+std::optional<Key> TypedKey(Console& c);
+// One letter out of `letters` (upper case; kEsc and kEnter may be among
+// them), the key folded first; extended keys answer nothing, though their
+// code may be a letter's (PgDn is 51h, "Q"). Gives Key::Stop on a stop.
+Key AwaitLetter(Console& c, std::string_view letters);
 // The key-available test: true when a key (or a stop) is waiting. It notes
 // a resize but leaves it to the next GetKey, never in the middle of a long
 // operation.
@@ -214,6 +232,30 @@ bool KeyPressed(Console& c);
 bool Stopping(const Console& c);
 // Shows the buffer, then waits ms milliseconds without reading keys.
 void Delay(Console& c, int ms);
+
+// ---- Modal states on one stack ----
+// Registers a draw function for the life of a waiting state.
+class DrawScope {
+ public:
+  enum class Covers { Part, Whole };
+  DrawScope(Console& c, std::function<void()> draw, Covers covers = Covers::Part);
+  ~DrawScope();
+  DrawScope(const DrawScope&) = delete;
+  DrawScope& operator=(const DrawScope&) = delete;
+
+ private:
+  Console& c_;
+  DrawLayer layer_;
+};
+
+// True when an open scope covers the whole screen.
+bool ScreenCovered(const Console& c);
+// Every open scope from the bottom up; from the topmost one that covers the
+// whole screen when one does.
+void DrawScopes(Console& c);
+// The whole screen in one pass after a resize: the underlay (unless a scope
+// covers the screen), then DrawScopes.
+void RedrawScreen(Console& c);
 
 // ---- Popup windows, boxes, screen save and restore ----
 void SaveRect(const Console& c, int left, int top, int right, int bottom, Cell* buffer);
@@ -224,18 +266,20 @@ void DrawBox(Console& c, int left, int top, int right, int bottom, Byte fg, Byte
 void DrawPanel(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte style);
 void PopupOpen(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte style);
 void PopupClose(Console& c);
+// Forgets the top popup without restoring what it saved: after a resize
+// the saved cells are of a screen that is gone.
+void PopupForget(Console& c);
 
 // ---- Line editor and prompts ----
-// What lies under a field: after a resize it redraws that at the new size and
-// gives the row the field now stands on. Without one the field keeps its row
-// on a blank screen.
-using FieldUnderlay = std::function<int()>;
+// A field's row: from 1 an absolute row; 0 or less counts up from the last
+// row (0 is the last), so that after a resize it keeps its place there.
 // Edits a field until Enter, Esc, Up or Down (the key that ended it goes to
-// exitKey) or a stop (exitKey is Key::Stop, the text as it stood).
+// exitKey) or a stop (exitKey is Key::Stop, the text as it stood). While it
+// waits it is a DrawScope: a redraw shows it as it stands.
 std::string EditField(Console& c, int col, int row, int maxLen, const std::string& defaultText,
-                      Key& exitKey, const FieldUnderlay& under = {});
+                      Key& exitKey);
 void PromptField(Console& c, int col, int row, int maxLen, std::string_view prompt,
-                 std::string& text, Key& exitKey, const FieldUnderlay& under = {});
+                 std::string& text, Key& exitKey);
 void ConsoleWriteAt(Console& c, int col, int row, std::string_view text);
 std::string UpperString(std::string_view text);
 

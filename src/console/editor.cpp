@@ -157,13 +157,14 @@ void ShowFieldCursor(Console& c) {
   SetCursorShape(c, c.MonoDisplay ? 12 : 6, c.MonoDisplay ? 13 : 7);
 }
 
-// After a resize: what lies under the field, then the field as it stands,
-// the cursor where it was in it.
-void RedrawField(Edit& e, const FieldUnderlay& under) {
-  const Byte attr = e.c.CurrentAttr;
-  const int row = under ? under() : CursorRow(e.c);
+int FieldRow(const Console& c, int row) {
+  return row > 0 ? row : c.ScreenRows + row;
+}
+
+// The field as it stands, in its own colours, the cursor where it was in it.
+void DrawField(Edit& e, int row, Byte attr) {
   e.c.CurrentAttr = attr;
-  ConsoleWriteAt(e.c, e.firstCol, row, e.text);
+  ConsoleWriteAt(e.c, e.firstCol, FieldRow(e.c, row), e.text);
   MoveToCol(e.c, e.firstCol + e.pos - 1);
   ShowFieldCursor(e.c);
 }
@@ -181,16 +182,17 @@ void DrawPrompt(Console& c, int col, int row, int maxLen, std::string_view promp
 }  // namespace
 
 std::string EditField(Console& c, int col, int row, int maxLen, const std::string& defaultText,
-                      Key& exitKey, const FieldUnderlay& under) {
-  CursorTo(c, col, row);
+                      Key& exitKey) {
+  CursorTo(c, col, FieldRow(c, row));
   Edit e{c, col, CursorCol(c), maxLen, defaultText, defaultText};
   ConsoleWriteAt(c, e.firstCol, CursorRow(c), e.text);
   ShowFieldCursor(c);
   e.pos = static_cast<int>(e.text.size()) + 1;
+  const DrawScope scope(c, [&e, row, attr = c.CurrentAttr] { DrawField(e, row, attr); });
   bool firstKey = true;
   Key key;
   do {
-    key = AwaitKey(c, [&] { RedrawField(e, under); });
+    key = WaitKey(c);
     if (key.stops()) break;
     HandleKey(e, key, firstKey);
   } while (!EndsEdit(key));
@@ -199,19 +201,14 @@ std::string EditField(Console& c, int col, int row, int maxLen, const std::strin
 }
 
 void PromptField(Console& c, int col, int row, int maxLen, std::string_view prompt,
-                 std::string& text, Key& exitKey, const FieldUnderlay& under) {
+                 std::string& text, Key& exitKey) {
   const Byte saved = c.CurrentAttr;
-  DrawPrompt(c, col, row, maxLen, prompt, saved);
-  const FieldUnderlay withPrompt = [&] {
-    row = under ? under() : CursorRow(c);
-    DrawPrompt(c, col, row, maxLen, prompt, saved);
-    return row;
-  };
-  text =
-      EditField(c, col + static_cast<int>(prompt.size()), row, maxLen, text, exitKey, withPrompt);
+  DrawPrompt(c, col, FieldRow(c, row), maxLen, prompt, saved);
+  const DrawScope scope(c, [&] { DrawPrompt(c, col, FieldRow(c, row), maxLen, prompt, saved); });
+  text = EditField(c, col + static_cast<int>(prompt.size()), row, maxLen, text, exitKey);
   if (exitKey.stops()) return;
   c.CurrentAttr = saved;
-  ConsoleWriteAt(c, col, row, std::string(prompt) + text);
+  ConsoleWriteAt(c, col, FieldRow(c, row), std::string(prompt) + text);
   ConsoleWrite(c, Blanks(maxLen - static_cast<int>(text.size())));
 }
 

@@ -1,5 +1,8 @@
-// Keys from the back end, with the resizes and the stop requests met on the
-// way handed out among them.
+// Keys from the back end as Key values, with the resizes and the stop
+// requests met on the way handed out among them; the stack of waiting
+// states that a resize draws afresh.
+#include <utility>
+
 #include "console/console.h"
 
 namespace tome {
@@ -46,12 +49,65 @@ Key GetKey(Console& c) {
   }
 }
 
-Key AwaitKey(Console& c, const std::function<void()>& redraw) {
+Key WaitKey(Console& c) {
   for (;;) {
     const Key key = GetKey(c);
     if (key != Key::Resize) return key;
-    redraw();
+    RedrawScreen(c);
   }
+}
+
+std::optional<Key> TypedKey(Console& c) {
+  while (KeyPressed(c)) {
+    const Key key = GetKey(c);
+    if (key != Key::Resize) return key;
+    RedrawScreen(c);
+  }
+  return std::nullopt;
+}
+
+Key AwaitLetter(Console& c, std::string_view letters) {
+  for (;;) {
+    const Key key = WaitKey(c);
+    if (key.stops()) return key;
+    const Byte folded = key.plain() ? FoldKey(key.code) : Byte{0};
+    if (folded != 0 && letters.find(static_cast<char>(folded)) != std::string_view::npos)
+      return Plain(folded);
+  }
+}
+
+DrawScope::DrawScope(Console& c, std::function<void()> draw, Covers covers)
+    : c_(c), layer_{std::move(draw), covers == Covers::Whole} {
+  c_.layers.push_back(&layer_);
+}
+
+DrawScope::~DrawScope() {
+  c_.layers.pop_back();
+}
+
+namespace {
+
+// Index of the topmost scope that covers the whole screen, plus one; 0: none.
+std::size_t CoveredFrom(const Console& c) {
+  std::size_t from = c.layers.size();
+  while (from > 0 && !c.layers[from - 1]->whole) --from;
+  return from;
+}
+
+}  // namespace
+
+bool ScreenCovered(const Console& c) {
+  return CoveredFrom(c) > 0;
+}
+
+void DrawScopes(Console& c) {
+  const std::size_t from = CoveredFrom(c);
+  for (std::size_t i = from > 0 ? from - 1 : 0; i < c.layers.size(); ++i) c.layers[i]->draw();
+}
+
+void RedrawScreen(Console& c) {
+  if (!ScreenCovered(c) && c.underlay) c.underlay();
+  DrawScopes(c);
 }
 
 bool KeyPressed(Console& c) {

@@ -7,9 +7,12 @@
 
 namespace tome {
 
-// Why the program is to stop: the break request (SIGINT, SIGTERM, SIGHUP,
-// the terminal gone) ends it with "^C" and exit code 255, a quit as its Q.
-enum class StopRequest : Byte { None, Break, Quit };
+// Why the loops unwind, the one flag they all heed: the break request
+// (SIGINT, SIGTERM, SIGHUP, the terminal gone) ends the program with "^C"
+// and exit code 255, a quit where no key reaches it (Q at the too-small
+// notice) with 0, and an exit the program asked for (RequestExit) with the
+// code it gave.
+enum class StopRequest : Byte { None, Break, Quit, Exit };
 
 // Modifier flags, numbered as xterm numbers them (its parameter minus one).
 enum : Byte { kModShift = 1, kModAlt = 2, kModCtrl = 4 };

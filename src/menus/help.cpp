@@ -53,37 +53,45 @@ File OpenHelpFile(const Reader& r) {
   return File(std::fopen(r.help.HelpFilePath.c_str(), "rb"), &std::fclose);
 }
 
-// The frame, and in it the lines of `f` (none without a file).
-void ShowHelpFile(Reader& r, std::FILE* f) {
+// The frame, and in it as many lines of the file's text as the screen holds.
+void ShowHelpFile(Reader& r, const std::string& text) {
   Byte fg = 0, bg = 0;
   PopupColours(r, fg, bg);
   const int rows = ScreenRows(r);
   FillRect(r.console, 1, 1, kScreenCols, rows, fg, bg, ' ');
   DrawBox(r.console, 1, 1, kScreenCols, rows, fg, bg, 1);
   WriteCentred(r, 1, kScreenCols, 1, MakeAttr(kKeyNameFg, bg), " Help ");
-  const std::vector<std::string> lines =
-      f != nullptr ? HelpLines(ReadHelpFile(f), rows - 4) : std::vector<std::string>();
+  const std::vector<std::string> lines = HelpLines(text, rows - 4);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     ShowHelpLine(r, lines[n], static_cast<int>(n) + 3, fg, bg);
   }
   WriteCentred(r, 1, kScreenCols, rows, MakeAttr(kKeyNameFg, bg), " Press any key ");
 }
 
+// The window covers the screen; a resize shows the text read once.
+Key AwaitHelpKey(Reader& r, const std::string& text) {
+  const DrawScope window(
+      r.console, [&] { ShowHelpFile(r, text); }, DrawScope::Covers::Whole);
+  return WaitKey(r.console);
+}
+
 }  // namespace
 
-void HelpWindow(Reader& r) {
+Key ShowHelp(Reader& r) {
   constexpr std::string_view kNotFound = "Cannot find HELP.DOC";
-  if (!r.help.HelpFileFound) return ShowMessage(r, kNotFound);
+  if (!HelpFileFound(r)) return ShowMessage(r, kNotFound);
   File f = OpenHelpFile(r);
   if (!f) return ShowMessage(r, kNotFound);
-  ShowHelpFile(r, f.get());
+  const std::string text = ReadHelpFile(f.get());
   f.reset();
-  // The window covers the screen: a resize reads the file again for it.
-  const Key key = AwaitKey(r, [&r] { ShowHelpFile(r, OpenHelpFile(r).get()); });
-  if (key.stops()) return;
-  r.LastKey = key.code;
-  DrawInstructionBar(r);
-  RedrawPage(r);
+  ShowHelpFile(r, text);
+  const Key key = AwaitHelpKey(r, text);
+  if (!key.stops()) Redraw(r);
+  return key;
+}
+
+void HelpWindow(Reader& r) {
+  ShowHelp(r);
 }
 
 }  // namespace tome

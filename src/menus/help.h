@@ -18,9 +18,12 @@ std::string FindHelpFile(std::string_view path);
 // An installed help file: beside the program in `programDir`, or in the
 // share/tome folder of the installation it belongs to.
 std::string FindInstalledHelpFile(const std::string& programDir);
-// Start-up: sets HelpFilePath and HelpFileFound from the environment's PATH,
-// then from where the program is installed.
+// Start-up: sets HelpFilePath from the environment's PATH, then from where
+// the program is installed.
 void LocateHelpFile(Reader& r);
+// The window (or the message that there is no help file) until a key; gives
+// the key that closed it, Key::Stop for a stop.
+Key ShowHelp(Reader& r);
 void HelpWindow(Reader& r);
 
 }  // namespace tome

@@ -37,7 +37,6 @@ std::string FindInstalledHelpFile(const std::string& programDir) {
 void LocateHelpFile(Reader& r) {
   r.help.HelpFilePath = FindHelpFile(PathVariable());
   if (r.help.HelpFilePath.empty()) r.help.HelpFilePath = FindInstalledHelpFile(r.help.ProgramDir);
-  r.help.HelpFileFound = !r.help.HelpFilePath.empty();
 }
 
 }  // namespace tome

@@ -13,7 +13,6 @@ namespace {
 
 using key::kEnter;
 using key::kEsc;
-constexpr Byte kCancelled = 27;
 constexpr int kBandMiddle = 41;
 constexpr const char* kMenuHint =
     " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
@@ -50,12 +49,10 @@ void DrawBand(Reader& r, const MenuColours& k) {
 void DrawCustomScreen(Reader& r) {
   const Byte hscroll = r.view.HScroll;
   r.view.HScroll = 0;
-  r.DrawPastEnd = true;
   const int count = LineCount(r);
   for (int row = 1; row <= Header(r).MenuScreenLines && row <= Rows(r); ++row) {
-    DrawLine(r, static_cast<Word>(count + row), row);
+    DrawLine(r, static_cast<Word>(count + row), row, {}, PastEnd::Drawn);
   }
-  r.DrawPastEnd = false;
   r.view.HScroll = hscroll;
 }
 
@@ -83,10 +80,6 @@ void RedrawMenu(Reader& r, const MenuColours& k, const MenuLayout& m) {
   DrawMenuScreen(r, k, m);
 }
 
-bool QuitBoxAnswer(Byte key) {
-  return key == kEsc || key == 'N' || key == 'Q' || key == 'Y';
-}
-
 int QuitBoxRow(const Reader& r) {
   return Rows(r) / 2 - (Header(r).MenuHeadingCount < 3 ? 1 : 0);
 }
@@ -101,18 +94,13 @@ void DrawQuitBox(Reader& r, const MenuColours& k) {
 // "Quit ? (Y/N)" in a double frame: Quit on yes, Redraw on no.
 MenuStep ConfirmQuit(Reader& r, const MenuColours& k, const MenuLayout& m) {
   DrawQuitBox(r, k);
-  Byte key = 0;
-  do {
-    const Key read = AwaitKey(r, [&] {
-      RedrawMenu(r, k, m);
-      DrawEntry(r, m, r.MenuSelection, Normal(k));  // unmarked, as the key that asked left it
-      DrawQuitBox(r, k);
-    });
-    if (read.stops()) return MenuStep::Stopped;
-    // An extended key answers nothing, though its code may be a letter's (PgDn is 51h, "Q").
-    key = read.plain() ? FoldKey(read.code) : Byte{0};
-  } while (!QuitBoxAnswer(key));
-  if (key == 'Q' || key == 'Y') return MenuStep::Quit;
+  const DrawScope box(r.console, [&] {
+    DrawEntry(r, m, r.MenuSelection, Normal(k));  // unmarked, as the key that asked left it
+    DrawQuitBox(r, k);
+  });
+  const Key answer = AwaitLetter(r.console, "\x1bNQY");
+  if (answer.stops()) return MenuStep::Stopped;
+  if (answer.code == 'Q' || answer.code == 'Y') return MenuStep::Quit;
   const int p = QuitBoxRow(r);
   FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
   return MenuStep::Redraw;
@@ -126,10 +114,8 @@ bool EndingKey(Byte key) {
 MenuStep PlainKey(Reader& r, const MenuColours& k, const MenuLayout& m, Byte key) {
   switch (key) {
     case kEnter:
-      r.LastKey = 0;
       return MenuStep::Accepted;
     case 'C':
-      r.LastKey = kCancelled;
       return MenuStep::Cancelled;
     case 'Q':
       return MenuStep::Quit;
@@ -140,10 +126,11 @@ MenuStep PlainKey(Reader& r, const MenuColours& k, const MenuLayout& m, Byte key
 
 MenuStep MenuKeys(Reader& r, const MenuColours& k, const MenuLayout& m) {
   const int n = Header(r).SectionTitleCount;
+  const DrawScope menu(
+      r.console, [&] { RedrawMenu(r, k, m); }, DrawScope::Covers::Whole);
   for (;;) {
-    const Key key = FoldKey(AwaitKey(r, [&] { RedrawMenu(r, k, m); }));
+    const Key key = FoldKey(WaitKey(r.console));
     if (key.stops()) return MenuStep::Stopped;
-    r.LastKey = key.code;
     DrawEntry(r, m, r.MenuSelection, Normal(k));
     if (key.plain() && EndingKey(key.code)) return PlainKey(r, k, m, key.code);
     if (key.extended()) {
@@ -190,12 +177,11 @@ void ShowSectionMenu(Reader& r) {
   const MenuResult result = RunSectionMenu(r, k);
   if (result == MenuResult::Stopped) return;
   if (result == MenuResult::Quit) return RequestExit(r, 0);
-  if (r.LastKey != kCancelled) {
+  if (result == MenuResult::Accepted) {
     r.view.TopLine = SectionStartAt(Header(r), r.MenuSelection);
   }
-  DrawInstructionBar(r);
   UpdateMarkedBlock(r);
-  RedrawPage(r);
+  Redraw(r);
 }
 
 }  // namespace tome

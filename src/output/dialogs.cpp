@@ -2,7 +2,6 @@
 #include "output/dialogs.h"
 
 #include "viewer/bars.h"
-#include "viewer/modal.h"
 
 namespace tome {
 
@@ -21,14 +20,6 @@ void ShowLetterQuestion(Reader& r, const LetterQuestion& q) {
   CursorOn(c);
 }
 
-// The letter a key answers, or 0 for one the question ignores.
-Byte Answer(const LetterQuestion& q, Key key) {
-  if (!key.plain()) return 0;
-  const Byte folded = FoldKey(key.code);
-  if (folded == key::kEnter) return q.offered;
-  return q.keys.find(static_cast<char>(folded)) != std::string_view::npos ? folded : 0;
-}
-
 void EndQuestion(Reader& r) {
   CursorOff(r.console);
   UseNormalAttr(r);
@@ -36,53 +27,32 @@ void EndQuestion(Reader& r) {
 
 }  // namespace
 
-Key BarKey(Reader& r, const std::function<void()>& show) {
-  return AwaitKey(r, [&] {
-    DrawReaderScreen(r);
-    show();
-  });
-}
-
 std::optional<Key> TypedKey(Reader& r, const std::function<void()>& show) {
-  while (KeyPressed(r.console)) {
-    const Key key = GetKey(r.console);
-    if (key != Key::Resize) return key;
-    TakeScreenSize(r);
-    DrawReaderScreen(r);
-    show();
-  }
-  return std::nullopt;
+  const DrawScope bar(r.console, show);
+  return TypedKey(r.console);
 }
 
 TextAnswer AskText(Reader& r, std::string_view label, std::string_view initial) {
   Console& c = r.console;
   c.CurrentAttr = r.colours.PromptAttr;
   TextAnswer a{std::string(initial), {}};
-  PromptField(c, 1, ScreenRows(r), kFieldWidth, " " + std::string(label), a.text, a.ended, [&r] {
-    TakeScreenSize(r);
-    DrawReaderScreen(r);
-    r.console.CurrentAttr = r.colours.PromptAttr;
-    return ScreenRows(r);
-  });
-  r.LastKey = a.ended.stops() ? key::kEsc : a.ended.code;
+  constexpr int kBarRow = 0;  // the last row, whatever the height
+  PromptField(c, 1, kBarRow, kFieldWidth, " " + std::string(label), a.text, a.ended);
   if (a.ended.stops()) return a;
   CursorOff(c);
   CursorTo(c, 1, 1);
   UseNormalAttr(r);
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   return a;
 }
 
 Key AskLetter(Reader& r, const LetterQuestion& q) {
   ShowLetterQuestion(r, q);
-  for (;;) {
-    const Key key = BarKey(r, [&] { ShowLetterQuestion(r, q); });
-    if (key.stops()) return key;
-    if (const Byte letter = Answer(q, key)) {
-      EndQuestion(r);
-      return Plain(letter);
-    }
-  }
+  const DrawScope question(r.console, [&] { ShowLetterQuestion(r, q); });
+  const Key key = AwaitLetter(r.console, std::string(q.keys) + '\r');
+  if (key.stops()) return key;
+  EndQuestion(r);
+  return key.code == key::kEnter ? Plain(q.offered) : key;
 }
 
 Key AskYesNo(Reader& r, std::string_view label, bool& answer) {
@@ -91,7 +61,7 @@ Key AskYesNo(Reader& r, std::string_view label, bool& answer) {
   const Key key = AskLetter(r, q);
   if (key.stops()) return key;
   answer = key.code == 'Y';
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   return key;
 }
 

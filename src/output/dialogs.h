@@ -13,13 +13,9 @@
 
 namespace tome {
 
-// The next key of a question: resizes answered by drawing the bars, the
-// page and then the question (`show`) again.
-Key BarKey(Reader& r, const std::function<void()>& show);
-
-// A key typed while a long operation runs, if one is waiting; a resize
-// meanwhile draws the bars, the page and then the operation's own bar
-// (`show`) again.
+// A key typed while a long operation runs, if one is waiting; meanwhile the
+// operation's own bar (`show`) is a scope over the page, which a resize
+// draws again.
 std::optional<Key> TypedKey(Reader& r, const std::function<void()>& show);
 
 struct TextAnswer {
@@ -27,9 +23,13 @@ struct TextAnswer {
   Key ended;         // the key that ended the field, or Key::Stop
 };
 
-// A one-line answer in a field of 37 characters after " " + label; sets
-// LastKey (27 for Esc and for a stop).
+// A one-line answer in a field of 37 characters after " " + label; `ended`
+// says whether Enter (or Up, Down) took it or Esc left it.
 TextAnswer AskText(Reader& r, std::string_view label, std::string_view initial);
+// Esc left the field (the text is the offered one).
+inline bool Cancelled(const TextAnswer& a) {
+  return a.ended == Plain(key::kEsc);
+}
 
 // A question answered by one letter.
 struct LetterQuestion {

@@ -67,16 +67,16 @@ std::optional<std::string> AskFileName(Reader& r) {
   const TextAnswer a = AskText(r, "Filename to send to: ", r.file.LastFileName);
   if (a.ended.stops()) return std::nullopt;
   r.file.LastFileName = a.text.substr(0, kFileNameCapacity);
-  if (r.LastKey != key::kEsc) return r.file.LastFileName;
+  if (!Cancelled(a)) return r.file.LastFileName;
   return std::nullopt;  // AskText has drawn the bar again
 }
 
+// AskText has drawn the bar again for the question.
 Opening AskExistingFile(Reader& r) {
-  DrawInstructionBar(r);
   const Key k = AskLetter(r, {" File already exists, <A>ppend or <O>verwrite ? (or Esc) ",
                               r.file.FileExistsChoice, "AO\x1b"});
   if (k.stops()) return Opening::Stopped;
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   if (k.code == key::kEsc) return Opening::Cancelled;
   r.file.FileExistsChoice = k.code;
   return k.code == 'A' ? Opening::Append : Opening::Overwrite;
@@ -131,10 +131,11 @@ void EndWriting(Reader& r, OutFile& f, Written w) {
   if (w == Written::Abandoned || w == Written::Stopped) Discard(f);
   if (w == Written::Failed) {
     if (f.file.open()) CloseFile(f.file);
-    return ShowMessage(r, "File write error");  // which draws the bar again
+    ShowMessage(r, "File write error");  // which draws the bar again
+    return;
   }
   if (w == Written::Stopped) return;
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   if (w == Written::Abandoned) RedrawPage(r);
 }
 
@@ -149,7 +150,8 @@ void SendToFile(Reader& r) {
   OutFile f;
   f.name = *name;
   if (!Open(f, how).ok()) {
-    return ShowMessage(r, "Cannot create " + *name);
+    ShowMessage(r, "Cannot create " + *name);
+    return;
   }
   ShowSending(r, *name);
   EndWriting(r, f, WriteLines(r, f));

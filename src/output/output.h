@@ -6,7 +6,10 @@
 
 namespace tome {
 
+// A new search: the text, the scope, then the scan.
 void FindText(Reader& r);
+// The last search again, from the line after its match.
+void RepeatSearch(Reader& r);
 void PrintText(Reader& r);
 void SendToFile(Reader& r);
 

@@ -270,7 +270,7 @@ bool AskRangeAndLength(PrintJob& job) {
   for (;;) {
     if (!ChooseOutputRange(job.r)) return false;
     const TextAnswer a = AskText(job.r, "Printing page length: ", std::to_string(job.PageLength));
-    if (a.ended.stops() || job.r.LastKey == key::kEsc) return false;
+    if (a.ended.stops() || Cancelled(a)) return false;
     if (AcceptPageLength(job, a.text)) return true;
   }
 }
@@ -281,7 +281,7 @@ bool AskPrinterType(PrintJob& job) {
       job.r,
       {" <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? ", 'E', "EH\x1b"});
   if (k.stops()) return false;
-  DrawInstructionBar(job.r);
+  RestoreInstructionBar(job.r);
   job.HpPrinter = k.code == 'H';
   return k.code != key::kEsc;
 }
@@ -291,7 +291,7 @@ bool AskPrinterType(PrintJob& job) {
 bool AskJobQuestions(PrintJob& job) {
   if (!AskPrinterType(job)) return false;
   if (!AskRangeAndLength(job)) return false;
-  DrawInstructionBar(job.r);
+  RestoreInstructionBar(job.r);
   return !AskYesNo(job.r, "Pause after each page", job.PausePerPage).stops() &&
          !AskYesNo(job.r, "Use alternative line drawing characters", job.r.print.AltLineChars)
               .stops();
@@ -310,7 +310,7 @@ std::string JobTitle(const Reader& r) {
 
 void EndJob(Reader& r, JobEnd end) {
   if (end == JobEnd::Lost) return ReportPrinterNotReady(r);
-  if (end == JobEnd::Done || end == JobEnd::Cancelled) DrawInstructionBar(r);
+  if (end == JobEnd::Done || end == JobEnd::Cancelled) RestoreInstructionBar(r);
   if (end == JobEnd::Done) r.output.BlockOutput = false;
 }
 

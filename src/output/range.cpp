@@ -67,20 +67,17 @@ Key AskRange(Reader& r) {
 bool ChooseOutputRange(Reader& r) {
   r.view.MarkingActive = false;
   r.output.BlockOutput = false;
-  r.LastKey = 0;
   const Key letter = AskRange(r);
   if (letter.stops()) return false;
-  if (letter.code == key::kEsc) r.LastKey = key::kEsc;
-  const bool chosen = r.LastKey != key::kEsc && Choose(r, letter.code);
+  const bool chosen = letter.code != key::kEsc && Choose(r, letter.code);
   UseNormalAttr(r);
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   return chosen;
 }
 
 void ReportNoBlock(Reader& r) {
-  DrawInstructionBar(r);
+  RestoreInstructionBar(r);
   ShowMessage(r, "No text has been marked.  Press \"B\" to mark a block");
-  r.LastKey = key::kEsc;
   UseNormalAttr(r);
 }
 

@@ -8,9 +8,9 @@ namespace tome {
 
 // Asks for the whole manuscript, the section, the screen or the marked
 // block and leaves the lines in r.output. False when nothing is to be sent:
-// Esc (LastKey 27), M without a block, or a stop.
+// Esc, M without a block, or a stop.
 bool ChooseOutputRange(Reader& r);
-// "No text has been marked..." until a key; cancels (LastKey 27).
+// "No text has been marked..." until a key.
 void ReportNoBlock(Reader& r);
 
 }  // namespace tome

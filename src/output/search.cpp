@@ -58,11 +58,8 @@ void SetSearchRange(Reader& r) {
 // G or L sets the scope, Enter keeps it; the range follows either way, so
 // that after Esc a repeat looks for the new text there.
 void TakeScope(Reader& r, Byte letter) {
-  if (letter == key::kEsc)
-    r.LastKey = key::kEsc;
-  else
-    r.search.GlobalSearch = letter == 'G';
-  DrawInstructionBar(r);
+  if (letter != key::kEsc) r.search.GlobalSearch = letter == 'G';
+  RestoreInstructionBar(r);
   SetSearchRange(r);
 }
 
@@ -71,11 +68,11 @@ bool SearchDialogue(Reader& r) {
   const TextAnswer text = AskText(r, "Text to find: ", r.search.SearchText);
   if (text.ended.stops()) return false;
   r.search.SearchText = text.text.substr(0, kSearchTextCapacity);
-  if (r.LastKey == key::kEsc) return false;  // AskText has drawn the bar again
+  if (Cancelled(text)) return false;  // AskText has drawn the bar again
   const Key scope = AskLetter(r, ScopeQuestion(r));
   if (scope.stops()) return false;
   TakeScope(r, scope.code);
-  return r.LastKey != key::kEsc;
+  return scope.code != key::kEsc;
 }
 
 void ShowSearching(Reader& r) {
@@ -104,8 +101,8 @@ Outcome PollScanKey(Reader& r) {
   return *key == Plain(key::kEsc) ? Outcome::Abandoned : Outcome::Searching;
 }
 
-Word StartLine(const SearchState& s) {
-  if (!s.RepeatMode) return s.SearchFirst;
+Word StartLine(const SearchState& s, bool repeat) {
+  if (!repeat) return s.SearchFirst;
   return s.SearchResume == 0 ? Word{1} : s.SearchResume;
 }
 
@@ -118,16 +115,16 @@ bool FindInLine(const Reader& r, unsigned line, const std::string& wanted, std::
   return !wanted.empty() && pos != std::string::npos;
 }
 
-bool Checkpoint(const SearchState& s, unsigned line, Word start) {
-  return line % kPollEvery == 0 && !(s.RepeatMode && line == start);
+bool Checkpoint(unsigned line, Word start, bool repeat) {
+  return line % kPollEvery == 0 && !(repeat && line == start);
 }
 
-ScanResult ScanLines(Reader& r) {
+ScanResult ScanLines(Reader& r, bool repeat) {
   const SearchState& s = r.search;
   const std::string wanted = UpperString(s.SearchText);
-  const Word start = StartLine(s);
+  const Word start = StartLine(s, repeat);
   for (unsigned line = start; line <= s.SearchLast; ++line) {
-    if (Checkpoint(s, line, start)) {
+    if (Checkpoint(line, start, repeat)) {
       if (const Outcome o = PollScanKey(r); o != Outcome::Searching) return {o};
       ShowProgress(r, line);
     }
@@ -155,32 +152,39 @@ void ShowMatch(Reader& r, const ScanResult& found) {
   HighlightMatch(r, found);
 }
 
-void ReportSearchFailure(Reader& r) {
+void ReportSearchFailure(Reader& r, bool repeat) {
   for (const FailureMessage& m : kFailureMessages) {
-    if (m.repeat == r.search.RepeatMode && m.global == r.search.GlobalSearch)
+    if (m.repeat == repeat && m.global == r.search.GlobalSearch)
       WriteCentredFgBg(r.console, 1, kScreenCols, BarRow(r), 14, 0, m.text);
   }
 }
 
-void ReportNoMatch(Reader& r) {
+void ReportNoMatch(Reader& r, bool repeat) {
   ClearBar(r);
-  ReportSearchFailure(r);
+  ReportSearchFailure(r, repeat);
   Delay(r.console, kFailureMs);
+}
+
+// The scan, from the range's start or for a repeat from after the last match.
+void Search(Reader& r, bool repeat) {
+  UpdateMarkedBlock(r);
+  ShowSearching(r);
+  const ScanResult result = ScanLines(r, repeat);
+  if (result.outcome == Outcome::Stopped) return;
+  if (result.outcome == Outcome::Abandoned) return Redraw(r);
+  if (result.outcome == Outcome::Found) ShowMatch(r, result);
+  if (result.outcome == Outcome::NotFound) ReportNoMatch(r, repeat);
+  DrawInstructionBar(r);
 }
 
 }  // namespace
 
 void FindText(Reader& r) {
-  r.LastKey = 0;
-  if (!r.search.RepeatMode && !SearchDialogue(r)) return;
-  UpdateMarkedBlock(r);
-  ShowSearching(r);
-  const ScanResult result = ScanLines(r);
-  if (result.outcome == Outcome::Stopped) return;
-  if (result.outcome == Outcome::Abandoned) return DrawReaderScreen(r);
-  if (result.outcome == Outcome::Found) ShowMatch(r, result);
-  if (result.outcome == Outcome::NotFound) ReportNoMatch(r);
-  DrawInstructionBar(r);
+  if (SearchDialogue(r)) Search(r, false);
+}
+
+void RepeatSearch(Reader& r) {
+  Search(r, true);
 }
 
 }  // namespace tome

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "programs/child.h"
 #include "programs/run_program.h"
 #include "viewer/modal.h"
 #include "viewer/page.h"
@@ -72,7 +73,6 @@ bool EndsSelection(Key key) {
 
 // After a resize the highlighted line may have left the page.
 void DrawSelection(Reader& r, Word& cursor) {
-  DrawReaderScreen(r);
   WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
   if (cursor != 0 && cursor <= PageBottom(r)) return HighlightRow(r, cursor);
   cursor = FirstProgramLine(r);
@@ -83,8 +83,9 @@ void DrawSelection(Reader& r, Word& cursor) {
 std::optional<Word> SelectProgramLine(Reader& r) {
   WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
   Word cursor = FirstProgramLine(r);
+  const DrawScope selection(r.console, [&] { DrawSelection(r, cursor); });
   for (;;) {
-    const Key key = FoldKey(AwaitKey(r, [&] { DrawSelection(r, cursor); }));
+    const Key key = FoldKey(WaitKey(r.console));
     if (key.stops() || cursor == 0) return std::nullopt;
     if (const std::optional<bool> forward = MoveDirection(key)) {
       cursor = MoveToProgramLine(r, cursor, *forward);
@@ -137,10 +138,10 @@ Word MoveToProgramLine(Reader& r, Word cursor, bool forward) {
 
 void ProgramLauncher(Reader& r) {
   if (const std::optional<Word> chosen = ChooseProgramLine(r)) {
-    RunProgramLine(r, LineText(r, *chosen));
+    // A run that started draws the reader's screen itself.
+    if (RunProgramLine(r, LineText(r, *chosen)) == kRunStarted) return;
   }
-  if (Stopping(r) || r.exitRequested) return;
-  DrawReaderScreen(r);
+  if (!Stopping(r)) Redraw(r);
 }
 
 }  // namespace tome

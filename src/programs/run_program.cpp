@@ -52,7 +52,9 @@ void ReportFailure(Reader& r, const std::string& name, Word result) {
   TakeScreenBack(r);
   const std::vector<std::string> lines = FailureLines(result, name);
   DrawFailure(r, lines);
-  AwaitKey(r, [&] { DrawFailure(r, lines); });
+  const DrawScope failure(
+      r.console, [&] { DrawFailure(r, lines); }, DrawScope::Covers::Whole);
+  WaitKey(r.console);
 }
 
 // Over whatever the child left on the last row.
@@ -65,7 +67,10 @@ void AwaitReturnKey(Reader& r) {
   r.console.backend->TakeKeys();
   ReadScreenRows(r);
   ShowReturnPrompt(r);
-  AwaitKey(r, [&r] { ShowReturnPrompt(r); });
+  // The screen is the child's: nothing of the reader's is drawn under it.
+  const DrawScope prompt(
+      r.console, [&r] { ShowReturnPrompt(r); }, DrawScope::Covers::Whole);
+  WaitKey(r.console);
 }
 
 bool SwapReady(Reader& r, const std::string& swapPath) {
@@ -83,13 +88,14 @@ Word RunSwapped(Reader& r, const std::string& path, const std::string& parameter
   return run.result;
 }
 
-// A failure told, else the wait (unless -P) and the reader's screen back.
+// A failure told (its message left standing), else the wait (unless -P)
+// and the reader's screen back.
 void AfterChild(Reader& r, const ProgramCommand& command, const std::string& name, Word result) {
   if (result != kRunStarted) return ReportFailure(r, name, result);
   if (!command.noPause) AwaitReturnKey(r);
   if (Stopping(r)) return;
   TakeScreenBack(r);
-  DrawInstructionBar(r);
+  Redraw(r);
 }
 
 }  // namespace
@@ -100,7 +106,7 @@ std::optional<Word> RunProgramLine(Reader& r, std::string_view line) {
   LendScreen(r, command->name);
   std::string name = command->name;
   const Word result = RunProgram(r, name, command->parameters, command->noSwap);
-  if (!r.exitRequested) AfterChild(r, *command, name, result);
+  if (!Stopping(r)) AfterChild(r, *command, name, result);
   return result;
 }
 

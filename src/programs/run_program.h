@@ -10,10 +10,10 @@
 
 namespace tome {
 
-// Runs the command of a program line's decoded text and takes the screen
-// back; the launcher redraws the bars and the page afterwards. A line
-// without a command runs nothing. Returns at once on a stop, and when the
-// reader is to end (a swap that could not be undone). The run's result
+// Runs the command of a program line's decoded text, takes the screen back
+// and draws it, but for a failure, whose message stays. A line without
+// a command runs nothing. Returns at once on a stop, and when the reader is
+// to end (a swap that could not be undone). The run's result
 // (programs/child.h); nothing for a line without a command.
 std::optional<Word> RunProgramLine(Reader& r, std::string_view line);
 // Finds the program `name` (code page 437; afterwards the path that ran)

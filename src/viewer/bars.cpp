@@ -12,7 +12,7 @@ constexpr std::size_t kOutputPartWidth = 19;
 
 std::string_view TitleBarRight(const Reader& r) {
   if (Header(r).SectionTitleCount == 0) return " <H>elp, <I>nfo ";
-  if (r.help.HelpFileFound) return " F1, <M>enu, <I>nfo ";
+  if (HelpFileFound(r)) return " F1, <M>enu, <I>nfo ";
   return "<M>enu, <I>nfo ";
 }
 
@@ -63,13 +63,25 @@ void DrawMessage(Reader& r, std::string_view text) {
 
 }  // namespace
 
+// With sections the title bar comes with the indicator, which draws it
+// afresh for the section title.
 void DrawInstructionBar(Reader& r) {
-  DrawTitleBar(r);
+  if (Header(r).SectionTitleCount == 0) DrawTitleBar(r);
+  RestoreInstructionBar(r);
+  ShowCurrentSection(r);
+}
+
+void RestoreInstructionBar(Reader& r) {
   WriteCentred(r, 1, kScreenCols, ScreenRows(r), r.colours.BarAttr, InstructionBarText(r));
-  UpdatePosition(r);
+  DrawIndicator(r);
 }
 
 void UpdatePosition(Reader& r) {
+  DrawIndicator(r);
+  ShowCurrentSection(r);
+}
+
+void DrawIndicator(Reader& r) {
   const ViewState& v = r.view;
   const int last = std::min<int>(TopOffset(v) + ScreenRows(r) - 2, LineCount(r));
   const double share = static_cast<double>(last) / LineCount(r);
@@ -79,6 +91,9 @@ void UpdatePosition(Reader& r) {
   const unsigned percent = whole + (x - whole >= 0.5 ? 1 : 0);
   WriteAt(r.console, kIndicatorCol, ScreenRows(r), r.colours.BarAttr,
           NumberText(last, 5) + NumberText(percent, 4) + "%");
+}
+
+void ShowCurrentSection(Reader& r) {
   const int n = Header(r).SectionTitleCount;
   if (n > 0) ShowSectionTitle(r, CurrentTitledSection(r, n));
 }
@@ -86,7 +101,7 @@ void UpdatePosition(Reader& r) {
 void ShowSectionTitle(Reader& r, int k) {
   const int titleLength = static_cast<int>(Header(r).DocTitle.view().size());
   int start = titleLength + 3;
-  const int end = r.help.HelpFileFound ? kTitleRoomEndWithHelp : kTitleRoomEnd;
+  const int end = HelpFileFound(r) ? kTitleRoomEndWithHelp : kTitleRoomEnd;
   const std::string title(TrimBlanks(SectionTitle(r, k)));
   const int length = static_cast<int>(title.size());
   if (length + start >= end - 1 && titleLength >= 10) --start;
@@ -96,13 +111,12 @@ void ShowSectionTitle(Reader& r, int k) {
   WriteCentred(r, start, end, 1, r.colours.BarAttr, "\x15-" + title);
 }
 
-void ShowMessage(Reader& r, std::string_view text) {
+Key ShowMessage(Reader& r, std::string_view text) {
   DrawMessage(r, text);
-  const Key key = AwaitKey(r, [&] {
-    DrawReaderScreen(r);
-    DrawMessage(r, text);
-  });
-  if (!key.stops()) DrawInstructionBar(r);
+  const DrawScope message(r.console, [&] { DrawMessage(r, text); });
+  const Key key = WaitKey(r.console);
+  if (!key.stops()) RestoreInstructionBar(r);
+  return key;
 }
 
 void WriteHere(Reader& r, std::string_view text) {

@@ -30,14 +30,13 @@ void OpenInfoWindow(Reader& r) {
 
 void ShowInfoWindow(Reader& r) {
   OpenInfoWindow(r);
-  // The cells the window saved are of the old screen: it closes, and opens
-  // again over the screen drawn afresh.
-  const Key key = AwaitKey(r, [&r] {
-    PopupClose(r.console);
-    DrawReaderScreen(r);
+  // Drawn afresh, the window saves the new screen under it; what it saved
+  // before is of a screen that is gone.
+  const DrawScope window(r.console, [&r] {
+    PopupForget(r.console);
     OpenInfoWindow(r);
   });
-  if (key.stops()) return;
+  if (WaitKey(r.console).stops()) return;
   PopupClose(r.console);
   UseNormalAttr(r);
 }

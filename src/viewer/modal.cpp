@@ -7,20 +7,30 @@
 
 namespace tome {
 
+namespace {
+
+// The screen under every state over the page: both bars and the page.
+void DrawReaderScreen(Reader& r) {
+  DrawInstructionBar(r);
+  RedrawPage(r);
+}
+
+}  // namespace
+
+Reader::Reader() {
+  console.underlay = [this] {
+    TakeScreenSize(*this);
+    DrawReaderScreen(*this);
+  };
+}
+
 void TakeScreenSize(Reader& r) {
   UpdateMarkedBlock(r);
 }
 
-Key AwaitKey(Reader& r, const std::function<void()>& redraw) {
-  return AwaitKey(r.console, [&] {
-    TakeScreenSize(r);
-    redraw();
-  });
-}
-
-void DrawReaderScreen(Reader& r) {
-  DrawInstructionBar(r);
-  RedrawPage(r);
+void Redraw(Reader& r) {
+  if (!ScreenCovered(r.console)) DrawReaderScreen(r);
+  DrawScopes(r.console);
 }
 
 bool Stopping(const Reader& r) {

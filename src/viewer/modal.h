@@ -1,22 +1,20 @@
 // How the reader's modal states wait for a key (the policy is GetKey's, in
-// console.h): a resize is taken up by the view before the state's redraw.
+// console.h): each waiting state holds a DrawScope on the console's stack,
+// and the reader's screen lies under them all.
 #pragma once
-
-#include <functional>
 
 #include "viewer/reader.h"
 
 namespace tome {
 
-// The next key that is not a resize. On each resize the view takes the new
-// size (its marked block following the new last line) and `redraw` draws
-// the state's whole screen afresh.
-Key AwaitKey(Reader& r, const std::function<void()>& redraw);
-// The view takes the console's new size. AwaitKey does it before a redraw;
-// an underlay of the line editor's (a prompt over the page) begins with it.
+// The view takes the console's new size (its marked block following the new
+// last line). After a resize the console's underlay does it first, and so
+// does a child's return.
 void TakeScreenSize(Reader& r);
-// The screen under every state over the page: both bars and the page.
-void DrawReaderScreen(Reader& r);
+// The whole screen in one pass: both bars, the page, then each open
+// state's scope from the bottom up (the bars and the page only when no
+// scope covers the screen).
+void Redraw(Reader& r);
 // True once a stop was asked for: the state returns at once.
 bool Stopping(const Reader& r);
 

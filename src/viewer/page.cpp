@@ -163,9 +163,10 @@ std::vector<Highlight> LineHighlights(const Reader& r, Word line) {
   return {};
 }
 
-void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks) {
+void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks, PastEnd pastEnd) {
   Pen pen{r, row, 1, r.colours.NormalAttr, {}};
-  if (line > LineCount(r) && !r.DrawPastEnd) return Put(pen, 1, pen.attr, ' ', kScreenCols);
+  if (line > LineCount(r) && pastEnd == PastEnd::Blank)
+    return Put(pen, 1, pen.attr, ' ', kScreenCols);
   DrawText(pen, line);
   FinishRow(pen);
   for (const Highlight& h : marks) Paint(pen, h);

@@ -24,9 +24,13 @@ struct Highlight {
 
 // What the reader's state highlights on a line: the marked block.
 std::vector<Highlight> LineHighlights(const Reader& r, Word line);
+// What a line past LineCount shows: a blank row on the page; the menu's own
+// screen, stored after the last line, is drawn.
+enum class PastEnd { Blank, Drawn };
 // Draws document line `line` across all 80 columns of screen row `row`,
 // then the highlights over it.
-void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks);
+void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks,
+              PastEnd pastEnd = PastEnd::Blank);
 // The same with the line's own highlights.
 void DrawLine(Reader& r, Word line, int row);
 // Draws the lines of the page on rows 2 to ScreenRows - 1.

@@ -61,9 +61,8 @@ struct StartupState {
 
 // The help file found at start-up.
 struct HelpState {
-  std::string HelpFilePath;    // absolute path, empty when none was found
-  bool HelpFileFound = false;  // HelpFilePath is not empty
-  std::string ProgramDir;      // where the program lies; empty: no installed help looked for
+  std::string HelpFilePath;  // absolute path, empty when none was found
+  std::string ProgramDir;    // where the program lies; empty: no installed help looked for
 };
 
 // Find and repeat.
@@ -72,8 +71,7 @@ struct SearchState {
   bool GlobalSearch = true;  // the whole document (true) or the section on the screen
   Word SearchFirst = 0;      // the range the last search dialogue fixed, inclusive
   Word SearchLast = 0;
-  Word SearchResume = 0;    // line after the last match, where a repeat begins; 0 before any
-  bool RepeatMode = false;  // the search runs as a repeat (R, Enter, Ctrl-L)
+  Word SearchResume = 0;  // line after the last match, where a repeat begins; 0 before any
 };
 
 // The lines the current print or file output command sends.
@@ -100,6 +98,11 @@ struct FileSettings {
 struct ProgramState;
 
 struct Reader {
+  // The console's underlay draws this reader: it stays where it was made.
+  Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
   Console console;                   // the screen and the keyboard
   Document doc;                      // the document the program carries
   DocSettings settings;              // what the reader changes of the document's settings
@@ -107,9 +110,7 @@ struct Reader {
   ColourState colours;               // the colour scheme in force
   StartupState start;                // what start-up found
   std::string MarginText;            // LeftMargin blanks put before every ordinary line
-  bool DrawPastEnd = false;          // set while the menu draws its screen past LineCount
   Byte MenuSelection = 1;            // the section menu's current entry
-  Byte LastKey = 0;                  // key that ended the last dialogue; 27 cancelled
   HelpState help;                    // the help file
   SearchState search;                // find and repeat
   OutputRange output;                // the range of the last output command
@@ -117,7 +118,6 @@ struct Reader {
   FileSettings file;                 // file output's answers carried to the next T
   std::unique_ptr<Printer> printer;  // made at the first P
   std::vector<std::string> args;     // command-line arguments, without the program name
-  bool exitRequested = false;        // the user chose to leave; the loops unwind to main
   int exitCode = 0;                  // what main returns once the loops have unwound
 
   // The programs layer's state, made at its first use (Programs()).
@@ -141,10 +141,18 @@ inline std::string_view SectionTitle(const Reader& r, int i) {
              : std::string_view();
 }
 
-// Ends the program from inside a command: the loops notice and return.
+inline bool HelpFileFound(const Reader& r) {
+  return !r.help.HelpFilePath.empty();
+}
+
+// Ends the program from inside a command: every later key read is a stop,
+// so the loops unwind.
 inline void RequestExit(Reader& r, int code) {
-  r.exitRequested = true;
+  r.console.stop = StopRequest::Exit;
   r.exitCode = code;
+}
+inline bool ExitRequested(const Reader& r) {
+  return r.console.stop == StopRequest::Exit;
 }
 
 }  // namespace tome

@@ -183,7 +183,7 @@ TEST_F(Loop, GuardedCommandsDoNothing) {
   Run({Plain('P'), Plain('T'), Plain('M'), Extended(key::kF10), Plain(key::kEnter),
        Plain(key::kCtrlL)});
   EXPECT_EQ(r.console.cells, before);
-  EXPECT_FALSE(r.exitRequested);
+  EXPECT_FALSE(ExitRequested(r));
 }
 
 TEST_F(Loop, LowerCaseQEndsAtOnceEvenWithAMenu) {
@@ -214,9 +214,9 @@ TEST_F(Loop, F10AndEscapeOpenTheMenuWhenThereIsOne) {
 TEST_F(Loop, EscapeAsksWithoutAMenu) {
   Reader& r = Start();
   Run({Plain(key::kEsc), Plain('N')});
-  EXPECT_FALSE(r.exitRequested);
+  EXPECT_FALSE(ExitRequested(r));
   Run({Plain(key::kEsc), Plain('y')});
-  EXPECT_TRUE(r.exitRequested);
+  EXPECT_TRUE(ExitRequested(r));
   EXPECT_EQ(s.backend.Pending(), 1u);  // the Q after it was never read
 }
 
@@ -268,13 +268,13 @@ TEST_F(Quit, ExtendedKeysAnswerNothing) {
   s.backend.Push(Extended(0x59));  // Shift-F6: the code of "Y"
   s.backend.Push(Extended(0x0D));  // the code of Enter
   Ask({'N'});
-  EXPECT_FALSE(s.reader->exitRequested);
+  EXPECT_FALSE(ExitRequested(*s.reader));
 }
 
 TEST_F(Quit, NoAndEscapeRestoreTheBar) {
   for (Byte answer : {Byte{'N'}, Byte{'n'}, key::kEsc}) {
     Ask({answer});
-    EXPECT_FALSE(s.reader->exitRequested);
+    EXPECT_FALSE(ExitRequested(*s.reader));
     EXPECT_EQ(s.Row(25), bar);
     EXPECT_EQ(s.reader->console.cursorStart, 0);  // hidden again
   }
@@ -282,11 +282,11 @@ TEST_F(Quit, NoAndEscapeRestoreTheBar) {
 
 TEST_F(Quit, EnterAndYesQuitOtherKeysAreIgnored) {
   Ask({'x', 'H', key::kEnter});
-  EXPECT_TRUE(s.reader->exitRequested);
+  EXPECT_TRUE(ExitRequested(*s.reader));
   EXPECT_EQ(s.reader->exitCode, 0);
-  s.reader->exitRequested = false;
+  s.reader->console.stop = StopRequest::None;
   Ask({'y'});
-  EXPECT_TRUE(s.reader->exitRequested);
+  EXPECT_TRUE(ExitRequested(*s.reader));
 }
 
 TEST_F(Quit, CursorWaitsOnTheDefault) {

@@ -123,7 +123,7 @@ TEST(Invariants, AfterEveryCommandTheStateIsSettledAndTheScreenFresh) {
       std::ostringstream what;
       what << state.name << ", key ";
       PrintTo(command, &what);
-      ASSERT_FALSE(r.exitRequested) << what.str();
+      ASSERT_FALSE(ExitRequested(r)) << what.str();
 
       ViewState settled = r.view;
       UpdateMarkedBlock(r);

@@ -24,11 +24,7 @@ namespace {
 void PromptOnTheBar(Reader& r) {
   std::string text;
   Key exitKey;
-  PromptField(r.console, 1, ScreenRows(r), 20, "Find: ", text, exitKey, [&r] {
-    TakeScreenSize(r);
-    DrawReaderScreen(r);
-    return ScreenRows(r);
-  });
+  PromptField(r.console, 1, 0, 20, "Find: ", text, exitKey);
 }
 
 struct ModalState {
@@ -54,6 +50,7 @@ const ModalState kStates[] = {
     {"search text", false, false, {Plain('f'), Plain('x')}, "Text to find: x"},
     {"search range", false, false, {Plain('f'), Plain('x'), kEnter}, "<G>lobal or <L>ocal"},
     {"output range", false, false, {Plain('t')}, "<W>hole manuscript"},
+    {"program selection", false, false, {Plain('x')}, "Select program to execute"},
     {"file name", false, false, {Plain('t'), Plain('w')}, "Filename to send to:"},
     {"prompt field",
      false,
@@ -79,7 +76,10 @@ struct ModalRun : Session {
   ModalRun(const ModalState& state, int rows, std::initializer_list<Key> events) : Session(rows) {
     doc.SetTitle("Modal");
     doc.AddInfoLine("About");
-    doc.AddNumberedLines(200);
+    doc.AddNumberedLines(10);
+    doc.AddLine("[X -P One:one]First");  // two program lines on the first page
+    doc.AddLine("[X -P Two:two]Second");
+    doc.AddNumberedLines(190);
     if (state.sections) {
       doc.AddTitledSection("One", 1);
       doc.AddTitledSection("Two", 100);
@@ -137,6 +137,36 @@ TEST(ModalStates, AfterAResizeTheScreenIsTheOneDrawnFreshAtTheNewSize) {
       EXPECT_EQ(resized.LastCursor(), fresh.LastCursor()) << what;
     }
   }
+}
+
+// Redraw: the bars and the page, then the open scopes bottom up; a scope
+// that covers the whole screen hides what lies under it.
+TEST(ModalStates, ARedrawDrawsThePageThenTheOpenScopes) {
+  Session s;
+  s.doc.AddNumberedLines(50);
+  Reader& r = s.Start();
+  Console& c = r.console;
+  const auto stale = [&] { FillRect(c, 1, 1, kScreenCols, ScreenRows(r), 7, 0, '#'); };
+  const DrawScope low(c, [&] { WriteAt(c, 1, 10, 0x70, "low"); });
+  const DrawScope high(c, [&] { WriteAt(c, 2, 10, 0x70, "HIGH"); });
+  stale();
+  Redraw(r);
+  EXPECT_EQ(s.Row(1).find('#'), std::string::npos) << "the title bar";
+  EXPECT_EQ(s.Row(2).substr(0, 7), "Line 1 ");
+  EXPECT_EQ(s.Row(10).substr(0, 5), "lHIGH") << "the higher scope over the lower";
+  EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
+  {
+    const DrawScope whole(
+        c, [&] { WriteAt(c, 1, 12, 0x70, "whole"); }, DrawScope::Covers::Whole);
+    stale();
+    Redraw(r);
+    EXPECT_EQ(s.Row(2).substr(0, 7), "#######") << "nothing under the covering scope";
+    EXPECT_EQ(s.Row(10).substr(0, 5), "#####");
+    EXPECT_EQ(s.Row(12).substr(0, 5), "whole");
+  }
+  stale();
+  Redraw(r);
+  EXPECT_EQ(s.Row(12).substr(0, 7), "Line 11") << "the closed scope is gone";
 }
 
 // A break, or the quit the too-small notice allows.

@@ -88,7 +88,7 @@ TEST(Session, WhatTheUserSawAlongTheWay) {
 TEST(Session, QuitFromTheMenuAtStartUp) {
   ManualSession s;
   RunSession(s, {Plain(key::kEsc), Plain('n'), Plain(key::kEsc), Plain('Y')});
-  EXPECT_TRUE(s.reader->exitRequested);
+  EXPECT_TRUE(ExitRequested(*s.reader));
   EXPECT_EQ(s.reader->exitCode, 0);
   ExpectScreenGivenBack(s);
 }

@@ -148,23 +148,32 @@ TEST_F(EditorTest, UpAndDownEndTheEditButACapitalHIsText) {
   EXPECT_EQ(exitKey, kDown);
 }
 
+// A row of 0 or less counts up from the last one, and keeps that place.
 TEST_F(EditorTest, AfterAResizeTheFieldStandsAsItWasOnTheUnderlay) {
-  const auto under = [this] {
+  c.underlay = [this] {
     WriteAt(c, 1, c.ScreenRows, 0x70, "under");
     c.CurrentAttr = 0x4E;  // the field keeps its own
-    return c.ScreenRows - 1;
   };
   c.CurrentAttr = 0x1F;
   Push({kEnd, {'d'}, kLeft});
   backend.PushResize(40);
   Push({{'x'}, kEnter});
-  EXPECT_EQ(EditField(c, kCol, kRow, kMaxLen, "abc", exitKey, under), "abcxd");
+  EXPECT_EQ(EditField(c, kCol, -1, kMaxLen, "abc", exitKey), "abcxd");
   EXPECT_EQ(Text(1, 40, 5), "under");
   EXPECT_EQ(Text(kCol, 39, kMaxLen), Padded("abcxd"));
   EXPECT_EQ(RowAttrs(c, 39).substr(kCol - 1, 5), std::string(5, '\x1F'));
   EXPECT_EQ(CursorInField(), 5);
   EXPECT_EQ(c.cursorRow, 39);
   EXPECT_EQ(c.cursorStart, 6);
+}
+
+TEST_F(EditorTest, AfterAResizeAPromptStandsOnTheLastRowAgain) {
+  std::string text = "ab";
+  backend.PushResize(30);
+  Push({kEnter});
+  PromptField(c, 1, 0, kMaxLen, "Find: ", text, exitKey);
+  EXPECT_EQ(Text(1, 30, 8), "Find: ab");
+  EXPECT_TRUE(c.layers.empty()) << "the prompt's scopes are closed";
 }
 
 TEST_F(EditorTest, WithoutAnUnderlayTheFieldKeepsItsRow) {

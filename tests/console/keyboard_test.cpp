@@ -1,5 +1,6 @@
 // Keys as values, the key-available test, resizes met while waiting and the
 // break request.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,22 +67,81 @@ TEST_F(KeyboardTest, AResizeIsTakenUpAndHandedOutAmongTheKeys) {
   EXPECT_EQ(GetKey(c), Plain('x'));
 }
 
-TEST_F(KeyboardTest, AwaitKeyRedrawsOnEachResizeAndTheRedrawIsShown) {
-  int calls = 0;
+TEST_F(KeyboardTest, WaitKeyRedrawsOnEachResizeAndTheRedrawIsShown) {
+  std::string order;
   std::string shownAtWait;
   backend.onWait = [&] { shownAtWait = Text(1, c.ScreenRows, 3); };
-  const auto redraw = [&] {
-    ++calls;
+  c.underlay = [&] { order += 'u'; };
+  const DrawScope lower(c, [&] { order += 'l'; });
+  const DrawScope upper(c, [&] {
+    order += 'p';
     WriteAt(c, 1, c.ScreenRows, 0x70, "bar");
-  };
+  });
   backend.PushResize(50);
   backend.PushResize(30);
   backend.PushKey('x');
-  EXPECT_EQ(AwaitKey(c, redraw), Plain('x'));
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(WaitKey(c), Plain('x'));
+  EXPECT_EQ(order, "ulpulp") << "the underlay, then the scopes bottom up";
   EXPECT_EQ(c.ScreenRows, 30);
   EXPECT_EQ(shownAtWait, "bar");
   EXPECT_EQ(backend.Rows(), 30);
+}
+
+TEST_F(KeyboardTest, AScopeOverTheWholeScreenHidesWhatLiesUnderIt) {
+  using Covers = DrawScope::Covers;
+  const struct {
+    std::vector<Covers> scopes;  // bottom first, drawing "1", "2", ...
+    const char* drawn;
+  } cases[] = {
+      {{}, "u"},
+      {{Covers::Part, Covers::Part}, "u12"},
+      {{Covers::Whole, Covers::Part}, "12"},
+      {{Covers::Part, Covers::Whole}, "2"},
+      {{Covers::Part, Covers::Whole, Covers::Part}, "23"},
+  };
+  for (const auto& t : cases) {
+    std::string drawn;
+    c.underlay = [&] { drawn += 'u'; };
+    std::vector<std::unique_ptr<DrawScope>> open;
+    for (Covers covers : t.scopes) {
+      const char name = static_cast<char>('1' + open.size());
+      open.push_back(std::make_unique<DrawScope>(
+          c, [&drawn, name] { drawn += name; }, covers));
+    }
+    RedrawScreen(c);
+    EXPECT_EQ(drawn, t.drawn);
+  }
+}
+
+TEST_F(KeyboardTest, AClosedScopeIsNoLongerDrawn) {
+  std::string drawn;
+  const DrawScope kept(c, [&] { drawn += 'k'; });
+  {
+    const DrawScope gone(c, [&] { drawn += 'g'; });
+  }
+  RedrawScreen(c);
+  EXPECT_EQ(drawn, "k");
+}
+
+TEST_F(KeyboardTest, AwaitLetterTakesOnlyItsLettersInEitherCase) {
+  const struct {
+    std::vector<Key> keys;
+    Key answer;
+  } cases[] = {
+      {{Plain('y')}, Plain('Y')},
+      {{Plain('N')}, Plain('N')},
+      {{Plain('x'), Plain(' '), Plain('n')}, Plain('N')},
+      // An extended key answers nothing, though its code is a letter's (Shift-F6 59h, "Y").
+      {{Extended(0x59), Extended(key::kEnter), Plain(key::kEnter)}, Plain(key::kEnter)},
+      {{Plain(key::kEsc)}, Plain(key::kEsc)},
+  };
+  for (const auto& t : cases) {
+    for (Key k : t.keys) backend.Push(k);
+    EXPECT_EQ(AwaitLetter(c, "NY\r\x1b"), t.answer);
+    EXPECT_EQ(backend.Pending(), 0u);
+  }
+  backend.PushBreak();
+  EXPECT_EQ(AwaitLetter(c, "NY"), Key::Stop);
 }
 
 TEST_F(KeyboardTest, AResizeNotedByTheKeyTestComesWithTheNextRead) {
@@ -103,7 +163,8 @@ TEST_F(KeyboardTest, ABreakIsAStopThatStays) {
   EXPECT_EQ(c.stop, StopRequest::Break);
   // Every later read stops at once, without waiting: the loops unwind.
   EXPECT_EQ(GetKey(c), Key::Stop);
-  EXPECT_EQ(AwaitKey(c, [] { FAIL() << "no redraw after a stop"; }), Key::Stop);
+  c.underlay = [] { FAIL() << "no redraw after a stop"; };
+  EXPECT_EQ(WaitKey(c), Key::Stop);
   EXPECT_TRUE(KeyPressed(c));
   EXPECT_EQ(backend.Pending(), 1u);
 }

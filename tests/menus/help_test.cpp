@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "menus/help.h"
 #include "support/doc_support.h"
@@ -18,14 +19,14 @@ struct HelpSession : Session {
     doc.AddNumberedLines(60);
     Start();
     reader->help.HelpFilePath = dir.Write("HELP.DOC", contents).string();
-    reader->help.HelpFileFound = true;
   }
   // Opens the window; gives the screen frame shown while it waited.
   int Open() {
     backend.PushKey('x');
-    HelpWindow(*reader);
+    closedBy = ShowHelp(*reader);
     return static_cast<int>(backend.shown.size()) - 1;
   }
+  Key closedBy;
   TempDir dir;
 };
 
@@ -109,7 +110,32 @@ TEST(HelpWindow, KeyRedrawsBarsAndPage) {
   const std::vector<Cell> before = s.reader->console.cells;
   s.Open();
   EXPECT_EQ(s.reader->console.cells, before);
-  EXPECT_EQ(s.reader->LastKey, 'x');
+  EXPECT_EQ(s.closedBy, Plain('x'));
+}
+
+// Takes the help file away once the window waits for its key.
+struct RemovingBackend : RecordingBackend {
+  fs::path file;
+  Key WaitInput() override {
+    if (!file.empty()) fs::remove(std::exchange(file, {}));
+    return RecordingBackend::WaitInput();
+  }
+};
+
+TEST(HelpWindow, AResizeShowsTheTextReadWhenItOpened) {
+  TestDocument doc;
+  doc.AddNumberedLines(60);
+  RemovingBackend backend;
+  auto r = MakeReader(doc, backend);
+  StartWithoutHelp(*r);
+  TempDir dir;
+  r->help.HelpFilePath = dir.Write("HELP.DOC", "F1: Help\n").string();
+  backend.file = r->help.HelpFilePath;
+  backend.PushResize(30);
+  backend.PushKey('x');
+  ShowHelp(*r);
+  EXPECT_EQ(backend.ShownRow(-1, 3).substr(1, 9), "F1: Help ") << "though the file is gone";
+  EXPECT_NE(backend.ShownRow(-1, 30).find(" Press any key "), std::string::npos);
 }
 
 TEST(HelpWindow, NotFoundIsAMessage) {
@@ -192,7 +218,7 @@ TEST_F(HelpSearch, LocateSetsTheFlag) {
     ScopedCwd here(Dir("cwd"));
     LocateHelpFile(r);
   }
-  EXPECT_TRUE(r.help.HelpFileFound);
+  EXPECT_TRUE(HelpFileFound(r));
   EXPECT_EQ(r.help.HelpFilePath, fs::canonical(b).string());
 }
 

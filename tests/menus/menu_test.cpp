@@ -123,7 +123,6 @@ TEST(SectionMenu, EnterMovesThePageToTheSection) {
   Reader& r = s.StartWithKeys({Extended(kDown), Extended(kDown), Plain(kEnter)});
   EXPECT_EQ(r.MenuSelection, 3);
   EXPECT_EQ(r.view.TopLine, 15);
-  EXPECT_EQ(r.LastKey, 0);
   EXPECT_EQ(s.Row(2).substr(0, 7), "Line 15");
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
 }
@@ -132,15 +131,14 @@ TEST(SectionMenu, CancelAtStartUpLeavesLineOne) {
   MenuSession s(5);
   Reader& r = s.StartWithKeys({Extended(kDown), Plain('c')});
   EXPECT_EQ(r.view.TopLine, 1);
-  EXPECT_EQ(r.LastKey, 27);
   EXPECT_EQ(r.MenuSelection, 2);  // kept for the next opening
-  EXPECT_FALSE(r.exitRequested);
+  EXPECT_FALSE(ExitRequested(r));
 }
 
 TEST(SectionMenu, QQuitsWithoutAsking) {
   MenuSession s(5);
   Reader& r = s.StartWithKeys({Plain('q')});
-  EXPECT_TRUE(r.exitRequested);
+  EXPECT_TRUE(ExitRequested(r));
   EXPECT_EQ(r.exitCode, 0);
 }
 
@@ -272,7 +270,7 @@ TEST(SectionMenu, EscapeAsksAndDecliningRedrawsTheWholeMenu) {
   s.backend.PushKey('N');
   s.backend.PushKey(kEnter);
   Reader& r = s.Start();
-  EXPECT_FALSE(r.exitRequested);
+  EXPECT_FALSE(ExitRequested(r));
   EXPECT_EQ(r.view.TopLine, 10);
   // The question in its double frame, p = 25 / 2 - 1 = 11.
   const int asked = static_cast<int>(s.backend.shown.size()) - 3;
@@ -287,7 +285,7 @@ TEST(SectionMenu, QuitQuestionAcceptsQAndY) {
   for (Byte answer : {Byte{'y'}, Byte{'Q'}}) {
     MenuSession s(3);
     Reader& r = s.StartWithKeys({Plain(kEsc), Plain(answer)});
-    EXPECT_TRUE(r.exitRequested);
+    EXPECT_TRUE(ExitRequested(r));
   }
 }
 
@@ -296,7 +294,7 @@ TEST(SectionMenu, QuitQuestionIgnoresExtendedKeys) {
   for (Byte scan : {Byte{0x51}, Byte{0x59}, Byte{0x4E}}) {
     MenuSession s(3);
     Reader& r = s.StartWithKeys({Plain(kEsc), Extended(scan), Plain('n'), Plain('\r')});
-    EXPECT_FALSE(r.exitRequested) << int(scan);
+    EXPECT_FALSE(ExitRequested(r)) << int(scan);
   }
 }
 
@@ -319,7 +317,6 @@ TEST(SectionMenu, CustomScreenUnderTheEntries) {
   EXPECT_EQ(s.backend.ShownAttrs(-1, 2)[0], '\x1E');
   EXPECT_EQ(s.backend.ShownRow(-1, 13).substr(35, 10), "Title 1xxx");
   EXPECT_EQ(s.backend.ShownRow(-1, 25), std::string(80, ' '));
-  EXPECT_FALSE(r.DrawPastEnd);
   // The page never shows the menu screen's lines.
   EXPECT_EQ(LineCount(r), 400);
 }

@@ -164,7 +164,6 @@ TEST(FileName, OfferedTheNextTimeAndEscWritesNothing) {
   EXPECT_TRUE(s.Shown(" Filename to send to: first.txt "));
   EXPECT_FALSE(s.Exists("second.txt"));
   EXPECT_EQ(r.file.LastFileName, "first.txt");
-  EXPECT_EQ(r.LastKey, key::kEsc);
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
 }
 

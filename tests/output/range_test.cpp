@@ -47,7 +47,6 @@ TEST_P(Range, LinesChosen) {
   EXPECT_EQ(chosen, c.chosen);
   EXPECT_FALSE(r.view.MarkingActive) << "the block stops following the view";
   EXPECT_EQ(r.view.BlockMarked, c.block) << "and stays marked";
-  EXPECT_EQ(r.LastKey, c.chosen ? 0 : key::kEsc);
   if (c.chosen) {
     EXPECT_EQ(r.output.OutFirst, c.first);
     EXPECT_EQ(r.output.OutLast, c.last);

@@ -24,11 +24,7 @@ struct Search : Session {
     backend.Push(scope);
     FindText(r());
   }
-  void Repeat() {
-    r().search.RepeatMode = true;
-    FindText(r());
-    r().search.RepeatMode = false;
-  }
+  void Repeat() { RepeatSearch(r()); }
   // The bar of every frame shown, in order.
   std::vector<std::string> Bars() const {
     std::vector<std::string> bars;
@@ -111,7 +107,7 @@ TEST_P(FoundHighlight, OnlyCellsThatShowTheMatch) {
   s.doc.AddLine(c.line);
   s.Start();
   s.r().view.HScroll = static_cast<Byte>(c.hscroll);
-  s.r().search = {c.text, true, 1, 1, 0, false};
+  s.r().search = {c.text, true, 1, 1, 0};
   s.Repeat();
   EXPECT_EQ(s.r().search.SearchResume, 2) << "the text is found";
   EXPECT_EQ(s.FoundCols(2), c.cols);
@@ -198,7 +194,7 @@ TEST_P(Failure, MessageStandsForOneAndAHalfSeconds) {
   s.doc.AddNumberedLines(30);
   s.Start();
   s.r().view.TopLine = 5;
-  s.r().search = {"absent", c.global, 1, 30, 0, false};
+  s.r().search = {"absent", c.global, 1, 30, 0};
   if (c.repeat)
     s.Repeat();
   else
@@ -279,14 +275,13 @@ TEST(SearchDialogue, EscAtTheTextChangesNothing) {
   Search s;
   s.doc.AddNumberedLines(30);
   Reader& r = s.Start();
-  r.search = {"old", false, 3, 4, 7, false};
+  r.search = {"old", false, 3, 4, 7};
   s.backend.PushText("new");
   s.backend.PushKey(key::kEsc);
   FindText(r);
   EXPECT_EQ(r.search.SearchText, "old");
   EXPECT_EQ(r.search.SearchFirst, 3);
   EXPECT_EQ(r.search.SearchResume, 7);
-  EXPECT_EQ(r.LastKey, key::kEsc);
   EXPECT_EQ(s.Bar().substr(0, 4), " L: ");
 }
 
@@ -295,7 +290,7 @@ TEST(SearchDialogue, EscAtTheScopeKeepsTheTextAndRecomputesTheRange) {
   s.doc.AddNumberedLines(30);
   s.doc.AddSection(10);
   Reader& r = s.Start();
-  r.search = {"old", false, 3, 4, 0, false};
+  r.search = {"old", false, 3, 4, 0};
   r.view.TopLine = 12;
   s.Find("line 2", Plain(key::kEsc));
   EXPECT_EQ(r.search.SearchText, "line 2");
@@ -373,7 +368,7 @@ TEST_F(ScanKeys, OtherKeysAreDroppedAndTheScanGoesOn) {
 }
 
 TEST_F(ScanKeys, ProgressStandsBetweenTheBrackets) {
-  r().search = {"needle", true, 1, 501, 0, false};
+  r().search = {"needle", true, 1, 501, 0};
   Repeat();
   // Each check shows the figure of the check before: blank at line 80,
   // 100 * 79 / 501 rounded at 160.

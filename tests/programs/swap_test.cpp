@@ -253,7 +253,7 @@ TEST(SwapReader, AStoreThatCannotComeBackEndsTheReaderWithTheTerminalStillLent) 
   Reader& r = *s.reader;
   s.Program("damage", "#!/bin/sh\n/usr/bin/truncate -s 10 \"$XDG_RUNTIME_DIR\"/btswap*\n");
   RunProgramLine(r, "[X:damage]");
-  EXPECT_TRUE(r.exitRequested);
+  EXPECT_TRUE(ExitRequested(r));
   EXPECT_EQ(r.exitCode, kDiskRestoreFailed);
   EXPECT_EQ(s.backend.lent, (std::vector<std::string>{"suspend", "clear Executing damage"}));
   EXPECT_FALSE(SwapOnDisk(Programs(r).swap));

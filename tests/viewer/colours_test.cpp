@@ -85,7 +85,7 @@ TEST(ChooseScheme, ArgumentPicksColoursButNotTheSchemeNumber) {
 TEST(ChooseScheme, WrongArgumentEndsWithExitCodeZero) {
   Session s;
   Reader& r = StartWith(s, 0, {"19"});
-  EXPECT_TRUE(r.exitRequested);
+  EXPECT_TRUE(ExitRequested(r));
   EXPECT_EQ(r.exitCode, 0);
 }
 
