@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/headless.h"
+#include "support/headless.h"
 #include "support/key_support.h"
 #include "viewer/reader.h"
 
