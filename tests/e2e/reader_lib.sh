@@ -168,15 +168,9 @@ page_is() { [ "$(page_text "$1")" = "$2" ]; }
 # The cursor (where it is only when shown) and every cell with its colours,
 # cleared cells read as the blanks in default colours they look like.
 screen_state() {
-  local rows row col
   e2e_pane '#{?cursor_flag,cursor shown at #{cursor_x} #{cursor_y},cursor hidden}'
   e2e_capture_full
-  screen_looks
-  rows=$(e2e_pane '#{pane_height}')
-  for ((row = 1; row <= rows; row++)); do
-    for ((col = 1; col <= 80; col++)); do printf '%s|' "${LOOKS["$row,$col"]}"; done
-    printf '\n'
-  done
+  e2e_cells looks "$(e2e_pane '#{pane_height}')"
 }
 
 screen_is() { [ "$(screen_state)" = "$1" ]; }
@@ -219,11 +213,8 @@ pc_look() {
 # screen_looks: every cell's look into LOOKS["ROW,COL"] (the line-drawing
 # set is not part of a look).
 screen_looks() {
-  local row col ch attrs
   declare -gA LOOKS=()
-  while IFS=$'\t' read -r row col ch attrs; do
-    LOOKS["$row,$col"]=${attrs% acs}
-  done < <(e2e_sgr_screen)
+  eval "$(e2e_cells assign)"
 }
 
 # span_look ROW FROM TO: the look of columns FROM..TO of ROW as screen_looks
