@@ -121,14 +121,21 @@ std::size_t CharLength(std::string_view line, std::size_t i) {
   return n;
 }
 
-// The escape at line[i]: an SGR is applied, any other sequence skipped.
-// Returns where the text goes on.
+bool Within(std::string_view line, std::size_t i, char low, char high) {
+  return i < line.size() && line[i] >= low && line[i] <= high;
+}
+
+// The escape at line[i], up to its final byte: an SGR is applied, any other
+// sequence skipped. Returns where the text goes on.
 std::size_t Escape(Sgr& s, std::string_view line, std::size_t i) {
-  if (i + 1 >= line.size() || line[i + 1] != '[') return i + 2;
-  const std::size_t start = i + 2;
-  std::size_t end = start;
-  while (end < line.size() && (line[end] == ';' || (line[end] >= '0' && line[end] <= '9'))) ++end;
-  if (end < line.size() && line[end] == 'm') Apply(s, line.substr(start, end - start));
+  const bool csi = i + 1 < line.size() && line[i + 1] == '[';
+  std::size_t end = csi ? i + 2 : i + 1;
+  const std::size_t params = end;
+  while (csi && Within(line, end, '0', '?')) ++end;
+  const std::string_view p = line.substr(params, end - params);
+  while (Within(line, end, ' ', '/')) ++end;  // intermediate bytes
+  const bool sgr = csi && end < line.size() && line[end] == 'm';
+  if (sgr && p.find_first_not_of("0123456789;") == std::string_view::npos) Apply(s, p);
   return end + 1;
 }
 
