@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -49,18 +48,16 @@ const std::map<std::string, std::pair<Flag, bool>, std::less<>> kFlagCodes = {
     {"25", {kBlink, false}},    {"27", {kReverse, false}},
 };
 
-// Codes FIRST..FIRST+7 and each of `more`: the SGR parameters of one
-// colour, foreground or background.
-std::set<std::string, std::less<>> Colours(int first, std::initializer_list<int> more) {
-  std::set<std::string, std::less<>> codes;
-  for (int i = 0; i < 8; ++i) codes.insert(std::to_string(first + i));
-  for (int code : more) codes.insert(std::to_string(code));
+// The SGR parameters of one colour: the 8 from `dark`, the 8 from `bright`
+// and the terminal's own; 38 and 48 take a number instead.
+std::set<std::string, std::less<>> Colours(int dark, int bright, int own) {
+  std::set<std::string, std::less<>> codes = {std::to_string(own)};
+  for (int i = 0; i < 8; ++i) codes.insert({std::to_string(dark + i), std::to_string(bright + i)});
   return codes;
 }
 
-// 30-37 and 90-97 the 16 colours, 39 the default; 38 and 48 take a number.
-const auto kFgCodes = Colours(30, {39, 90, 91, 92, 93, 94, 95, 96, 97});
-const auto kBgCodes = Colours(40, {49, 100, 101, 102, 103, 104, 105, 106, 107});
+const auto kFgCodes = Colours(30, 90, 39);
+const auto kBgCodes = Colours(40, 100, 49);
 
 // "1;;4" as the fields 1, "", 4; a last empty field is dropped.
 std::vector<std::string> Fields(std::string_view params) {
@@ -87,7 +84,9 @@ void Reset(Sgr& s) {
 std::size_t ApplyOne(Sgr& s, const std::vector<std::string>& p, std::size_t k) {
   const std::string v = p[k].empty() ? "0" : p[k];
   if (v == "0") Reset(s);
-  if (auto f = kFlagCodes.find(v); f != kFlagCodes.end()) s.flags[f->second.first] = f->second.second;
+  if (auto f = kFlagCodes.find(v); f != kFlagCodes.end()) {
+    s.flags[f->second.first] = f->second.second;
+  }
   if (kFgCodes.contains(v)) s.fg = v;
   if (kBgCodes.contains(v)) s.bg = v;
   if (v != "38" && v != "48") return 0;
@@ -97,8 +96,7 @@ std::size_t ApplyOne(Sgr& s, const std::vector<std::string>& p, std::size_t k) {
 }
 
 void Apply(Sgr& s, std::string_view params) {
-  std::vector<std::string> p = Fields(params.empty() ? "0" : params);
-  if (p.empty()) p.push_back("0");
+  const std::vector<std::string> p = Fields(params.empty() ? "0" : params);
   for (std::size_t k = 0; k < p.size(); ++k) k += ApplyOne(s, p, k);
 }
 
@@ -173,7 +171,9 @@ std::string Look(const Cell& cell) {
 }
 
 void PrintCells(const std::vector<Cell>& cells) {
-  for (const Cell& c : cells) std::printf("%d\t%d\t%s\t%s\n", c.row, c.col, c.ch.c_str(), c.attrs.c_str());
+  for (const Cell& c : cells) {
+    std::printf("%d\t%d\t%s\t%s\n", c.row, c.col, c.ch.c_str(), c.attrs.c_str());
+  }
 }
 
 void PrintLooks(const std::vector<Cell>& cells, int rows) {
