@@ -1,17 +1,18 @@
 // After every command of the two key tables, from a few start states, the
-// state is settled (the marked block is up to date) and the screen is the one
-// a fresh draw of that state gives on a second reader.
+// state is settled (bringing the marked block up to date changes nothing of
+// the whole state) and the screen is the one a fresh draw of that state gives
+// on a second reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "app/commands.h"
 #include "support/doc_support.h"
+#include "support/state_snapshot.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"
 #include "viewer/view.h"
@@ -58,12 +59,6 @@ const StartState kStates[] = {
     {"sections", WithSections, {Plain('+'), kPgDn}},
     {"sections, marking", WithSections, {Plain('b'), Plain('+'), Plain('+')}},
 };
-
-// Every field of the view, for comparing two of them.
-auto Fields(const ViewState& v) {
-  return std::tie(v.TopLine, v.HScroll, v.BlockMarked, v.MarkingActive, v.BlockAnchor,
-                  v.BlockStart, v.BlockEnd, v.BookmarkTopLine, v.BookmarkHScroll, v.SectionIndex);
-}
 
 // A reader in the start state; a menu at start-up takes its first entry.
 std::unique_ptr<Session> Reach(const StartState& state) {
@@ -125,9 +120,10 @@ TEST(Invariants, AfterEveryCommandTheStateIsSettledAndTheScreenFresh) {
       PrintTo(command, &what);
       ASSERT_FALSE(ExitRequested(r)) << what.str();
 
-      ViewState settled = r.view;
+      const std::string before = Snapshot(r);
+      const ViewState settled = r.view;
       UpdateMarkedBlock(r);
-      EXPECT_EQ(Fields(r.view), Fields(settled)) << what.str() << ": the block was not settled";
+      EXPECT_EQ(Snapshot(r), before) << what.str() << ": the state was not settled";
       r.view = settled;
 
       const std::vector<Cell> fresh = FreshScreen(*s);

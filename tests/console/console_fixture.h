@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless.h"
+#include "support/headless.h"
 #include "support/key_support.h"
 
 namespace tome {

@@ -9,6 +9,7 @@
 #   e2e_keys Up C-Left M-c           # tmux key names; e2e_chars for literal text
 #   e2e_capture / e2e_capture_sgr    # the pane's text, without or with SGR escapes
 #   e2e_capture_full                 # the text with every row as wide as the pane
+#   e2e_sgr_screen / e2e_cells MODE  # every cell with its SGR state (panecells.cpp)
 #   e2e_expect "$actual" "$expected" "what"
 #   e2e_finish                       # exit code 1 when any expectation failed
 #
@@ -77,73 +78,23 @@ e2e_capture_full() {
   done < <(e2e_tmux capture-pane -p -N -t "$E2E_SESSION")
 }
 
+# e2e_cells MODE [ARGS...]: the pane read by panecells (see panecells.cpp).
+e2e_cells() {
+  e2e_tmux capture-pane -e -p -N -t "$E2E_SESSION" |
+    "$BUILD/panecells" "$1" "$(e2e_pane '#{pane_width}')" "${@:2}"
+}
+
 # e2e_sgr_screen: every cell of the pane as "ROW<tab>COL<tab>CHAR<tab>ATTRS",
 # ATTRS being the SGR state capture-pane -e gives it: "fg=N bg=N" (39 and 49
 # the defaults, 30-37/90-97 and 40-47/100-107 the 16 colours, 38;5;N and
 # 48;5;N the others) and any of " bold underline blink reverse acs". The
 # state carries over from row to row, so the pane is read from the top. The
 # cells after a row's last written one are blanks in the default colours.
-e2e_sgr_screen() {
-  local line i col ch rest params row=0 width
-  width=$(e2e_pane '#{pane_width}')
-  E2E_SGR=(39 49 "" "" "" "" "")
-  while IFS= read -r line; do
-    row=$((row + 1)) col=0 i=0
-    while [ "$i" -lt "${#line}" ]; do
-      ch=${line:i:1}
-      case $ch in
-        $'\016') E2E_SGR[6]=" acs" && i=$((i + 1)) && continue ;;  # shift out: the line set
-        $'\017') E2E_SGR[6]="" && i=$((i + 1)) && continue ;;      # shift in
-        $'\e')
-          if [ "${line:i+1:1}" = "[" ]; then
-            rest=${line:i+2}
-            params=${rest%%[!0-9;]*}
-            [ "${rest:${#params}:1}" = m ] && e2e_sgr_apply "$params"
-            i=$((i + 3 + ${#params}))
-          else
-            i=$((i + 2))
-          fi
-          continue
-          ;;
-      esac
-      col=$((col + 1))
-      printf '%d\t%d\t%s\tfg=%s bg=%s%s%s%s%s%s\n' "$row" "$col" "$ch" "${E2E_SGR[@]}"
-      i=$((i + 1))
-    done
-    while [ "$col" -lt "$width" ]; do
-      col=$((col + 1))
-      printf '%d\t%d\t \tfg=39 bg=49\n' "$row" "$col"
-    done
-  done < <(e2e_tmux capture-pane -e -p -N -t "$E2E_SESSION")
-}
+e2e_sgr_screen() { e2e_cells cells; }
 
 # e2e_sgr_cells ROW: the cells of one row as "COL<tab>CHAR<tab>ATTRS".
 e2e_sgr_cells() {
   e2e_sgr_screen | awk -F'\t' -v r="$1" -v OFS='\t' '$1 == r { print $2, $3, $4 }'
-}
-
-e2e_sgr_apply() {
-  local p k v
-  IFS=';' read -ra p <<<"${1:-0}"
-  [ "${#p[@]}" -gt 0 ] || p=(0)
-  for ((k = 0; k < ${#p[@]}; k++)); do
-    v=${p[k]:-0}
-    case $v in
-      0) E2E_SGR=(39 49 "" "" "" "" "${E2E_SGR[6]}") ;;
-      1) E2E_SGR[2]=" bold" ;;
-      4) E2E_SGR[3]=" underline" ;;
-      5) E2E_SGR[4]=" blink" ;;
-      7) E2E_SGR[5]=" reverse" ;;
-      22) E2E_SGR[2]="" ;;
-      24) E2E_SGR[3]="" ;;
-      25) E2E_SGR[4]="" ;;
-      27) E2E_SGR[5]="" ;;
-      3[0-79] | 9[0-7]) E2E_SGR[0]=$v ;;
-      4[0-79] | 10[0-7]) E2E_SGR[1]=$v ;;
-      38) E2E_SGR[0]="38;5;${p[k + 2]}" && k=$((k + 2)) ;;
-      48) E2E_SGR[1]="48;5;${p[k + 2]}" && k=$((k + 2)) ;;
-    esac
-  done
 }
 
 # e2e_cell_attrs ROW COL: the ATTRS of one cell (see e2e_sgr_cells).

@@ -17,10 +17,7 @@ expect_given_back() {
   e2e_expect_true "$1: modes, screen and cursor restored" e2e_terminal_sane
 }
 
-{
-  echo "@title Plain Manual"
-  numbered 100
-} | reader_build plain -
+plain_source | reader_build plain -
 
 reader_start 25 plain
 e2e_wait_text "Plain Manual"

@@ -6,6 +6,7 @@
 #   reader_init "$1"
 #   reader_build wide                       # fixtures/wide.txt -> $WORK/wide
 #   numbered 1500 | reader_build long -     # a source from standard input
+#   plain_source | reader_build plain -     # a manual more than one script reads
 #   reader_start 25 long [ARGS...]          # in $WORK/run, TERM=screen-256color
 #   reader_expect_row 25 " L: ..." "what"   # waits for the row, then compares
 #   expect_page 25 23 1500 "what"           # the text rows and the indicator
@@ -45,6 +46,27 @@ reader_build() {
 numbered() {
   local first=${2:-1}
   seq "$first" $((first + $1 - 1)) | sed "s/^/Line /"
+}
+
+# ---- Manuals more than one script reads ----
+
+# plain_source: "Plain Manual", 100 numbered lines and nothing else.
+plain_source() {
+  echo "@title Plain Manual"
+  numbered 100
+}
+
+# sections_source: "Sections", 100 numbered lines of which 5, 40 and 90
+# start the sections First, Second and Third.
+sections_source() {
+  echo "@title Sections"
+  numbered 4
+  echo "@section First"
+  numbered 35 5
+  echo "@section Second"
+  numbered 50 40
+  echo "@section Third"
+  numbered 11 90
 }
 
 # reader_start ROWS NAME [ARGS...]: the reader NAME in $WORK/run, with the
@@ -168,15 +190,9 @@ page_is() { [ "$(page_text "$1")" = "$2" ]; }
 # The cursor (where it is only when shown) and every cell with its colours,
 # cleared cells read as the blanks in default colours they look like.
 screen_state() {
-  local rows row col
   e2e_pane '#{?cursor_flag,cursor shown at #{cursor_x} #{cursor_y},cursor hidden}'
   e2e_capture_full
-  screen_looks
-  rows=$(e2e_pane '#{pane_height}')
-  for ((row = 1; row <= rows; row++)); do
-    for ((col = 1; col <= 80; col++)); do printf '%s|' "${LOOKS["$row,$col"]}"; done
-    printf '\n'
-  done
+  e2e_cells looks "$(e2e_pane '#{pane_height}')"
 }
 
 screen_is() { [ "$(screen_state)" = "$1" ]; }
@@ -219,11 +235,8 @@ pc_look() {
 # screen_looks: every cell's look into LOOKS["ROW,COL"] (the line-drawing
 # set is not part of a look).
 screen_looks() {
-  local row col ch attrs
   declare -gA LOOKS=()
-  while IFS=$'\t' read -r row col ch attrs; do
-    LOOKS["$row,$col"]=${attrs% acs}
-  done < <(e2e_sgr_screen)
+  eval "$(e2e_cells assign)"
 }
 
 # span_look ROW FROM TO: the look of columns FROM..TO of ROW as screen_looks

@@ -63,16 +63,7 @@ BOTTOM="└──$FOOTER──┘"
 TOP="┌$(printf '─%.0s' {1..78})┐"
 
 # ---- One column: 3 entries of width 6 at column 38, rows 13 to 15 ----
-{
-  echo "@title Sections"
-  numbered 4
-  echo "@section First"
-  numbered 35 5
-  echo "@section Second"
-  numbered 50 40
-  echo "@section Third"
-  numbered 11 90
-} | reader_build three -
+sections_source | reader_build three -
 reader_start 25 three
 e2e_wait_text "Select with arrow keys"
 reader_expect_row 1 "$TOP" "3 entries: frame top"

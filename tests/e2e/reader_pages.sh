@@ -85,16 +85,7 @@ reader_expect_row 1 "$(title_bar "Fifty Rows" "Only Part" help)" "50 rows: title
 rm "$WORK/run/HELP.DOC"
 
 # Sections at lines 5, 40 and 90 (the menu opens first; "C" leaves it).
-{
-  echo "@title Sections"
-  numbered 4
-  echo "@section First"
-  numbered 35 5
-  echo "@section Second"
-  numbered 50 40
-  echo "@section Third"
-  numbered 11 90
-} | reader_build sections -
+sections_source | reader_build sections -
 reader_start 25 sections
 e2e_wait_text "Select with arrow keys"
 e2e_chars c

@@ -2,17 +2,17 @@
 # Ctrl-Z suspends the reader as it would any full-screen program: the shell
 # gets the terminal back sane, and fg brings the same screen back (colours
 # and cursor too), the reader reading on. A shell with job control runs it,
-# as a stop only stops a program that has one.
+# as a stop only stops a program that has one; in the foreground from the
+# start, as the shell puts back at the stop the modes it found when it
+# brought the job there, and a reader brought from the background may have
+# taken the terminal by then.
 source "$(dirname "$0")/reader_lib.sh"
 reader_init "$1"
 
-{
-  echo "@title Plain Manual"
-  numbered 100
-} | reader_build plain -
+plain_source | reader_build plain -
 
 e2e_start 25 "echo '$BEFORE_READER'; cd '$WORK/run' && bash -c \"set -m; \
-env TERM=screen-256color '$WORK/plain' & fg; stty -a > '$WORK/stopped.stty'; \
+env TERM=screen-256color '$WORK/plain'; stty -a > '$WORK/stopped.stty'; \
 echo 'the reader stopped'; read -r line; fg\""
 e2e_wait_text "Plain Manual"
 e2e_keys NPage

@@ -9,10 +9,15 @@ e2e_init "$1"
 
 # start_probe HOW [ENV...]: the probe, ending on Ctrl-] in the way HOW names; sets PID.
 # With PROBE_JOB set a shell with job control runs it, as the foreground
-# job: the terminal's Ctrl-C then reaches none of the shells.
+# job: the terminal's Ctrl-C then reaches none of the shells. It is started
+# in the foreground, not started in the background and brought to it: the
+# shell keeps the terminal's modes as they are when it brings a job to the
+# foreground and puts them back when the job ends, and a probe quick enough
+# to have taken the terminal by then would leave it raw.
 start_probe() {
   local probe="env TERM=xterm-256color ${*:2} '$BUILD/keyprobe' '$WORK/log' $1"
-  [ -z "${PROBE_JOB:-}" ] || probe="bash -c \"set -m; $probe & fg\""
+  # (The exit keeps bash from running the probe in its own place, without job control.)
+  [ -z "${PROBE_JOB:-}" ] || probe="bash -c \"set -m; $probe; exit \\\$?\""
   rm -f "$WORK/log"
   e2e_start 25 "ulimit -c 0; echo 'the shell before the probe'; $probe"
   e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
@@ -77,11 +82,12 @@ screen_is() { [ "$(e2e_capture)" = "$1" ]; }
 # Stopped, by Ctrl-Z (a key in raw mode) or by SIGTSTP from outside, the
 # probe gives the terminal back to the shell; brought back (fg), it takes it
 # again and repaints the same screen, keys raw. A shell with job control
-# runs it, as a stop only stops a process that has one.
+# runs it in the foreground (see start_probe), as a stop only stops a
+# process that has one.
 for stop in C-z SIGTSTP; do
   rm -f "$WORK/log" "$WORK/stopped.stty"
   e2e_start 25 "echo 'the shell before the probe'; bash -c \"set -m; env TERM=xterm-256color \
-'$BUILD/keyprobe' '$WORK/log' & fg; stty -a > '$WORK/stopped.stty'; echo 'the probe stopped'; \
+'$BUILD/keyprobe' '$WORK/log'; stty -a > '$WORK/stopped.stty'; echo 'the probe stopped'; \
 read -r line; fg\""
   e2e_wait_lines "$WORK/log" 1 || e2e_fatal "the probe did not start:$(printf '\n')$(e2e_capture)"
   e2e_wait_text "tome key probe"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/headless.h"
+#include "support/headless.h"
 #include "viewer/page.h"
 
 namespace {

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "app/startup.h"
-#include "support/fs_support.h"
 
 namespace tome::test {
 
@@ -126,19 +124,6 @@ std::unique_ptr<Reader> MakeReader(TestDocument& doc, HeadlessBackend& backend) 
 Reader& Session::Open() {
   reader = MakeReader(doc, backend);
   return *reader;
-}
-
-Reader& Session::Start() {
-  Open();
-  StartWithoutHelp(*reader);
-  return *reader;
-}
-
-void StartWithoutHelp(Reader& r) {
-  TempDir empty;
-  ScopedCwd cwd(empty.path());
-  ScopedEnv path("PATH", "");
-  StartViewer(r);
 }
 
 std::string Letters(int n) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/headless.h"
+#include "support/headless.h"
 #include "support/key_support.h"
 #include "viewer/reader.h"
 
@@ -78,14 +78,16 @@ struct Session {
   explicit Session(int rows = 25, bool colour = true) : backend(rows, colour) {}
   // Makes the reader; the document must be complete.
   Reader& Open();
-  // Makes the reader and runs start-up with no help file.
+  // Makes the reader and runs start-up with no help file. Start-up is the
+  // app's: a test that calls it links tome_test_support.
   Reader& Start();
   std::string Row(int row) const { return RowText(reader->console, row); }
   std::string Attrs(int row) const { return RowAttrs(reader->console, row); }
   Cell At(int col, int row) const { return CellAt(reader->console, col, row); }
 };
 
-// Runs start-up with no help file, whatever the test's PATH and directory.
+// Runs start-up with no help file, whatever the test's PATH and directory
+// (in tome_test_support, as Session::Start).
 void StartWithoutHelp(Reader& r);
 
 // Text of n characters "abcdefghij..." repeating.

@@ -1,5 +1,5 @@
 // The scripted back end of the tests, and readable rows of the buffer.
-#include "console/headless.h"
+#include "support/headless.h"
 
 namespace tome {
 namespace {
