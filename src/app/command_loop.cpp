@@ -39,16 +39,28 @@ void ChangeScheme(Reader& r) {
   Redraw(r);
 }
 
+void Find(Reader& r) {
+  FindText(r, r.output.search);
+}
+
 void RepeatFind(Reader& r) {
-  if (!r.search.SearchText.empty()) RepeatSearch(r);
+  if (!r.output.search.SearchText.empty()) RepeatSearch(r, r.output.search);
 }
 
 void PrintKey(Reader& r) {
-  if (MayPrint(PermissionOf(Header(r)))) PrintText(r);
+  if (MayPrint(PermissionOf(Header(r)))) PrintText(r, r.output);
 }
 
 void ToFileKey(Reader& r) {
-  if (MaySave(PermissionOf(Header(r)))) SendToFile(r);
+  if (MaySave(PermissionOf(Header(r)))) SendToFile(r, r.output);
+}
+
+void Help(Reader& r) {
+  HelpWindow(r, r.help);
+}
+
+void LaunchProgram(Reader& r) {
+  ProgramLauncher(r, r.programs);
 }
 
 bool HasMenu(const Reader& r) {
@@ -56,11 +68,11 @@ bool HasMenu(const Reader& r) {
 }
 
 void MenuKey(Reader& r) {
-  if (HasMenu(r)) ShowSectionMenu(r);
+  if (HasMenu(r)) ShowSectionMenu(r, r.menu);
 }
 
 void EscapeKey(Reader& r) {
-  if (HasMenu(r)) return ShowSectionMenu(r);
+  if (HasMenu(r)) return ShowSectionMenu(r, r.menu);
   QuitPrompt(r);
 }
 
@@ -69,8 +81,9 @@ enum class Next { Continue, EndLoop };
 
 using Command = Next (*)(Reader&);
 
-// A command that leaves the loop going on.
-template <void (*Run)(Reader&)>
+// A command that leaves the loop going on: a viewer's, or one of the
+// reader's that hands a layer its part.
+template <auto Run>
 Next Go(Reader& r) {
   Run(r);
   return Next::Continue;
@@ -107,18 +120,18 @@ constexpr Binding kBindings[] = {
     {Extended(kEnd), Either, Go<LastPage>},
     {Extended(kShiftF3), Either, Go<LastPage>},  // and Ctrl-PgDn
     {Extended(kAltC), Either, Go<ChangeScheme>},
-    {Extended(kF1), Either, Go<HelpWindow>},
+    {Extended(kF1), Either, Go<Help>},
     {Extended(kF10), Either, Go<MenuKey>},
     {Plain('I'), Either, Go<ShowInfoWindow>},
-    {Plain('F'), Either, Go<FindText>},
+    {Plain('F'), Either, Go<Find>},
     {Plain('R'), Either, Go<RepeatFind>},
     {Plain(kEnter), Either, Go<RepeatFind>},
     {Plain(kCtrlL), Either, Go<RepeatFind>},
     {Plain('P'), Either, Go<PrintKey>},
     {Plain('T'), Either, Go<ToFileKey>},
     {Plain('M'), Either, Go<MenuKey>},
-    {Plain('X'), Either, Go<ProgramLauncher>},  // run a program line
-    {Plain('H'), Either, Go<HelpWindow>},
+    {Plain('X'), Either, Go<LaunchProgram>},  // run a program line
+    {Plain('H'), Either, Go<Help>},
     {Plain('B'), Either, Go<MarkBlock>},  // mark a block, or remove it
     {Plain('+'), Either, Go<NextSection>},
     {Plain('-'), Either, Go<PreviousSection>},  // this section's start, or the previous one

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "viewer/reader.h"
+#include "app/reader.h"
 
 namespace tome {
 

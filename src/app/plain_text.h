@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "viewer/reader.h"
+#include "app/reader.h"
 
 namespace tome {
 

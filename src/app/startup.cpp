@@ -36,25 +36,25 @@ void SetDisplayAttrs(Reader& r) {
 }
 
 void ResetSearchAndFile(Reader& r) {
-  r.search.SearchText.clear();
-  r.file.LastFileName.clear();
+  r.output.search.SearchText.clear();
+  r.output.file.LastFileName.clear();
   r.view.HScroll = 0;
 }
 
 void ShowFirstScreen(Reader& r) {
   r.view.TopLine = 1;
-  r.MenuSelection = 1;
+  r.menu.MenuSelection = 1;
   r.MarginText.assign(MarginWidth(Header(r)), ' ');
   r.settings.SectionTitleWidth = TrimSectionTitles(r);
   PadSectionTitles(r);
-  if (Header(r).SectionTitleCount >= 2) return ShowSectionMenu(r);
+  if (Header(r).SectionTitleCount >= 2) return ShowSectionMenu(r, r.menu);
   Redraw(r);
 }
 
 }  // namespace
 
 void RunViewer(Reader& r) {
-  StartSwapModule(r);
+  StartSwapModule(r.programs);
   StartViewer(r);
   if (!Stopping(r)) CommandLoop(r);
   EndViewer(r);
@@ -63,7 +63,7 @@ void RunViewer(Reader& r) {
 void EndViewer(Reader& r) {
   Console& c = r.console;
   while (c.PopupDepth > 0 || c.PopupOverflow > 0) PopupClose(c);
-  SwapExitHandler(r);
+  SwapExitHandler(r.programs);
   Shutdown(r);
   if (c.stop == StopRequest::Quit) r.exitCode = 0;
   if (c.stop != StopRequest::Break) return;
@@ -77,7 +77,7 @@ void StartViewer(Reader& r) {
   CopyDocSettings(r);
   r.start.SavedAttr = r.console.CurrentAttr;
   InitScreen(r);
-  r.search.GlobalSearch = true;
+  r.output.search.GlobalSearch = true;
   r.view.BookmarkTopLine = 0;
   if (!ChooseScheme(r)) return RequestExit(r, 0);
   r.start.SavedAttr = r.console.CurrentAttr;
@@ -85,7 +85,7 @@ void StartViewer(Reader& r) {
   UseNormalAttr(r);
   SetDisplayAttrs(r);
   AdjustMarkAttr(r);
-  LocateHelpFile(r);
+  LocateHelpFile(r, r.help);
   FillRect(r.console, 1, 1, kScreenCols, ScreenRows(r), 7, 0, ' ');
   CursorOff(r.console);
   ShowFirstScreen(r);

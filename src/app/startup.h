@@ -1,7 +1,7 @@
 // Start-up, the run of the reader and shut-down.
 #pragma once
 
-#include "viewer/reader.h"
+#include "app/reader.h"
 #include "viewer/screen.h"
 
 namespace tome {

@@ -34,12 +34,12 @@ std::string ReadHelpFile(std::FILE* f) {
 }
 
 // Writes text from col on, no further than the frame.
-int WriteClipped(Reader& r, int col, int row, Byte attr, std::string_view text) {
+int WriteClipped(Viewer& r, int col, int row, Byte attr, std::string_view text) {
   WriteAt(r.console, col, row, attr, text.substr(0, std::max(0, kLastTextCol + 1 - col)));
   return col + static_cast<int>(text.size());
 }
 
-void ShowHelpLine(Reader& r, std::string_view rest, int row, Byte fg, Byte bg) {
+void ShowHelpLine(Viewer& r, std::string_view rest, int row, Byte fg, Byte bg) {
   int col = 2;
   const std::size_t colon = rest.find(':');
   if (colon != std::string_view::npos) {
@@ -49,12 +49,12 @@ void ShowHelpLine(Reader& r, std::string_view rest, int row, Byte fg, Byte bg) {
   WriteClipped(r, col, row, MakeAttr(fg, bg), rest);
 }
 
-File OpenHelpFile(const Reader& r) {
-  return File(std::fopen(r.help.HelpFilePath.c_str(), "rb"), &std::fclose);
+File OpenHelpFile(const HelpState& h) {
+  return File(std::fopen(h.HelpFilePath.c_str(), "rb"), &std::fclose);
 }
 
 // The frame, and in it as many lines of the file's text as the screen holds.
-void ShowHelpFile(Reader& r, const std::string& text) {
+void ShowHelpFile(Viewer& r, const std::string& text) {
   Byte fg = 0, bg = 0;
   PopupColours(r, fg, bg);
   const int rows = ScreenRows(r);
@@ -69,7 +69,7 @@ void ShowHelpFile(Reader& r, const std::string& text) {
 }
 
 // The window covers the screen; a resize shows the text read once.
-Key AwaitHelpKey(Reader& r, const std::string& text) {
+Key AwaitHelpKey(Viewer& r, const std::string& text) {
   const DrawScope window(
       r.console, [&] { ShowHelpFile(r, text); }, DrawScope::Covers::Whole);
   return WaitKey(r.console);
@@ -77,10 +77,10 @@ Key AwaitHelpKey(Reader& r, const std::string& text) {
 
 }  // namespace
 
-Key ShowHelp(Reader& r) {
+Key ShowHelp(Viewer& r, const HelpState& h) {
   constexpr std::string_view kNotFound = "Cannot find HELP.DOC";
-  if (!HelpFileFound(r)) return ShowMessage(r, kNotFound);
-  File f = OpenHelpFile(r);
+  if (!HelpFileFound(h)) return ShowMessage(r, kNotFound);
+  File f = OpenHelpFile(h);
   if (!f) return ShowMessage(r, kNotFound);
   const std::string text = ReadHelpFile(f.get());
   f.reset();
@@ -90,8 +90,8 @@ Key ShowHelp(Reader& r) {
   return key;
 }
 
-void HelpWindow(Reader& r) {
-  ShowHelp(r);
+void HelpWindow(Viewer& r, const HelpState& h) {
+  ShowHelp(r, h);
 }
 
 }  // namespace tome

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "menus/menu_state.h"
 #include "viewer/reader.h"
 
 namespace tome {
@@ -19,11 +20,11 @@ std::string FindHelpFile(std::string_view path);
 // share/tome folder of the installation it belongs to.
 std::string FindInstalledHelpFile(const std::string& programDir);
 // Start-up: sets HelpFilePath from the environment's PATH, then from where
-// the program is installed.
-void LocateHelpFile(Reader& r);
+// the program is installed, and tells the title bar whether one was found.
+void LocateHelpFile(Viewer& r, HelpState& h);
 // The window (or the message that there is no help file) until a key; gives
 // the key that closed it, Key::Stop for a stop.
-Key ShowHelp(Reader& r);
-void HelpWindow(Reader& r);
+Key ShowHelp(Viewer& r, const HelpState& h);
+void HelpWindow(Viewer& r, const HelpState& h);
 
 }  // namespace tome

@@ -34,9 +34,10 @@ std::string FindInstalledHelpFile(const std::string& programDir) {
   return {};
 }
 
-void LocateHelpFile(Reader& r) {
-  r.help.HelpFilePath = FindHelpFile(PathVariable());
-  if (r.help.HelpFilePath.empty()) r.help.HelpFilePath = FindInstalledHelpFile(r.help.ProgramDir);
+void LocateHelpFile(Viewer& r, HelpState& h) {
+  h.HelpFilePath = FindHelpFile(PathVariable());
+  if (h.HelpFilePath.empty()) h.HelpFilePath = FindInstalledHelpFile(h.ProgramDir);
+  r.start.HelpFileFound = HelpFileFound(h);
 }
 
 }  // namespace tome

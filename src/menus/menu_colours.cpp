@@ -40,7 +40,7 @@ Byte SolidShade(Byte menuStyle) {
 
 }  // namespace
 
-MenuColours ChooseMenuColours(Reader& r) {
+MenuColours ChooseMenuColours(Viewer& r) {
   BlinkOff(r.console);
   if (!ColourDisplay(r.console)) return {15, 0, MakeAttr(0, 7)};
   Byte& style = r.settings.MenuStyle;

@@ -20,7 +20,7 @@ constexpr const char* kMenuHint =
 // What ended a round of the key loop.
 enum class MenuStep { Accepted, Cancelled, Quit, Redraw, Stopped };
 
-int Rows(const Reader& r) {
+int Rows(const Viewer& r) {
   return ScreenRows(r);
 }
 
@@ -28,11 +28,11 @@ Byte Normal(const MenuColours& k) {
   return MakeAttr(k.fg, k.bg);
 }
 
-void DrawEntry(Reader& r, const MenuLayout& m, int i, Byte attr) {
+void DrawEntry(Viewer& r, const MenuLayout& m, int i, Byte attr) {
   WriteAt(r.console, EntryColumn(m, i), EntryRow(m, i), attr, SectionTitle(r, i));
 }
 
-void DrawBand(Reader& r, const MenuColours& k) {
+void DrawBand(Viewer& r, const MenuColours& k) {
   const int h = Header(r).MenuHeadingCount;
   const Byte style = r.settings.MenuStyle;
   const std::string left = MenuEdge(style, true), right = MenuEdge(style, false);
@@ -46,7 +46,7 @@ void DrawBand(Reader& r, const MenuColours& k) {
 }
 
 // The document lines stored after the last one paint the whole screen.
-void DrawCustomScreen(Reader& r) {
+void DrawCustomScreen(Viewer& r) {
   const Byte hscroll = r.view.HScroll;
   r.view.HScroll = 0;
   const int count = LineCount(r);
@@ -56,7 +56,7 @@ void DrawCustomScreen(Reader& r) {
   r.view.HScroll = hscroll;
 }
 
-void DrawMenuScreen(Reader& r, const MenuColours& k, const MenuLayout& m) {
+void DrawMenuScreen(Viewer& r, const MenuState& s, const MenuColours& k, const MenuLayout& m) {
   const bool custom = Header(r).MenuScreen != 0;
   if (custom) {
     DrawCustomScreen(r);
@@ -65,26 +65,26 @@ void DrawMenuScreen(Reader& r, const MenuColours& k, const MenuLayout& m) {
     if (Header(r).MenuHeadingCount > 0) DrawBand(r, k);
   }
   for (int i = 1; i <= Header(r).SectionTitleCount; ++i) DrawEntry(r, m, i, Normal(k));
-  DrawEntry(r, m, r.MenuSelection, k.highlight);
+  DrawEntry(r, m, s.MenuSelection, k.highlight);
   r.console.CurrentAttr = Normal(k);
   if (!custom) WriteCentred(r, 1, kScreenCols, Rows(r), Normal(k), kMenuHint);
 }
 
-void ClearMenu(Reader& r, const MenuColours& k) {
+void ClearMenu(Viewer& r, const MenuColours& k) {
   FillRect(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, ' ');
 }
 
 // The menu's whole screen afresh, as a resize needs it.
-void RedrawMenu(Reader& r, const MenuColours& k, const MenuLayout& m) {
+void RedrawMenu(Viewer& r, const MenuState& s, const MenuColours& k, const MenuLayout& m) {
   ClearMenu(r, k);
-  DrawMenuScreen(r, k, m);
+  DrawMenuScreen(r, s, k, m);
 }
 
-int QuitBoxRow(const Reader& r) {
+int QuitBoxRow(const Viewer& r) {
   return Rows(r) / 2 - (Header(r).MenuHeadingCount < 3 ? 1 : 0);
 }
 
-void DrawQuitBox(Reader& r, const MenuColours& k) {
+void DrawQuitBox(Viewer& r, const MenuColours& k) {
   const int p = QuitBoxRow(r);
   FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
   DrawBox(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, 2);
@@ -92,10 +92,10 @@ void DrawQuitBox(Reader& r, const MenuColours& k) {
 }
 
 // "Quit ? (Y/N)" in a double frame: Quit on yes, Redraw on no.
-MenuStep ConfirmQuit(Reader& r, const MenuColours& k, const MenuLayout& m) {
+MenuStep ConfirmQuit(Viewer& r, const MenuState& s, const MenuColours& k, const MenuLayout& m) {
   DrawQuitBox(r, k);
   const DrawScope box(r.console, [&] {
-    DrawEntry(r, m, r.MenuSelection, Normal(k));  // unmarked, as the key that asked left it
+    DrawEntry(r, m, s.MenuSelection, Normal(k));  // unmarked, as the key that asked left it
     DrawQuitBox(r, k);
   });
   const Key answer = AwaitLetter(r.console, "\x1bNQY");
@@ -111,7 +111,7 @@ bool EndingKey(Byte key) {
   return key == kEnter || key == kEsc || key == 'C' || key == 'Q';
 }
 
-MenuStep PlainKey(Reader& r, const MenuColours& k, const MenuLayout& m, Byte key) {
+MenuStep PlainKey(Viewer& r, MenuState& s, const MenuColours& k, const MenuLayout& m, Byte key) {
   switch (key) {
     case kEnter:
       return MenuStep::Accepted;
@@ -120,29 +120,29 @@ MenuStep PlainKey(Reader& r, const MenuColours& k, const MenuLayout& m, Byte key
     case 'Q':
       return MenuStep::Quit;
     default:
-      return ConfirmQuit(r, k, m);
+      return ConfirmQuit(r, s, k, m);
   }
 }
 
-MenuStep MenuKeys(Reader& r, const MenuColours& k, const MenuLayout& m) {
+MenuStep MenuKeys(Viewer& r, MenuState& s, const MenuColours& k, const MenuLayout& m) {
   const int n = Header(r).SectionTitleCount;
   const DrawScope menu(
-      r.console, [&] { RedrawMenu(r, k, m); }, DrawScope::Covers::Whole);
+      r.console, [&] { RedrawMenu(r, s, k, m); }, DrawScope::Covers::Whole);
   for (;;) {
     const Key key = FoldKey(WaitKey(r.console));
     if (key.stops()) return MenuStep::Stopped;
-    DrawEntry(r, m, r.MenuSelection, Normal(k));
-    if (key.plain() && EndingKey(key.code)) return PlainKey(r, k, m, key.code);
+    DrawEntry(r, m, s.MenuSelection, Normal(k));
+    if (key.plain() && EndingKey(key.code)) return PlainKey(r, s, k, m, key.code);
     if (key.extended()) {
-      r.MenuSelection = static_cast<Byte>(MoveSelection(m, n, r.MenuSelection, key.code));
+      s.MenuSelection = static_cast<Byte>(MoveSelection(m, n, s.MenuSelection, key.code));
     }
-    DrawEntry(r, m, r.MenuSelection, k.highlight);
+    DrawEntry(r, m, s.MenuSelection, k.highlight);
   }
 }
 
 }  // namespace
 
-MenuLayout LayOutMenu(Reader& r) {
+MenuLayout LayOutMenu(Viewer& r) {
   const int n = Header(r).SectionTitleCount;
   Byte& width = r.settings.SectionTitleWidth;
   MenuLayout m = ComputeMenuLayout(n, width);
@@ -158,12 +158,12 @@ MenuLayout LayOutMenu(Reader& r) {
   return m;
 }
 
-MenuResult RunSectionMenu(Reader& r, const MenuColours& k) {
+MenuResult RunSectionMenu(Viewer& r, MenuState& s, const MenuColours& k) {
   MenuStep step = MenuStep::Redraw;
   while (step == MenuStep::Redraw) {
     const MenuLayout m = LayOutMenu(r);
-    DrawMenuScreen(r, k, m);
-    step = MenuKeys(r, k, m);
+    DrawMenuScreen(r, s, k, m);
+    step = MenuKeys(r, s, k, m);
   }
   if (step == MenuStep::Stopped) return MenuResult::Stopped;
   CursorOff(r.console);
@@ -171,14 +171,14 @@ MenuResult RunSectionMenu(Reader& r, const MenuColours& k) {
   return step == MenuStep::Accepted ? MenuResult::Accepted : MenuResult::Cancelled;
 }
 
-void ShowSectionMenu(Reader& r) {
+void ShowSectionMenu(Viewer& r, MenuState& s) {
   const MenuColours k = ChooseMenuColours(r);
   ClearMenu(r, k);
-  const MenuResult result = RunSectionMenu(r, k);
+  const MenuResult result = RunSectionMenu(r, s, k);
   if (result == MenuResult::Stopped) return;
   if (result == MenuResult::Quit) return RequestExit(r, 0);
   if (result == MenuResult::Accepted) {
-    r.view.TopLine = SectionStartAt(Header(r), r.MenuSelection);
+    r.view.TopLine = SectionStartAt(Header(r), s.MenuSelection);
   }
   UpdateMarkedBlock(r);
   Redraw(r);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "menus/menu_layout.h"
+#include "menus/menu_state.h"
 #include "viewer/reader.h"
 
 namespace tome {
@@ -17,13 +18,13 @@ enum class MenuResult { Accepted, Cancelled, Quit, Stopped };
 
 // Opens the menu, moves the page to the section accepted and redraws; a
 // confirmed quit requests the exit instead.
-void ShowSectionMenu(Reader& r);
+void ShowSectionMenu(Viewer& r, MenuState& s);
 // Switches bright backgrounds on and picks the colours (may reset MenuStyle).
-MenuColours ChooseMenuColours(Reader& r);
+MenuColours ChooseMenuColours(Viewer& r);
 // Lays out, draws and runs the keys until Enter, C, a quit or a stop.
-MenuResult RunSectionMenu(Reader& r, const MenuColours& k);
+MenuResult RunSectionMenu(Viewer& r, MenuState& s, const MenuColours& k);
 // The layout for the titles, cutting them to 22 characters for three columns.
-MenuLayout LayOutMenu(Reader& r);
+MenuLayout LayOutMenu(Viewer& r);
 // The ornament at the left or the right end of a band row.
 std::string MenuEdge(Byte menuStyle, bool left);
 

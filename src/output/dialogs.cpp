@@ -10,7 +10,7 @@ namespace {
 constexpr int kFieldWidth = 37;
 
 // Where the cursor waits: on the offered letter, two columns back.
-void ShowLetterQuestion(Reader& r, const LetterQuestion& q) {
+void ShowLetterQuestion(Viewer& r, const LetterQuestion& q) {
   Console& c = r.console;
   c.CurrentAttr = r.colours.PromptAttr;
   if (q.clearBar) WriteAt(c, 1, ScreenRows(r), r.colours.PromptAttr, FillString(' ', kScreenCols));
@@ -20,19 +20,19 @@ void ShowLetterQuestion(Reader& r, const LetterQuestion& q) {
   CursorOn(c);
 }
 
-void EndQuestion(Reader& r) {
+void EndQuestion(Viewer& r) {
   CursorOff(r.console);
   UseNormalAttr(r);
 }
 
 }  // namespace
 
-std::optional<Key> TypedKey(Reader& r, const std::function<void()>& show) {
+std::optional<Key> TypedKey(Viewer& r, const std::function<void()>& show) {
   const DrawScope bar(r.console, show);
   return TypedKey(r.console);
 }
 
-TextAnswer AskText(Reader& r, std::string_view label, std::string_view initial) {
+TextAnswer AskText(Viewer& r, std::string_view label, std::string_view initial) {
   Console& c = r.console;
   c.CurrentAttr = r.colours.PromptAttr;
   TextAnswer a{std::string(initial), {}};
@@ -46,7 +46,7 @@ TextAnswer AskText(Reader& r, std::string_view label, std::string_view initial) 
   return a;
 }
 
-Key AskLetter(Reader& r, const LetterQuestion& q) {
+Key AskLetter(Viewer& r, const LetterQuestion& q) {
   ShowLetterQuestion(r, q);
   const DrawScope question(r.console, [&] { ShowLetterQuestion(r, q); });
   const Key key = AwaitLetter(r.console, std::string(q.keys) + '\r');
@@ -55,7 +55,7 @@ Key AskLetter(Reader& r, const LetterQuestion& q) {
   return key.code == key::kEnter ? Plain(q.offered) : key;
 }
 
-Key AskYesNo(Reader& r, std::string_view label, bool& answer) {
+Key AskYesNo(Viewer& r, std::string_view label, bool& answer) {
   const LetterQuestion q{" " + std::string(label) + " ? (Y/N) ", answer ? Byte{'Y'} : Byte{'N'},
                          "NY"};
   const Key key = AskLetter(r, q);
@@ -65,7 +65,7 @@ Key AskYesNo(Reader& r, std::string_view label, bool& answer) {
   return key;
 }
 
-void ClearBar(Reader& r) {
+void ClearBar(Viewer& r) {
   WriteAt(r.console, 1, ScreenRows(r), r.colours.NormalAttr, FillString(' ', kScreenCols));
 }
 

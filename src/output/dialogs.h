@@ -16,7 +16,7 @@ namespace tome {
 // A key typed while a long operation runs, if one is waiting; meanwhile the
 // operation's own bar (`show`) is a scope over the page, which a resize
 // draws again.
-std::optional<Key> TypedKey(Reader& r, const std::function<void()>& show);
+std::optional<Key> TypedKey(Viewer& r, const std::function<void()>& show);
 
 struct TextAnswer {
   std::string text;  // the field's text; the offered text after Esc
@@ -25,7 +25,7 @@ struct TextAnswer {
 
 // A one-line answer in a field of 37 characters after " " + label; `ended`
 // says whether Enter (or Up, Down) took it or Esc left it.
-TextAnswer AskText(Reader& r, std::string_view label, std::string_view initial);
+TextAnswer AskText(Viewer& r, std::string_view label, std::string_view initial);
 // Esc left the field (the text is the offered one).
 inline bool Cancelled(const TextAnswer& a) {
   return a.ended == Plain(key::kEsc);
@@ -41,13 +41,13 @@ struct LetterQuestion {
 
 // Asks until one of its keys comes: that letter (the offered one for Enter),
 // Plain(kEsc), or Key::Stop. Leaves the cursor off and CurrentAttr normal.
-Key AskLetter(Reader& r, const LetterQuestion& q);
+Key AskLetter(Viewer& r, const LetterQuestion& q);
 
 // " label ? (Y/N) " offering `answer`, which Y and N set; Esc does nothing
 // here. Gives the key that ended it (Key::Stop for a stop).
-Key AskYesNo(Reader& r, std::string_view label, bool& answer);
+Key AskYesNo(Viewer& r, std::string_view label, bool& answer);
 
 // 80 blanks in NormalAttr on the bar row.
-void ClearBar(Reader& r);
+void ClearBar(Viewer& r);
 
 }  // namespace tome

@@ -63,27 +63,27 @@ void Discard(OutFile& f) {
   if (!f.appended) RemoveFile(f.name);
 }
 
-std::optional<std::string> AskFileName(Reader& r) {
-  const TextAnswer a = AskText(r, "Filename to send to: ", r.file.LastFileName);
+std::optional<std::string> AskFileName(Viewer& r, FileSettings& file) {
+  const TextAnswer a = AskText(r, "Filename to send to: ", file.LastFileName);
   if (a.ended.stops()) return std::nullopt;
-  r.file.LastFileName = a.text.substr(0, kFileNameCapacity);
-  if (!Cancelled(a)) return r.file.LastFileName;
+  file.LastFileName = a.text.substr(0, kFileNameCapacity);
+  if (!Cancelled(a)) return file.LastFileName;
   return std::nullopt;  // AskText has drawn the bar again
 }
 
 // AskText has drawn the bar again for the question.
-Opening AskExistingFile(Reader& r) {
+Opening AskExistingFile(Viewer& r, FileSettings& file) {
   const Key k = AskLetter(r, {" File already exists, <A>ppend or <O>verwrite ? (or Esc) ",
-                              r.file.FileExistsChoice, "AO\x1b"});
+                              file.FileExistsChoice, "AO\x1b"});
   if (k.stops()) return Opening::Stopped;
   RestoreInstructionBar(r);
   if (k.code == key::kEsc) return Opening::Cancelled;
-  r.file.FileExistsChoice = k.code;
+  file.FileExistsChoice = k.code;
   return k.code == 'A' ? Opening::Append : Opening::Overwrite;
 }
 
-Opening HowToOpen(Reader& r, const std::string& name) {
-  return FileExists(name) ? AskExistingFile(r) : Opening::New;
+Opening HowToOpen(Viewer& r, FileSettings& file, const std::string& name) {
+  return FileExists(name) ? AskExistingFile(r, file) : Opening::New;
 }
 
 Status Open(OutFile& f, Opening how) {
@@ -96,20 +96,20 @@ Status Open(OutFile& f, Opening how) {
 
 enum class Written { Done, Failed, Abandoned, Stopped };
 
-void ShowSending(Reader& r, const std::string& name) {
+void ShowSending(Viewer& r, const std::string& name) {
   WriteAt(r.console, 1, ScreenRows(r), r.colours.PromptAttr,
           " . . . sending text to " + UpperString(name) + " ");
 }
 
 // Esc (not an extended key of its code) between lines; other keys dropped.
-Written PollWriteKey(Reader& r, const OutFile& f) {
+Written PollWriteKey(Viewer& r, const OutFile& f) {
   const std::optional<Key> key = TypedKey(r, [&] { ShowSending(r, f.name); });
   if (!key) return Written::Done;
   if (key->stops()) return Written::Stopped;
   return *key == Plain(key::kEsc) ? Written::Abandoned : Written::Done;
 }
 
-bool PutLine(const Reader& r, OutFile& f, Word line) {
+bool PutLine(const Viewer& r, OutFile& f, Word line) {
   std::string text, bytes;
   if (!FileLineText(r, line, text)) return true;
   AppendCp437AsUtf8(bytes, text);
@@ -117,9 +117,9 @@ bool PutLine(const Reader& r, OutFile& f, Word line) {
   return Put(f, kLineEnd);
 }
 
-Written WriteLines(Reader& r, OutFile& f) {
+Written WriteLines(Viewer& r, const OutputRange& range, OutFile& f) {
   if (!Put(f, kLineEnd) || !Put(f, kLineEnd)) return Written::Failed;
-  for (unsigned line = r.output.OutFirst; line <= r.output.OutLast; ++line) {
+  for (unsigned line = range.OutFirst; line <= range.OutLast; ++line) {
     const bool written = PutLine(r, f, static_cast<Word>(line));
     if (const Written w = PollWriteKey(r, f); w != Written::Done) return w;
     if (!written) return Written::Failed;
@@ -127,7 +127,7 @@ Written WriteLines(Reader& r, OutFile& f) {
   return Finish(f).ok() ? Written::Done : Written::Failed;
 }
 
-void EndWriting(Reader& r, OutFile& f, Written w) {
+void EndWriting(Viewer& r, OutFile& f, Written w) {
   if (w == Written::Abandoned || w == Written::Stopped) Discard(f);
   if (w == Written::Failed) {
     if (f.file.open()) CloseFile(f.file);
@@ -141,11 +141,11 @@ void EndWriting(Reader& r, OutFile& f, Written w) {
 
 }  // namespace
 
-void SendToFile(Reader& r) {
-  if (!ChooseOutputRange(r)) return;
-  const std::optional<std::string> name = AskFileName(r);
+void SendToFile(Viewer& r, OutputState& o) {
+  if (!ChooseOutputRange(r, o.range)) return;
+  const std::optional<std::string> name = AskFileName(r, o.file);
   if (!name) return;
-  const Opening how = HowToOpen(r, *name);
+  const Opening how = HowToOpen(r, o.file, *name);
   if (how == Opening::Cancelled || how == Opening::Stopped) return;
   OutFile f;
   f.name = *name;
@@ -154,7 +154,7 @@ void SendToFile(Reader& r) {
     return;
   }
   ShowSending(r, *name);
-  EndWriting(r, f, WriteLines(r, f));
+  EndWriting(r, f, WriteLines(r, o.range, f));
 }
 
 }  // namespace tome

@@ -74,10 +74,11 @@ constexpr std::string_view kPrinterLineEnd = "\r\n";
 
 // One job as it runs.
 struct PrintJob {
-  PrintJob(Reader& reader, Printer& to) : r(reader), printer(to) {
+  PrintJob(Viewer& reader, OutputState& out, Printer& to) : r(reader), o(out), printer(to) {
     pending.reserve(kSendAt + kLongestPiece);
   }
-  Reader& r;
+  Viewer& r;
+  OutputState& o;  // the range and the answers kept for the next job
   Printer& printer;
   bool HpPrinter = false;
   int PageLength = kDefaultPageLength;
@@ -108,17 +109,17 @@ void PrintCode(PrintJob& job, std::string_view sequence) {
   Send(job, sequence);
 }
 
-void ShowPrinting(Reader& r) {
+void ShowPrinting(Viewer& r) {
   WriteAt(r.console, 1, ScreenRows(r), MakeAttr(14, 1), "  PRINTING (press Esc to cancel)  ");
 }
 
-void ReportPrinterNotReady(Reader& r) {
+void ReportPrinterNotReady(Viewer& r) {
   ConsoleWrite(r.console, "\a");
   ShowMessage(r, "Printer not ready");
 }
 
 void PrintPageHeader(PrintJob& job) {
-  if (job.r.output.BlockOutput) {
+  if (job.o.range.BlockOutput) {
     for (int k = 0; k < 2; ++k) Send(job, kPrinterLineEnd);
     return;
   }
@@ -129,9 +130,9 @@ void PrintPageHeader(PrintJob& job) {
 // The printer has the page before the question, as a port would.
 bool ContinueWithNextPage(PrintJob& job) {
   SendPending(job);
-  const Key key = AskYesNo(job.r, "Continue with next page", job.r.print.ContinueAnswer);
+  const Key key = AskYesNo(job.r, "Continue with next page", job.o.print.ContinueAnswer);
   job.stopped = key.stops();
-  job.ended = !job.stopped && !job.r.print.ContinueAnswer;
+  job.ended = !job.stopped && !job.o.print.ContinueAnswer;
   if (!job.stopped && !job.ended) ShowPrinting(job.r);
   return !job.stopped && !job.ended;
 }
@@ -176,7 +177,7 @@ bool PrintChar(PrintJob& job, Byte c, Word line) {
   } else if (c == kTab) {
     Send(job, std::string(kTabWidth, ' '));
   } else if (const auto alt = AltLineChar(c)) {
-    Send(job, std::string(1, static_cast<char>(job.r.print.AltLineChars ? *alt : c)));
+    Send(job, std::string(1, static_cast<char>(job.o.print.AltLineChars ? *alt : c)));
   } else if (c == kFormFeed) {
     return PageBreak(job);
   } else if (c == Header(job.r).PageBreakChar) {
@@ -203,8 +204,8 @@ bool PrintLine(PrintJob& job, Word line) {
 enum class JobEnd { Done, Cancelled, Ended, Lost, Stopped };
 
 JobEnd SendLines(PrintJob& job) {
-  Reader& r = job.r;
-  for (unsigned line = r.output.OutFirst; line <= r.output.OutLast; ++line) {
+  Viewer& r = job.r;
+  for (unsigned line = job.o.range.OutFirst; line <= job.o.range.OutLast; ++line) {
     if (const std::optional<Key> key = TypedKey(r, [&] { ShowPrinting(r); })) {
       if (key->stops()) return JobEnd::Stopped;
       if (key->code == key::kEsc) return JobEnd::Cancelled;  // an extended key of that code too
@@ -218,7 +219,7 @@ JobEnd SendLines(PrintJob& job) {
 // The full layout fills the last page to PageLength lines; no form feed ends
 // the job with either layout.
 void FinishLastPage(PrintJob& job) {
-  if (job.r.output.BlockOutput) return;
+  if (job.o.range.BlockOutput) return;
   for (int k = job.PageLength - kHeadingLines - job.LinesOnPage; k > 0; --k)
     Send(job, kPrinterLineEnd);
 }
@@ -268,7 +269,7 @@ bool AcceptPageLength(PrintJob& job, std::string_view text) {
 // false for Esc at either, or a stop.
 bool AskRangeAndLength(PrintJob& job) {
   for (;;) {
-    if (!ChooseOutputRange(job.r)) return false;
+    if (!ChooseOutputRange(job.r, job.o.range)) return false;
     const TextAnswer a = AskText(job.r, "Printing page length: ", std::to_string(job.PageLength));
     if (a.ended.stops() || Cancelled(a)) return false;
     if (AcceptPageLength(job, a.text)) return true;
@@ -293,37 +294,37 @@ bool AskJobQuestions(PrintJob& job) {
   if (!AskRangeAndLength(job)) return false;
   RestoreInstructionBar(job.r);
   return !AskYesNo(job.r, "Pause after each page", job.PausePerPage).stops() &&
-         !AskYesNo(job.r, "Use alternative line drawing characters", job.r.print.AltLineChars)
+         !AskYesNo(job.r, "Use alternative line drawing characters", job.o.print.AltLineChars)
               .stops();
 }
 
-Printer& ThePrinter(Reader& r) {
-  if (!r.printer) r.printer = MakeCupsPrinter();
-  return *r.printer;
+Printer& ThePrinter(OutputState& o) {
+  if (!o.printer) o.printer = MakeCupsPrinter();
+  return *o.printer;
 }
 
-std::string JobTitle(const Reader& r) {
+std::string JobTitle(const Viewer& r) {
   std::string title;
   AppendCp437AsUtf8(title, Header(r).DocTitle.view());
   return title.empty() ? "tome" : title;
 }
 
-void EndJob(Reader& r, JobEnd end) {
+void EndJob(Viewer& r, OutputState& o, JobEnd end) {
   if (end == JobEnd::Lost) return ReportPrinterNotReady(r);
   if (end == JobEnd::Done || end == JobEnd::Cancelled) RestoreInstructionBar(r);
-  if (end == JobEnd::Done) r.output.BlockOutput = false;
+  if (end == JobEnd::Done) o.range.BlockOutput = false;
 }
 
 }  // namespace
 
-void PrintText(Reader& r) {
-  Printer& printer = ThePrinter(r);
+void PrintText(Viewer& r, OutputState& o) {
+  Printer& printer = ThePrinter(o);
   if (!printer.Ready()) return ReportPrinterNotReady(r);
-  PrintJob job{r, printer};
+  PrintJob job{r, o, printer};
   if (!AskJobQuestions(job)) return;
   ShowPrinting(r);
   if (!printer.StartJob(JobTitle(r))) return ReportPrinterNotReady(r);
-  EndJob(r, RunJob(job));
+  EndJob(r, o, RunJob(job));
 }
 
 }  // namespace tome

@@ -8,54 +8,54 @@ namespace tome {
 
 namespace {
 
-void SetRange(Reader& r, Word first, Word last) {
-  r.output.OutFirst = first;
-  r.output.OutLast = last;
+void SetRange(OutputRange& o, Word first, Word last) {
+  o.OutFirst = first;
+  o.OutLast = last;
 }
 
-bool Whole(Reader& r) {
-  SetRange(r, 1, LineCount(r));
+bool Whole(Viewer& r, OutputRange& o) {
+  SetRange(o, 1, LineCount(r));
   return true;
 }
 
-bool Section(Reader& r) {
+bool Section(Viewer& r, OutputRange& o) {
   const Word first = CurrentSectionFirst(r);
-  SetRange(r, first, CurrentSectionLast(r));
+  SetRange(o, first, CurrentSectionLast(r));
   return true;
 }
 
-bool Screen(Reader& r) {
-  SetRange(r, r.view.TopLine, BottomLine(r));
+bool Screen(Viewer& r, OutputRange& o) {
+  SetRange(o, r.view.TopLine, BottomLine(r));
   return true;
 }
 
-bool Marked(Reader& r) {
+bool Marked(Viewer& r, OutputRange& o) {
   if (!r.view.BlockMarked) {
     ReportNoBlock(r);
     return false;
   }
-  SetRange(r, r.view.BlockStart, r.view.BlockEnd);
-  r.output.BlockOutput = true;
+  SetRange(o, r.view.BlockStart, r.view.BlockEnd);
+  o.BlockOutput = true;
   return true;
 }
 
 struct RangeChoice {
   Byte letter;
-  bool (*choose)(Reader&);
+  bool (*choose)(Viewer&, OutputRange&);
 };
 
 constexpr RangeChoice kChoices[] = {{'W', Whole}, {'S', Section}, {'C', Screen}, {'M', Marked}};
 
-bool Choose(Reader& r, Byte letter) {
+bool Choose(Viewer& r, OutputRange& o, Byte letter) {
   if (letter == 'S' && Header(r).SectionCount == 0) letter = 'W';
   for (const RangeChoice& c : kChoices) {
-    if (c.letter == letter) return c.choose(r);
+    if (c.letter == letter) return c.choose(r, o);
   }
   return false;
 }
 
 // The letter chosen, Esc or a stop; no question when only the block may go.
-Key AskRange(Reader& r) {
+Key AskRange(Viewer& r) {
   const Byte offered = r.view.BlockMarked ? 'M' : 'S';
   if (PermissionOf(Header(r)) == OutputPermission::Block) return Plain('M');
   return AskLetter(r, {" <W>hole manuscript, <S>ection, s<C>reen, or <M>arked text? (or Esc) ",
@@ -64,18 +64,18 @@ Key AskRange(Reader& r) {
 
 }  // namespace
 
-bool ChooseOutputRange(Reader& r) {
+bool ChooseOutputRange(Viewer& r, OutputRange& o) {
   r.view.MarkingActive = false;
-  r.output.BlockOutput = false;
+  o.BlockOutput = false;
   const Key letter = AskRange(r);
   if (letter.stops()) return false;
-  const bool chosen = letter.code != key::kEsc && Choose(r, letter.code);
+  const bool chosen = letter.code != key::kEsc && Choose(r, o, letter.code);
   UseNormalAttr(r);
   RestoreInstructionBar(r);
   return chosen;
 }
 
-void ReportNoBlock(Reader& r) {
+void ReportNoBlock(Viewer& r) {
   RestoreInstructionBar(r);
   ShowMessage(r, "No text has been marked.  Press \"B\" to mark a block");
   UseNormalAttr(r);

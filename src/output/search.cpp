@@ -41,41 +41,40 @@ constexpr FailureMessage kFailureMessages[] = {
     {true, false, "- Repeat (local) search unsuccessful -"},
 };
 
-int BarRow(const Reader& r) {
+int BarRow(const Viewer& r) {
   return ScreenRows(r);
 }
 
-LetterQuestion ScopeQuestion(const Reader& r) {
-  return {" <G>lobal or <L>ocal search? ", r.search.GlobalSearch ? Byte{'G'} : Byte{'L'}, "GL\x1b"};
+LetterQuestion ScopeQuestion(const SearchState& s) {
+  return {" <G>lobal or <L>ocal search? ", s.GlobalSearch ? Byte{'G'} : Byte{'L'}, "GL\x1b"};
 }
 
-void SetSearchRange(Reader& r) {
-  SearchState& s = r.search;
+void SetSearchRange(Viewer& r, SearchState& s) {
   s.SearchFirst = s.GlobalSearch ? Word{1} : CurrentSectionFirst(r);
   s.SearchLast = s.GlobalSearch ? LineCount(r) : CurrentSectionLast(r);
 }
 
 // G or L sets the scope, Enter keeps it; the range follows either way, so
 // that after Esc a repeat looks for the new text there.
-void TakeScope(Reader& r, Byte letter) {
-  if (letter != key::kEsc) r.search.GlobalSearch = letter == 'G';
+void TakeScope(Viewer& r, SearchState& s, Byte letter) {
+  if (letter != key::kEsc) s.GlobalSearch = letter == 'G';
   RestoreInstructionBar(r);
-  SetSearchRange(r);
+  SetSearchRange(r, s);
 }
 
 // The questions of a new search; false when no scan follows.
-bool SearchDialogue(Reader& r) {
-  const TextAnswer text = AskText(r, "Text to find: ", r.search.SearchText);
+bool SearchDialogue(Viewer& r, SearchState& s) {
+  const TextAnswer text = AskText(r, "Text to find: ", s.SearchText);
   if (text.ended.stops()) return false;
-  r.search.SearchText = text.text.substr(0, kSearchTextCapacity);
+  s.SearchText = text.text.substr(0, kSearchTextCapacity);
   if (Cancelled(text)) return false;  // AskText has drawn the bar again
-  const Key scope = AskLetter(r, ScopeQuestion(r));
+  const Key scope = AskLetter(r, ScopeQuestion(s));
   if (scope.stops()) return false;
-  TakeScope(r, scope.code);
+  TakeScope(r, s, scope.code);
   return scope.code != key::kEsc;
 }
 
-void ShowSearching(Reader& r) {
+void ShowSearching(Viewer& r) {
   WriteAt(r.console, 1, BarRow(r), r.colours.PromptAttr, " Searching (    ) ");
 }
 
@@ -85,8 +84,7 @@ int RoundedPercent(int part, int whole) {
   return part < 0 ? -magnitude : magnitude;
 }
 
-void ShowProgress(Reader& r, unsigned line) {
-  const SearchState& s = r.search;
+void ShowProgress(Viewer& r, const SearchState& s, unsigned line) {
   const int whole = s.SearchLast - s.SearchFirst + 1;
   std::string p = std::to_string(RoundedPercent(static_cast<int>(line) - s.SearchFirst, whole));
   if (p.size() < 3) p.insert(0, 3 - p.size(), ' ');
@@ -94,7 +92,7 @@ void ShowProgress(Reader& r, unsigned line) {
 }
 
 // A key typed during the scan: Esc abandons it, any other is dropped.
-Outcome PollScanKey(Reader& r) {
+Outcome PollScanKey(Viewer& r) {
   const std::optional<Key> key = TypedKey(r, [&] { ShowSearching(r); });
   if (!key) return Outcome::Searching;
   if (key->stops()) return Outcome::Stopped;
@@ -107,7 +105,7 @@ Word StartLine(const SearchState& s, bool repeat) {
 }
 
 // Where `wanted` (upper case) begins in the line, if it is there.
-bool FindInLine(const Reader& r, unsigned line, const std::string& wanted, std::size_t& pos) {
+bool FindInLine(const Viewer& r, unsigned line, const std::string& wanted, std::size_t& pos) {
   DecodeState s;
   std::string text;
   GetLine(r.doc, s, static_cast<Word>(line), text, false);
@@ -119,14 +117,13 @@ bool Checkpoint(unsigned line, Word start, bool repeat) {
   return line % kPollEvery == 0 && !(repeat && line == start);
 }
 
-ScanResult ScanLines(Reader& r, bool repeat) {
-  const SearchState& s = r.search;
+ScanResult ScanLines(Viewer& r, const SearchState& s, bool repeat) {
   const std::string wanted = UpperString(s.SearchText);
   const Word start = StartLine(s, repeat);
   for (unsigned line = start; line <= s.SearchLast; ++line) {
     if (Checkpoint(line, start, repeat)) {
       if (const Outcome o = PollScanKey(r); o != Outcome::Searching) return {o};
-      ShowProgress(r, line);
+      ShowProgress(r, s, line);
     }
     std::size_t pos = 0;
     if (FindInLine(r, line, wanted, pos)) return {Outcome::Found, static_cast<Word>(line), pos};
@@ -139,52 +136,52 @@ int FoundTop(Word line) {
   return line > kFoundAbove ? line - kFoundAbove : 1;
 }
 
-void HighlightMatch(Reader& r, const ScanResult& found) {
-  const ColumnSpan span = TextColumns(r.doc, found.line, found.pos, r.search.SearchText.size());
+void HighlightMatch(Viewer& r, const SearchState& s, const ScanResult& found) {
+  const ColumnSpan span = TextColumns(r.doc, found.line, found.pos, s.SearchText.size());
   std::vector<Highlight> marks = LineHighlights(r, found.line);
   if (span.from < span.to) marks.push_back({span.from, span.to, r.colours.FoundAttr});
   DrawLine(r, found.line, found.line - r.view.TopLine + 2, marks);
 }
 
-void ShowMatch(Reader& r, const ScanResult& found) {
-  r.search.SearchResume = static_cast<Word>(found.line + 1);
+void ShowMatch(Viewer& r, SearchState& s, const ScanResult& found) {
+  s.SearchResume = static_cast<Word>(found.line + 1);
   MoveView(r, FoundTop(found.line));
-  HighlightMatch(r, found);
+  HighlightMatch(r, s, found);
 }
 
-void ReportSearchFailure(Reader& r, bool repeat) {
+void ReportSearchFailure(Viewer& r, const SearchState& s, bool repeat) {
   for (const FailureMessage& m : kFailureMessages) {
-    if (m.repeat == repeat && m.global == r.search.GlobalSearch)
+    if (m.repeat == repeat && m.global == s.GlobalSearch)
       WriteCentredFgBg(r.console, 1, kScreenCols, BarRow(r), 14, 0, m.text);
   }
 }
 
-void ReportNoMatch(Reader& r, bool repeat) {
+void ReportNoMatch(Viewer& r, const SearchState& s, bool repeat) {
   ClearBar(r);
-  ReportSearchFailure(r, repeat);
+  ReportSearchFailure(r, s, repeat);
   Delay(r.console, kFailureMs);
 }
 
 // The scan, from the range's start or for a repeat from after the last match.
-void Search(Reader& r, bool repeat) {
+void Search(Viewer& r, SearchState& s, bool repeat) {
   UpdateMarkedBlock(r);
   ShowSearching(r);
-  const ScanResult result = ScanLines(r, repeat);
+  const ScanResult result = ScanLines(r, s, repeat);
   if (result.outcome == Outcome::Stopped) return;
   if (result.outcome == Outcome::Abandoned) return Redraw(r);
-  if (result.outcome == Outcome::Found) ShowMatch(r, result);
-  if (result.outcome == Outcome::NotFound) ReportNoMatch(r, repeat);
+  if (result.outcome == Outcome::Found) ShowMatch(r, s, result);
+  if (result.outcome == Outcome::NotFound) ReportNoMatch(r, s, repeat);
   DrawInstructionBar(r);
 }
 
 }  // namespace
 
-void FindText(Reader& r) {
-  if (SearchDialogue(r)) Search(r, false);
+void FindText(Viewer& r, SearchState& s) {
+  if (SearchDialogue(r, s)) Search(r, s, false);
 }
 
-void RepeatSearch(Reader& r) {
-  Search(r, true);
+void RepeatSearch(Viewer& r, SearchState& s) {
+  Search(r, s, true);
 }
 
 }  // namespace tome

@@ -13,7 +13,7 @@ constexpr bool IsOnCode(Byte b) {
 
 }  // namespace
 
-bool OutputLineText(const Reader& r, Word line, std::string& out) {
+bool OutputLineText(const Viewer& r, Word line, std::string& out) {
   DecodeState s;
   std::string text;
   GetLine(r.doc, s, line, text, true);
@@ -26,7 +26,7 @@ bool OutputLineText(const Reader& r, Word line, std::string& out) {
   return true;
 }
 
-bool FileLineText(const Reader& r, Word line, std::string& out) {
+bool FileLineText(const Viewer& r, Word line, std::string& out) {
   std::string text;
   if (!OutputLineText(r, line, text)) return false;
   out.clear();
@@ -41,7 +41,7 @@ bool FileLineText(const Reader& r, Word line, std::string& out) {
   return true;
 }
 
-bool WholeDocumentToFile(const Reader& r) {
+bool WholeDocumentToFile(const Viewer& r) {
   return PermissionOf(Header(r)) == OutputPermission::File;
 }
 

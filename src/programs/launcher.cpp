@@ -25,36 +25,36 @@ struct Move {
 
 constexpr Move kMoves[] = {{kUp, false}, {kLeft, false}, {kDown, true}, {kRight, true}};
 
-Word PageTop(const Reader& r) {
+Word PageTop(const Viewer& r) {
   return r.view.TopLine;
 }
-Word PageBottom(const Reader& r) {
+Word PageBottom(const Viewer& r) {
   return static_cast<Word>(TopOffset(r.view) + ScreenRows(r) - 2);
 }
-int RowOf(const Reader& r, Word line) {
+int RowOf(const Viewer& r, Word line) {
   return line - TopOffset(r.view) + 1;
 }
 
-Byte LauncherHighlight(const Reader& r) {
+Byte LauncherHighlight(const Viewer& r) {
   return ColourDisplay(r.console) ? MakeAttr(0, 3) : MakeAttr(0, 7);
 }
-Byte SelectionBarAttr(const Reader& r) {
+Byte SelectionBarAttr(const Viewer& r) {
   return ColourDisplay(r.console) ? MakeAttr(14, 4) : MakeAttr(0, 7);
 }
 
 // Every cell of the line's row, its character kept.
-void HighlightRow(Reader& r, Word line) {
+void HighlightRow(Viewer& r, Word line) {
   WriteAttrsOnly(r.console, 1, RowOf(r, line), LauncherHighlight(r), kScreenCols);
 }
 
-int CountProgramLines(const Reader& r) {
+int CountProgramLines(const Viewer& r) {
   int count = 0;
   for (Word line = PageTop(r); line <= PageBottom(r); ++line) count += IsProgramLine(r, line);
   return count;
 }
 
 // The first program line of the page, highlighted; 0 when there is none.
-Word FirstProgramLine(Reader& r) {
+Word FirstProgramLine(Viewer& r) {
   if (CountProgramLines(r) == 0) return 0;
   return MoveToProgramLine(r, static_cast<Word>(PageTop(r) - 1), true);
 }
@@ -72,7 +72,7 @@ bool EndsSelection(Key key) {
 }
 
 // After a resize the highlighted line may have left the page.
-void DrawSelection(Reader& r, Word& cursor) {
+void DrawSelection(Viewer& r, Word& cursor) {
   WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
   if (cursor != 0 && cursor <= PageBottom(r)) return HighlightRow(r, cursor);
   cursor = FirstProgramLine(r);
@@ -80,7 +80,7 @@ void DrawSelection(Reader& r, Word& cursor) {
 
 // The line picked with the arrow keys, Enter or X; none on Esc, on an
 // extended key with the code of one of these, or when none is left.
-std::optional<Word> SelectProgramLine(Reader& r) {
+std::optional<Word> SelectProgramLine(Viewer& r) {
   WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
   Word cursor = FirstProgramLine(r);
   const DrawScope selection(r.console, [&] { DrawSelection(r, cursor); });
@@ -96,7 +96,7 @@ std::optional<Word> SelectProgramLine(Reader& r) {
   }
 }
 
-std::optional<Word> ChooseProgramLine(Reader& r) {
+std::optional<Word> ChooseProgramLine(Viewer& r) {
   const int count = CountProgramLines(r);
   if (count >= 2) return SelectProgramLine(r);
   if (count == 0) return std::nullopt;
@@ -106,7 +106,7 @@ std::optional<Word> ChooseProgramLine(Reader& r) {
 }
 
 // The line's decoded text.
-std::string LineText(const Reader& r, Word line) {
+std::string LineText(const Viewer& r, Word line) {
   DecodeState s;
   std::string text;
   GetLine(r.doc, s, line, text, true);
@@ -115,19 +115,19 @@ std::string LineText(const Reader& r, Word line) {
 
 }  // namespace
 
-bool IsProgramLine(const Reader& r, Word line) {
+bool IsProgramLine(const Viewer& r, Word line) {
   DecodeState s;
   std::string text;
   GetLine(r.doc, s, line, text, true);
   return !s.RunLine && IsProgramLine(text);
 }
 
-Word StepVisibleLine(const Reader& r, Word cursor, bool forward) {
+Word StepVisibleLine(const Viewer& r, Word cursor, bool forward) {
   if (forward) return cursor == PageBottom(r) ? PageTop(r) : static_cast<Word>(cursor + 1);
   return cursor == PageTop(r) ? PageBottom(r) : static_cast<Word>(cursor - 1);
 }
 
-Word MoveToProgramLine(Reader& r, Word cursor, bool forward) {
+Word MoveToProgramLine(Viewer& r, Word cursor, bool forward) {
   if (cursor >= PageTop(r)) DrawLine(r, cursor, RowOf(r, cursor));
   do {
     cursor = StepVisibleLine(r, cursor, forward);
@@ -136,10 +136,10 @@ Word MoveToProgramLine(Reader& r, Word cursor, bool forward) {
   return cursor;
 }
 
-void ProgramLauncher(Reader& r) {
+void ProgramLauncher(Viewer& r, ProgramState& p) {
   if (const std::optional<Word> chosen = ChooseProgramLine(r)) {
     // A run that started draws the reader's screen itself.
-    if (RunProgramLine(r, LineText(r, *chosen)) == kRunStarted) return;
+    if (RunProgramLine(r, p, LineText(r, *chosen)) == kRunStarted) return;
   }
   if (!Stopping(r)) Redraw(r);
 }

@@ -11,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/swap_files.h"
 #include "programs/child.h"
-#include "viewer/reader.h"
 
 namespace tome {
 
@@ -57,17 +56,11 @@ struct SwapEntryPoints {
   void (*SwapRelease)(SwapState& s) = nullptr;
 };
 
+// The programs layer's part of a reader.
 struct ProgramState {
   RunState run;                     // program lines
   SwapState swap;                   // the reader swapped out around a child
   SwapEntryPoints swapEntryPoints;  // how a child run swaps the reader out and in
 };
-
-// The reader's, made at the first use. (Inline, as start-up and the end of
-// every run reach it and the layer's own code lies apart.)
-inline ProgramState& Programs(Reader& r) {
-  if (!r.programs) r.programs = {new ProgramState, [](ProgramState* p) { delete p; }};
-  return *r.programs;
-}
 
 }  // namespace tome

@@ -22,14 +22,14 @@ constexpr int kMessageRow = 10;
 constexpr std::string_view kReturnPrompt = "Press any key to return to text viewer";
 
 // The screen as the child gets it, with the program's name on top.
-void LendScreen(Reader& r, const std::string& name) {
+void LendScreen(Viewer& r, const std::string& name) {
   GiveScreenBack(r);
   Backend& b = *r.console.backend;
   b.Suspend();
   b.ClearLent("Executing " + name);
 }
 
-void TakeScreenBack(Reader& r) {
+void TakeScreenBack(Viewer& r) {
   r.console.backend->Resume();
   InitScreen(r);
 }
@@ -41,14 +41,14 @@ std::vector<std::string> FailureLines(Word result, const std::string& name) {
           "either EMS memory or disk space on current drive.", "Press any key."};
 }
 
-void DrawFailure(Reader& r, const std::vector<std::string>& lines) {
+void DrawFailure(Viewer& r, const std::vector<std::string>& lines) {
   Console& c = r.console;
   FillRect(c, 1, 1, kScreenCols, ScreenRows(r), 7, 0, ' ');
   int row = kMessageRow;
   for (const std::string& line : lines) WriteCentredFgBg(c, 1, kScreenCols, row++, 14, 0, line);
 }
 
-void ReportFailure(Reader& r, const std::string& name, Word result) {
+void ReportFailure(Viewer& r, const std::string& name, Word result) {
   TakeScreenBack(r);
   const std::vector<std::string> lines = FailureLines(result, name);
   DrawFailure(r, lines);
@@ -58,12 +58,12 @@ void ReportFailure(Reader& r, const std::string& name, Word result) {
 }
 
 // Over whatever the child left on the last row.
-void ShowReturnPrompt(Reader& r) {
+void ShowReturnPrompt(Viewer& r) {
   const int col = CentredColumn(1, kScreenCols, kReturnPrompt.size());
   r.console.backend->WriteLent(col, ScreenRows(r), MakeAttr(14, 0), kReturnPrompt);
 }
 
-void AwaitReturnKey(Reader& r) {
+void AwaitReturnKey(Viewer& r) {
   r.console.backend->TakeKeys();
   ReadScreenRows(r);
   ShowReturnPrompt(r);
@@ -73,15 +73,14 @@ void AwaitReturnKey(Reader& r) {
   WaitKey(r.console);
 }
 
-bool SwapReady(Reader& r, const std::string& swapPath) {
-  ProgramState& p = Programs(r);
+bool SwapReady(Viewer& r, ProgramState& p, const std::string& swapPath) {
   const SwapEntryPoints& e = p.swapEntryPoints;
   return e.SwapPrepare != nullptr && e.SwapPrepare(p.swap, ReaderSwapRegion(r), swapPath);
 }
 
 // The swap file goes even when the reader could not be brought back.
-Word RunSwapped(Reader& r, const std::string& path, const std::string& parameters) {
-  ProgramState& p = Programs(r);
+Word RunSwapped(Viewer& r, ProgramState& p, const std::string& path,
+                const std::string& parameters) {
   const SwapRunResult run = p.swapEntryPoints.SwapRunChild(p.swap, path, parameters);
   p.swapEntryPoints.SwapRelease(p.swap);
   if (run.exitCode != 0) RequestExit(r, run.exitCode);
@@ -90,7 +89,7 @@ Word RunSwapped(Reader& r, const std::string& path, const std::string& parameter
 
 // A failure told (its message left standing), else the wait (unless -P)
 // and the reader's screen back.
-void AfterChild(Reader& r, const ProgramCommand& command, const std::string& name, Word result) {
+void AfterChild(Viewer& r, const ProgramCommand& command, const std::string& name, Word result) {
   if (result != kRunStarted) return ReportFailure(r, name, result);
   if (!command.noPause) AwaitReturnKey(r);
   if (Stopping(r)) return;
@@ -100,24 +99,25 @@ void AfterChild(Reader& r, const ProgramCommand& command, const std::string& nam
 
 }  // namespace
 
-std::optional<Word> RunProgramLine(Reader& r, std::string_view line) {
+std::optional<Word> RunProgramLine(Viewer& r, ProgramState& p, std::string_view line) {
   const std::optional<ProgramCommand> command = ParseProgramLine(line);
   if (!command) return std::nullopt;
   LendScreen(r, command->name);
   std::string name = command->name;
-  const Word result = RunProgram(r, name, command->parameters, command->noSwap);
+  const Word result = RunProgram(r, p, name, command->parameters, command->noSwap);
   if (!Stopping(r)) AfterChild(r, *command, name, result);
   return result;
 }
 
-Word RunProgram(Reader& r, std::string& name, const std::string& parameters, bool noSwap) {
+Word RunProgram(Viewer& r, ProgramState& p, std::string& name, const std::string& parameters,
+                bool noSwap) {
   const FoundProgram found = FindProgram(Cp437AsUtf8(name), PathVariable());
   if (found.found) name = Utf8AsCp437(found.path);
   // A bare name is never run from the current directory unless PATH says so.
   if (!found.found && !WrittenAsPath(found.path)) return kRunNotFound;
   // The swap file's name is chosen (its folder made) only for a run that may swap.
-  if (!noSwap && SwapReady(r, ChooseSwapPath(Programs(r).run)))
-    return RunSwapped(r, found.path, parameters);
+  if (!noSwap && SwapReady(r, p, ChooseSwapPath(p.run)))
+    return RunSwapped(r, p, found.path, parameters);
   return StartChild(found.path, parameters);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "programs/program_state.h"
 #include "viewer/reader.h"
 
 namespace tome {
@@ -15,9 +16,10 @@ namespace tome {
 // a command runs nothing. Returns at once on a stop, and when the reader is
 // to end (a swap that could not be undone). The run's result
 // (programs/child.h); nothing for a line without a command.
-std::optional<Word> RunProgramLine(Reader& r, std::string_view line);
+std::optional<Word> RunProgramLine(Viewer& r, ProgramState& p, std::string_view line);
 // Finds the program `name` (code page 437; afterwards the path that ran)
 // and runs it with the parameter text; the run's result.
-Word RunProgram(Reader& r, std::string& name, const std::string& parameters, bool noSwap);
+Word RunProgram(Viewer& r, ProgramState& p, std::string& name, const std::string& parameters,
+                bool noSwap);
 
 }  // namespace tome

@@ -192,7 +192,7 @@ bool GrowRegion(const SwapState& s) {
 
 }  // namespace
 
-ByteSpans ReaderSwapRegion(Reader& r) {
+ByteSpans ReaderSwapRegion(Viewer& r) {
   const Document& d = r.doc;
   ByteSpans region = {Bytes(d.header, sizeof(DocHeader)), Bytes(d.phrases, sizeof(PhraseTable)),
                       Bytes(d.text, d.textSize)};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "programs/program_state.h"
+#include "viewer/reader.h"
 
 namespace tome {
 
@@ -18,7 +19,7 @@ constexpr int kDiskRestoreFailed = 254;  // the swap file lost, shortened or dam
 constexpr int kMemoryRegrowFailed = 255;
 
 // The reader's memory a child needs none of.
-ByteSpans ReaderSwapRegion(Reader& r);
+ByteSpans ReaderSwapRegion(Viewer& r);
 // Bytes in the region prepared.
 std::int64_t SwapSize(const SwapState& s);
 
@@ -37,15 +38,12 @@ void SwapRelease(SwapState& s);
 // Start-up: the entry points stored, expanded memory preferred. (Inline, as
 // the module's own code lies apart with what a session without programs
 // never runs.)
-inline void StartSwapModule(Reader& r) {
-  ProgramState& p = Programs(r);
+inline void StartSwapModule(ProgramState& p) {
   p.swapEntryPoints = {SwapPrepare, SwapRunChild, SwapRelease};
   p.swap.PreferEms = true;
 }
 // The end of the run, however it ends: whatever is still prepared released.
-inline void SwapExitHandler(Reader& r) {
-  if (!r.programs) return;
-  ProgramState& p = *r.programs;
+inline void SwapExitHandler(ProgramState& p) {
   const bool prepared = SwapInEms(p.swap) || SwapOnDisk(p.swap);
   if (prepared && p.swapEntryPoints.SwapRelease != nullptr) p.swapEntryPoints.SwapRelease(p.swap);
 }

@@ -10,13 +10,13 @@ namespace {
 constexpr int kIndicatorCol = 4;
 constexpr std::size_t kOutputPartWidth = 19;
 
-std::string_view TitleBarRight(const Reader& r) {
+std::string_view TitleBarRight(const Viewer& r) {
   if (Header(r).SectionTitleCount == 0) return " <H>elp, <I>nfo ";
-  if (HelpFileFound(r)) return " F1, <M>enu, <I>nfo ";
+  if (r.start.HelpFileFound) return " F1, <M>enu, <I>nfo ";
   return "<M>enu, <I>nfo ";
 }
 
-std::string_view OutputPart(const Reader& r) {
+std::string_view OutputPart(const Viewer& r) {
   switch (PermissionOf(Header(r))) {
     case OutputPermission::None:
       return "";
@@ -27,14 +27,14 @@ std::string_view OutputPart(const Reader& r) {
   }
 }
 
-std::string InstructionBarText(const Reader& r) {
+std::string InstructionBarText(const Viewer& r) {
   std::string o(OutputPart(r));
   o.resize(kOutputPartWidth, ' ');
   return " L: " + std::string(10, ' ') + "\x18/\x19, PgUp/Dn,Hm,End, <F>ind, <R>epeat, " + o +
          " <Q>uit ";
 }
 
-void DrawTitleBar(Reader& r) {
+void DrawTitleBar(Viewer& r) {
   const std::string_view right = TitleBarRight(r);
   const std::string_view title = Header(r).DocTitle.view();
   const int gap = kScreenCols - static_cast<int>(right.size() + title.size());
@@ -43,7 +43,7 @@ void DrawTitleBar(Reader& r) {
 }
 
 // The current section: the last one whose start is not below TopLine.
-int CurrentTitledSection(const Reader& r, int n) {
+int CurrentTitledSection(const Viewer& r, int n) {
   for (int i = 1; i < n; ++i) {
     if (SectionStartAt(Header(r), i + 1) > r.view.TopLine) return i;
   }
@@ -55,7 +55,7 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-void DrawMessage(Reader& r, std::string_view text) {
+void DrawMessage(Viewer& r, std::string_view text) {
   std::string bar = "  " + std::string(text.substr(0, kScreenCols)) + ".  Press any key.  ";
   bar.resize(std::min<std::size_t>(bar.size(), kScreenCols));
   WriteAt(r.console, 1, ScreenRows(r), r.colours.PromptAttr, bar);
@@ -65,23 +65,23 @@ void DrawMessage(Reader& r, std::string_view text) {
 
 // With sections the title bar comes with the indicator, which draws it
 // afresh for the section title.
-void DrawInstructionBar(Reader& r) {
+void DrawInstructionBar(Viewer& r) {
   if (Header(r).SectionTitleCount == 0) DrawTitleBar(r);
   RestoreInstructionBar(r);
   ShowCurrentSection(r);
 }
 
-void RestoreInstructionBar(Reader& r) {
+void RestoreInstructionBar(Viewer& r) {
   WriteCentred(r, 1, kScreenCols, ScreenRows(r), r.colours.BarAttr, InstructionBarText(r));
   DrawIndicator(r);
 }
 
-void UpdatePosition(Reader& r) {
+void UpdatePosition(Viewer& r) {
   DrawIndicator(r);
   ShowCurrentSection(r);
 }
 
-void DrawIndicator(Reader& r) {
+void DrawIndicator(Viewer& r) {
   const ViewState& v = r.view;
   const int last = std::min<int>(TopOffset(v) + ScreenRows(r) - 2, LineCount(r));
   const double share = static_cast<double>(last) / LineCount(r);
@@ -93,15 +93,15 @@ void DrawIndicator(Reader& r) {
           NumberText(last, 5) + NumberText(percent, 4) + "%");
 }
 
-void ShowCurrentSection(Reader& r) {
+void ShowCurrentSection(Viewer& r) {
   const int n = Header(r).SectionTitleCount;
   if (n > 0) ShowSectionTitle(r, CurrentTitledSection(r, n));
 }
 
-void ShowSectionTitle(Reader& r, int k) {
+void ShowSectionTitle(Viewer& r, int k) {
   const int titleLength = static_cast<int>(Header(r).DocTitle.view().size());
   int start = titleLength + 3;
-  const int end = HelpFileFound(r) ? kTitleRoomEndWithHelp : kTitleRoomEnd;
+  const int end = r.start.HelpFileFound ? kTitleRoomEndWithHelp : kTitleRoomEnd;
   const std::string title(TrimBlanks(SectionTitle(r, k)));
   const int length = static_cast<int>(title.size());
   if (length + start >= end - 1 && titleLength >= 10) --start;
@@ -111,7 +111,7 @@ void ShowSectionTitle(Reader& r, int k) {
   WriteCentred(r, start, end, 1, r.colours.BarAttr, "\x15-" + title);
 }
 
-Key ShowMessage(Reader& r, std::string_view text) {
+Key ShowMessage(Viewer& r, std::string_view text) {
   DrawMessage(r, text);
   const DrawScope message(r.console, [&] { DrawMessage(r, text); });
   const Key key = WaitKey(r.console);
@@ -119,14 +119,14 @@ Key ShowMessage(Reader& r, std::string_view text) {
   return key;
 }
 
-void WriteHere(Reader& r, std::string_view text) {
+void WriteHere(Viewer& r, std::string_view text) {
   const int col = CursorCol(r.console);
   const int row = CursorRow(r.console);
   WriteAt(r.console, col, row, r.console.CurrentAttr, text);
   CursorTo(r.console, col + static_cast<int>(text.size()), row);
 }
 
-void WriteCentred(Reader& r, int left, int right, int row, Byte attr, std::string_view text) {
+void WriteCentred(Viewer& r, int left, int right, int row, Byte attr, std::string_view text) {
   WriteCentred(r.console, left, right, row, attr, text);
 }
 
@@ -136,7 +136,7 @@ std::string NumberText(unsigned value, unsigned width) {
   return digits;
 }
 
-void UseNormalAttr(Reader& r) {
+void UseNormalAttr(Viewer& r) {
   r.console.CurrentAttr = r.colours.NormalAttr;
 }
 

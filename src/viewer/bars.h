@@ -10,28 +10,28 @@
 namespace tome {
 
 // Draws both bars, then the position indicator.
-void DrawInstructionBar(Reader& r);
+void DrawInstructionBar(Viewer& r);
 // The instruction bar with the indicator again, after a question or a
 // message on it; the title bar, which none of them touches, stays.
-void RestoreInstructionBar(Reader& r);
+void RestoreInstructionBar(Viewer& r);
 // Rewrites the position indicator and the current section title.
-void UpdatePosition(Reader& r);
+void UpdatePosition(Viewer& r);
 // The line count and percentage of the position indicator.
-void DrawIndicator(Reader& r);
+void DrawIndicator(Viewer& r);
 // The title bar afresh with the title of the section on the screen, if the
 // document has titled sections.
-void ShowCurrentSection(Reader& r);
+void ShowCurrentSection(Viewer& r);
 // Draws the title bar afresh with section title k in it.
-void ShowSectionTitle(Reader& r, int k);
+void ShowSectionTitle(Viewer& r, int k);
 // Shows text on the instruction bar, waits for a key, restores the bar;
 // gives the key (Key::Stop for a stop).
-Key ShowMessage(Reader& r, std::string_view text);
+Key ShowMessage(Viewer& r, std::string_view text);
 // Writes text at the cursor in CurrentAttr; the cursor ends just after it.
-void WriteHere(Reader& r, std::string_view text);
+void WriteHere(Viewer& r, std::string_view text);
 // Writes text centred between two columns.
-void WriteCentred(Reader& r, int left, int right, int row, Byte attr, std::string_view text);
+void WriteCentred(Viewer& r, int left, int right, int row, Byte attr, std::string_view text);
 // The digits of value right-aligned in width columns (longer when needed).
 std::string NumberText(unsigned value, unsigned width);
-void UseNormalAttr(Reader& r);
+void UseNormalAttr(Viewer& r);
 
 }  // namespace tome

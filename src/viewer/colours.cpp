@@ -29,7 +29,7 @@ constexpr SchemeRow kMonoScheme0 = {0x07, 0x0F, 0x70, 0x01, 0x70};
 
 constexpr std::size_t kArgumentChars = 6;
 
-SchemeRow SchemeFor(const Reader& r, int n) {
+SchemeRow SchemeFor(const Viewer& r, int n) {
   const DocHeader& h = Header(r);
   if (n == 0 && !ColourDisplay(r.console)) return kMonoScheme0;
   if (n == 1) {
@@ -67,7 +67,7 @@ std::string SchemeArgumentMessage() {
   return "\nValid colours 0.." + std::to_string(kLastScheme) + "\n";
 }
 
-void ApplyScheme(Reader& r, int n) {
+void ApplyScheme(Viewer& r, int n) {
   const SchemeRow row = SchemeFor(r, n);
   ColourState& k = r.colours;
   k.NormalAttr = row.normal;
@@ -77,7 +77,7 @@ void ApplyScheme(Reader& r, int n) {
   k.BarAttr = row.bar;
 }
 
-bool ChooseScheme(Reader& r) {
+bool ChooseScheme(Viewer& r) {
   ApplyScheme(r, ColourDisplay(r.console) ? r.settings.SchemeNumber : 0);
   const SchemeArgument a = ReadSchemeArgument(r.args);
   if (a.given && !a.valid) return false;
@@ -86,17 +86,17 @@ bool ChooseScheme(Reader& r) {
   return true;
 }
 
-void SetPromptAttr(Reader& r) {
+void SetPromptAttr(Viewer& r) {
   const Byte n = r.settings.SchemeNumber;
   r.colours.PromptAttr = (n == 4 || n == 7) ? MakeAttr(15, 0) : MakeAttr(15, 1);
 }
 
-void AdjustMarkAttr(Reader& r) {
+void AdjustMarkAttr(Viewer& r) {
   ColourState& k = r.colours;
   if (BackgroundOf(k.MarkAttr) == BackgroundOf(k.NormalAttr)) k.MarkAttr = MakeAttr(7, 0);
 }
 
-void NextScheme(Reader& r) {
+void NextScheme(Viewer& r) {
   Byte& n = r.settings.SchemeNumber;
   n = n >= kLastScheme ? 0 : static_cast<Byte>(n + 1);
   ApplyScheme(r, n);

@@ -23,16 +23,16 @@ SchemeArgument ReadSchemeArgument(const std::vector<std::string>& args);
 std::string SchemeArgumentMessage();
 
 // Sets the five scheme attributes from scheme n (above 18 reads as 18).
-void ApplyScheme(Reader& r, int n);
+void ApplyScheme(Viewer& r, int n);
 // The start-up choice; false when the argument is wrong.
-bool ChooseScheme(Reader& r);
-void SetPromptAttr(Reader& r);
+bool ChooseScheme(Viewer& r);
+void SetPromptAttr(Viewer& r);
 constexpr Byte BackgroundOf(Byte attr) {
   return attr >> 4;
 }
 // Light grey on black when the block would not stand out from the text.
-void AdjustMarkAttr(Reader& r);
+void AdjustMarkAttr(Viewer& r);
 // The next scheme in turn (Alt-C).
-void NextScheme(Reader& r);
+void NextScheme(Viewer& r);
 
 }  // namespace tome

@@ -8,7 +8,7 @@
 
 namespace tome {
 
-void PopupColours(const Reader& r, Byte& fg, Byte& bg) {
+void PopupColours(const Viewer& r, Byte& fg, Byte& bg) {
   const bool colour = ColourDisplay(r.console);
   fg = colour ? 15 : 7;
   bg = colour ? 1 : 0;
@@ -16,7 +16,7 @@ void PopupColours(const Reader& r, Byte& fg, Byte& bg) {
 
 namespace {
 
-void OpenInfoWindow(Reader& r) {
+void OpenInfoWindow(Viewer& r) {
   Byte fg = 0, bg = 0;
   PopupColours(r, fg, bg);
   PopupOpen(r.console, 8, 6, 72, 20, fg, bg, 1);
@@ -28,7 +28,7 @@ void OpenInfoWindow(Reader& r) {
 
 }  // namespace
 
-void ShowInfoWindow(Reader& r) {
+void ShowInfoWindow(Viewer& r) {
   OpenInfoWindow(r);
   // Drawn afresh, the window saves the new screen under it; what it saved
   // before is of a screen that is gone.
@@ -41,13 +41,13 @@ void ShowInfoWindow(Reader& r) {
   UseNormalAttr(r);
 }
 
-void SetBookmark(Reader& r) {
+void SetBookmark(Viewer& r) {
   ViewState& v = r.view;
   v.BookmarkTopLine = v.TopLine;
   v.BookmarkHScroll = v.HScroll;
 }
 
-void ReturnToBookmark(Reader& r) {
+void ReturnToBookmark(Viewer& r) {
   ViewState& v = r.view;
   if (v.BookmarkTopLine == 0) return;
   v.TopLine = v.BookmarkTopLine;

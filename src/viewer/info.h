@@ -6,9 +6,9 @@
 namespace tome {
 
 // Bright white on blue, or light grey on black on a monochrome display.
-void PopupColours(const Reader& r, Byte& fg, Byte& bg);
-void ShowInfoWindow(Reader& r);
-void SetBookmark(Reader& r);
-void ReturnToBookmark(Reader& r);
+void PopupColours(const Viewer& r, Byte& fg, Byte& bg);
+void ShowInfoWindow(Viewer& r);
+void SetBookmark(Viewer& r);
+void ReturnToBookmark(Viewer& r);
 
 }  // namespace tome

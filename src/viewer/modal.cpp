@@ -10,30 +10,30 @@ namespace tome {
 namespace {
 
 // The screen under every state over the page: both bars and the page.
-void DrawReaderScreen(Reader& r) {
+void DrawReaderScreen(Viewer& r) {
   DrawInstructionBar(r);
   RedrawPage(r);
 }
 
 }  // namespace
 
-Reader::Reader() {
+Viewer::Viewer() {
   console.underlay = [this] {
     TakeScreenSize(*this);
     DrawReaderScreen(*this);
   };
 }
 
-void TakeScreenSize(Reader& r) {
+void TakeScreenSize(Viewer& r) {
   UpdateMarkedBlock(r);
 }
 
-void Redraw(Reader& r) {
+void Redraw(Viewer& r) {
   if (!ScreenCovered(r.console)) DrawReaderScreen(r);
   DrawScopes(r.console);
 }
 
-bool Stopping(const Reader& r) {
+bool Stopping(const Viewer& r) {
   return Stopping(r.console);
 }
 

@@ -10,12 +10,12 @@ namespace tome {
 // The view takes the console's new size (its marked block following the new
 // last line). After a resize the console's underlay does it first, and so
 // does a child's return.
-void TakeScreenSize(Reader& r);
+void TakeScreenSize(Viewer& r);
 // The whole screen in one pass: both bars, the page, then each open
 // state's scope from the bottom up (the bars and the page only when no
 // scope covers the screen).
-void Redraw(Reader& r);
+void Redraw(Viewer& r);
 // True once a stop was asked for: the state returns at once.
-bool Stopping(const Reader& r);
+bool Stopping(const Viewer& r);
 
 }  // namespace tome

@@ -10,42 +10,42 @@ namespace {
 
 
 // Lines a page move advances: one line of the old page stays in view.
-int PageStep(const Reader& r) {
+int PageStep(const Viewer& r) {
   return ScreenRows(r) - 3;
 }
 
-Word Start(const Reader& r, int i) {
+Word Start(const Viewer& r, int i) {
   return SectionStartAt(Header(r), i);
 }
 
 }  // namespace
 
-void MoveView(Reader& r, int topLine) {
+void MoveView(Viewer& r, int topLine) {
   r.view.TopLine = static_cast<Word>(topLine);
   UpdateMarkedBlock(r);
   RedrawPage(r);
 }
 
-void PageDown(Reader& r) {
+void PageDown(Viewer& r) {
   if (r.view.TopLine + PageStep(r) < LineCount(r)) MoveView(r, r.view.TopLine + PageStep(r));
 }
 
-void PageUp(Reader& r) {
+void PageUp(Viewer& r) {
   if (TopOffset(r.view) == 0) return;
   const bool nearTop = r.view.TopLine < ScreenRows(r) - 2;
   MoveView(r, nearTop ? 1 : r.view.TopLine - PageStep(r));
 }
 
-void FirstPage(Reader& r) {
+void FirstPage(Viewer& r) {
   MoveView(r, 1);
 }
 
-void LastPage(Reader& r) {
+void LastPage(Viewer& r) {
   if (LineCount(r) > ScreenRows(r) - 2) MoveView(r, LineCount(r) - PageStep(r));
 }
 
 // Above the first section start "+" goes to the first section.
-void NextSection(Reader& r) {
+void NextSection(Viewer& r) {
   const int s = Header(r).SectionCount;
   if (s == 0) return;
   if (r.view.TopLine < Start(r, 1)) return MoveView(r, Start(r, 1));
@@ -54,7 +54,7 @@ void NextSection(Reader& r) {
 }
 
 // Above the first section start "-" goes to line 1.
-void PreviousSection(Reader& r) {
+void PreviousSection(Viewer& r) {
   const int s = Header(r).SectionCount;
   if (s <= 1 || r.view.TopLine < Start(r, 1)) return MoveView(r, 1);
   CurrentSectionFirst(r);
@@ -64,7 +64,7 @@ void PreviousSection(Reader& r) {
   MoveView(r, top);
 }
 
-void MarkBlock(Reader& r) {
+void MarkBlock(Viewer& r) {
   ViewState& v = r.view;
   if (v.BlockMarked) {
     v.BlockMarked = false;

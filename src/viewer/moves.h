@@ -7,13 +7,13 @@ namespace tome {
 
 // Every move of the view ends the same way: TopLine set, the block brought
 // up to date, the page redrawn.
-void MoveView(Reader& r, int topLine);
-void PageDown(Reader& r);
-void PageUp(Reader& r);
-void FirstPage(Reader& r);
-void LastPage(Reader& r);
-void NextSection(Reader& r);
-void PreviousSection(Reader& r);
-void MarkBlock(Reader& r);
+void MoveView(Viewer& r, int topLine);
+void PageDown(Viewer& r);
+void PageUp(Viewer& r);
+void FirstPage(Viewer& r);
+void LastPage(Viewer& r);
+void NextSection(Viewer& r);
+void PreviousSection(Viewer& r);
+void MarkBlock(Viewer& r);
 
 }  // namespace tome

@@ -15,7 +15,7 @@ constexpr Byte kLeftMarker = 0xAE;   // the line is shifted to the left
 
 // What the row is being written with.
 struct Pen {
-  Reader& r;
+  Viewer& r;
   int row = 0;
   int col = 1;                         // next screen column
   Byte attr = 0;                       // attribute in force
@@ -58,7 +58,7 @@ bool SkipColumns(Pen& pen, LineWalk& w, LineItem& item, bool& more) {
   return true;
 }
 
-Byte EmphasisAttr(const Reader& r, Byte code) {
+Byte EmphasisAttr(const Viewer& r, Byte code) {
   const ColourState& k = r.colours;
   switch (code) {
     case kBoldOn:
@@ -126,7 +126,7 @@ void FinishRow(Pen& pen) {
 }
 
 void DrawText(Pen& pen, Word line) {
-  Reader& r = pen.r;
+  Viewer& r = pen.r;
   LineWalk w = WalkLine(r.doc, line, r.colours.NormalAttr);
   LineItem item;
   bool more = NextShown(w, item);
@@ -140,7 +140,7 @@ void DrawText(Pen& pen, Word line) {
 }
 
 // Display column `col` of the line is on screen column ScreenCol(col).
-int ScreenCol(const Reader& r, int col) {
+int ScreenCol(const Viewer& r, int col) {
   return col - r.view.HScroll + 1;
 }
 
@@ -156,14 +156,14 @@ void Paint(Pen& pen, const Highlight& h) {
 
 }  // namespace
 
-std::vector<Highlight> LineHighlights(const Reader& r, Word line) {
+std::vector<Highlight> LineHighlights(const Viewer& r, Word line) {
   const ViewState& v = r.view;
   if (v.BlockMarked && v.BlockStart <= line && line <= v.BlockEnd)
     return {Highlight{0, 0, r.colours.MarkAttr, true}};
   return {};
 }
 
-void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks, PastEnd pastEnd) {
+void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks, PastEnd pastEnd) {
   Pen pen{r, row, 1, r.colours.NormalAttr, {}};
   if (line > LineCount(r) && pastEnd == PastEnd::Blank)
     return Put(pen, 1, pen.attr, ' ', kScreenCols);
@@ -172,11 +172,11 @@ void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks, P
   for (const Highlight& h : marks) Paint(pen, h);
 }
 
-void DrawLine(Reader& r, Word line, int row) {
+void DrawLine(Viewer& r, Word line, int row) {
   DrawLine(r, line, row, LineHighlights(r, line));
 }
 
-void RedrawPage(Reader& r) {
+void RedrawPage(Viewer& r) {
   const int offset = TopOffset(r.view);
   for (int row = 2; row <= ScreenRows(r) - 1; ++row) {
     DrawLine(r, static_cast<Word>(offset + row - 1), row);

@@ -23,23 +23,23 @@ struct Highlight {
 };
 
 // What the reader's state highlights on a line: the marked block.
-std::vector<Highlight> LineHighlights(const Reader& r, Word line);
+std::vector<Highlight> LineHighlights(const Viewer& r, Word line);
 // What a line past LineCount shows: a blank row on the page; the menu's own
 // screen, stored after the last line, is drawn.
 enum class PastEnd { Blank, Drawn };
 // Draws document line `line` across all 80 columns of screen row `row`,
 // then the highlights over it.
-void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks,
+void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks,
               PastEnd pastEnd = PastEnd::Blank);
 // The same with the line's own highlights.
-void DrawLine(Reader& r, Word line, int row);
+void DrawLine(Viewer& r, Word line, int row);
 // Draws the lines of the page on rows 2 to ScreenRows - 1.
-void RedrawPage(Reader& r);
+void RedrawPage(Viewer& r);
 // Moves the text rows one row down (down) or up; the new row is blank.
-void ScrollText(Reader& r, bool down);
-void ScrollUpLine(Reader& r);
-void ScrollDownLine(Reader& r);
-void ScrollLeftStep(Reader& r);
-void ScrollRightStep(Reader& r);
+void ScrollText(Viewer& r, bool down);
+void ScrollUpLine(Viewer& r);
+void ScrollDownLine(Viewer& r);
+void ScrollLeftStep(Viewer& r);
+void ScrollRightStep(Viewer& r);
 
 }  // namespace tome

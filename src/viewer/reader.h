@@ -1,16 +1,14 @@
-// The reader's whole state: one Reader owns the console, the document and
-// everything the commands share. main and each test make their own.
+// The viewer's state: the console, the document and what every layer above
+// the viewer shares. The app's Reader (app/reader.h) adds each higher
+// layer's own state to it.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "doc/document.h"
-#include "platform/files.h"
-#include "platform/printer.h"
 
 namespace tome {
 
@@ -56,102 +54,51 @@ struct ColourState {
 
 // What start-up finds.
 struct StartupState {
-  Byte SavedAttr = 0x07;  // console attribute found at start-up, given back at the end
+  Byte SavedAttr = 0x07;       // console attribute found at start-up, given back at the end
+  bool HelpFileFound = false;  // a help file was found: the title bar offers F1
 };
 
-// The help file found at start-up.
-struct HelpState {
-  std::string HelpFilePath;  // absolute path, empty when none was found
-  std::string ProgramDir;    // where the program lies; empty: no installed help looked for
+struct Viewer {
+  // The console's underlay draws this viewer: it stays where it was made.
+  Viewer();
+  Viewer(const Viewer&) = delete;
+  Viewer& operator=(const Viewer&) = delete;
+
+  Console console;                // the screen and the keyboard
+  Document doc;                   // the document the program carries
+  DocSettings settings;           // what the reader changes of the document's settings
+  ViewState view;                 // position, block, bookmark
+  ColourState colours;            // the colour scheme in force
+  StartupState start;             // what start-up found
+  std::string MarginText;         // LeftMargin blanks put before every ordinary line
+  std::vector<std::string> args;  // command-line arguments, without the program name
+  int exitCode = 0;               // what main returns once the loops have unwound
 };
 
-// Find and repeat.
-struct SearchState {
-  std::string SearchText;    // the text last accepted at "Text to find: ", as typed
-  bool GlobalSearch = true;  // the whole document (true) or the section on the screen
-  Word SearchFirst = 0;      // the range the last search dialogue fixed, inclusive
-  Word SearchLast = 0;
-  Word SearchResume = 0;  // line after the last match, where a repeat begins; 0 before any
-};
-
-// The lines the current print or file output command sends.
-struct OutputRange {
-  Word OutFirst = 0, OutLast = 0;  // inclusive
-  bool BlockOutput = false;        // they are the marked block: printing's short page layout
-};
-
-// What printing keeps from one job to the next.
-struct PrintSettings {
-  bool AltLineChars = false;   // box-drawing characters printed as '-', '|' and '+'
-  bool ContinueAnswer = true;  // the last answer to "Continue with next page"
-};
-
-// What file output keeps from one T to the next.
-struct FileSettings {
-  std::string LastFileName;     // offered at "Filename to send to: "
-  Byte FileExistsChoice = 'A';  // what Enter answers for a file that exists: A or O
-};
-
-// The programs layer's (programs/program_state.h): the reader holds it
-// without knowing what it is, so that no layer below needs the child run
-// and the swap module.
-struct ProgramState;
-
-struct Reader {
-  // The console's underlay draws this reader: it stays where it was made.
-  Reader();
-  Reader(const Reader&) = delete;
-  Reader& operator=(const Reader&) = delete;
-
-  Console console;                   // the screen and the keyboard
-  Document doc;                      // the document the program carries
-  DocSettings settings;              // what the reader changes of the document's settings
-  ViewState view;                    // position, block, bookmark
-  ColourState colours;               // the colour scheme in force
-  StartupState start;                // what start-up found
-  std::string MarginText;            // LeftMargin blanks put before every ordinary line
-  Byte MenuSelection = 1;            // the section menu's current entry
-  HelpState help;                    // the help file
-  SearchState search;                // find and repeat
-  OutputRange output;                // the range of the last output command
-  PrintSettings print;               // printing's answers carried to the next job
-  FileSettings file;                 // file output's answers carried to the next T
-  std::unique_ptr<Printer> printer;  // made at the first P
-  std::vector<std::string> args;     // command-line arguments, without the program name
-  int exitCode = 0;                  // what main returns once the loops have unwound
-
-  // The programs layer's state, made at its first use (Programs()).
-  std::unique_ptr<ProgramState, void (*)(ProgramState*)> programs{nullptr, nullptr};
-};
-
-inline const DocHeader& Header(const Reader& r) {
+inline const DocHeader& Header(const Viewer& r) {
   return *r.doc.header;
 }
-inline Word LineCount(const Reader& r) {
+inline Word LineCount(const Viewer& r) {
   return Header(r).LineCount.get();
 }
 // Title bar on row 1, text rows 2 to ScreenRows - 1, instruction bar last.
-inline int ScreenRows(const Reader& r) {
+inline int ScreenRows(const Viewer& r) {
   return r.console.ScreenRows;
 }
 // Section title i (1-based) as the menu and the title bar show it.
-inline std::string_view SectionTitle(const Reader& r, int i) {
+inline std::string_view SectionTitle(const Viewer& r, int i) {
   return (i >= 1 && i <= static_cast<int>(kMaxTitledSections))
              ? r.settings.SectionTitles[i - 1].view()
              : std::string_view();
 }
 
-inline bool HelpFileFound(const Reader& r) {
-  return !r.help.HelpFilePath.empty();
-}
-
 // Ends the program from inside a command: every later key read is a stop,
 // so the loops unwind.
-inline void RequestExit(Reader& r, int code) {
+inline void RequestExit(Viewer& r, int code) {
   r.console.stop = StopRequest::Exit;
   r.exitCode = code;
 }
-inline bool ExitRequested(const Reader& r) {
+inline bool ExitRequested(const Viewer& r) {
   return r.console.stop == StopRequest::Exit;
 }
 

@@ -4,7 +4,7 @@
 
 namespace tome {
 
-void GiveScreenBack(Reader& r) {
+void GiveScreenBack(Viewer& r) {
   Console& c = r.console;
   BlinkOn(c);
   CursorOn(c);
@@ -13,13 +13,13 @@ void GiveScreenBack(Reader& r) {
   ClrScr(c);
 }
 
-void InitScreen(Reader& r) {
+void InitScreen(Viewer& r) {
   ReadScreenRows(r);
   BlinkOff(r.console);
   CursorOff(r.console);
 }
 
-void ReadScreenRows(Reader& r) {
+void ReadScreenRows(Viewer& r) {
   Console& c = r.console;
   if (c.backend == nullptr || c.backend->Rows() == c.ScreenRows) return;
   c.pendingRows = c.backend->Rows();

@@ -8,11 +8,11 @@ namespace tome {
 
 // The screen as the reader found it: blinking, the cursor shown, the
 // start-up attribute, cleared.
-void GiveScreenBack(Reader& r);
+void GiveScreenBack(Viewer& r);
 // The reader's screen: the console at the back end's height (a child may
 // have resized the terminal), bright backgrounds, the cursor hidden.
-void InitScreen(Reader& r);
+void InitScreen(Viewer& r);
 // The console takes the back end's height at once when it changed.
-void ReadScreenRows(Reader& r);
+void ReadScreenRows(Viewer& r);
 
 }  // namespace tome

@@ -5,7 +5,7 @@
 
 namespace tome {
 
-void ScrollText(Reader& r, bool down) {
+void ScrollText(Viewer& r, bool down) {
   Console& c = r.console;
   c.CurrentAttr = r.colours.NormalAttr;
   Window(c, 1, 2, kScreenCols, ScreenRows(r) - 1);
@@ -18,7 +18,7 @@ void ScrollText(Reader& r, bool down) {
   Window(c, 1, 1, kScreenCols, ScreenRows(r));
 }
 
-void ScrollUpLine(Reader& r) {
+void ScrollUpLine(Viewer& r) {
   ViewState& v = r.view;
   if (TopOffset(v) == 0) return;
   ScrollText(r, true);
@@ -29,7 +29,7 @@ void ScrollUpLine(Reader& r) {
   DrawLine(r, v.TopLine, 2);
 }
 
-void ScrollDownLine(Reader& r) {
+void ScrollDownLine(Viewer& r) {
   ViewState& v = r.view;
   if (TopOffset(v) + ScreenRows(r) - 2 >= LineCount(r)) return;
   ++v.TopLine;
@@ -39,12 +39,12 @@ void ScrollDownLine(Reader& r) {
   DrawLine(r, static_cast<Word>(TopOffset(v) + ScreenRows(r) - 2), ScreenRows(r) - 1);
 }
 
-void ScrollLeftStep(Reader& r) {
+void ScrollLeftStep(Viewer& r) {
   r.view.HScroll = r.view.HScroll < 8 ? 0 : static_cast<Byte>(r.view.HScroll - 8);
   RedrawPage(r);
 }
 
-void ScrollRightStep(Reader& r) {
+void ScrollRightStep(Viewer& r) {
   if (r.view.HScroll > kMaxHScrollBeforeStep) return;
   r.view.HScroll = static_cast<Byte>(r.view.HScroll + 8);
   RedrawPage(r);

@@ -8,7 +8,7 @@ namespace tome {
 namespace {
 
 // The first i in 1..s-1 whose section holds the top line, 0 when none does.
-int SectionHolding(const Reader& r, int s) {
+int SectionHolding(const Viewer& r, int s) {
   const int top = r.view.TopLine;
   for (int i = 1; i < s; ++i) {
     if (SectionStartAt(Header(r), i) <= top && top < SectionStartAt(Header(r), i + 1)) return i;
@@ -18,12 +18,12 @@ int SectionHolding(const Reader& r, int s) {
 
 }  // namespace
 
-Word BottomLine(const Reader& r) {
+Word BottomLine(const Viewer& r) {
   const int bottom = r.view.TopLine + ScreenRows(r) - 3;
   return static_cast<Word>(std::min<int>(bottom, LineCount(r)));
 }
 
-Word CurrentSectionFirst(Reader& r) {
+Word CurrentSectionFirst(Viewer& r) {
   const int s = Header(r).SectionCount;
   if (s == 0) {
     r.view.SectionIndex = 0;
@@ -35,7 +35,7 @@ Word CurrentSectionFirst(Reader& r) {
   return SectionStartAt(Header(r), i == 0 ? s : i);
 }
 
-Word CurrentSectionLast(const Reader& r) {
+Word CurrentSectionLast(const Viewer& r) {
   const int s = Header(r).SectionCount;
   int last = LineCount(r);
   if (s > 1) {
@@ -45,7 +45,7 @@ Word CurrentSectionLast(const Reader& r) {
   return static_cast<Word>(std::min<int>(last, LineCount(r)));
 }
 
-void UpdateMarkedBlock(Reader& r) {
+void UpdateMarkedBlock(Viewer& r) {
   ViewState& v = r.view;
   const Word remembered = v.BlockStart;
   if (v.BlockMarked && v.MarkingActive) {

@@ -7,13 +7,13 @@
 namespace tome {
 
 // The last document line on the screen.
-Word BottomLine(const Reader& r);
+Word BottomLine(const Viewer& r);
 // First line of the section holding TopLine; sets SectionIndex (1 above the
 // first section start, 0 without sections).
-Word CurrentSectionFirst(Reader& r);
+Word CurrentSectionFirst(Viewer& r);
 // Last line of the section holding TopLine.
-Word CurrentSectionLast(const Reader& r);
+Word CurrentSectionLast(const Viewer& r);
 // Brings BlockStart and BlockEnd up to date after the view moved.
-void UpdateMarkedBlock(Reader& r);
+void UpdateMarkedBlock(Viewer& r);
 
 }  // namespace tome

@@ -16,7 +16,7 @@ void SetTop(Reader& r, int top) {
 struct MoveCase {
   const char* name;
   int from;
-  void (*move)(Reader&);
+  void (*move)(Viewer&);
   int to;
 };
 

@@ -81,10 +81,10 @@ std::vector<Cell> FreshScreen(Session& s) {
   r.colours = from.colours;
   r.start = from.start;
   r.help = from.help;
-  r.search = from.search;
+  r.output.search = from.output.search;
   r.MarginText = from.MarginText;
   r.settings = from.settings;
-  r.MenuSelection = from.MenuSelection;
+  r.menu = from.menu;
   FillRect(r.console, 1, 1, kScreenCols, ScreenRows(r), 7, 0, ' ');
   DrawInstructionBar(r);
   RedrawPage(r);

@@ -23,7 +23,7 @@ struct HelpSession : Session {
   // Opens the window; gives the screen frame shown while it waited.
   int Open() {
     backend.PushKey('x');
-    closedBy = ShowHelp(*reader);
+    closedBy = ShowHelp(*reader, reader->help);
     return static_cast<int>(backend.shown.size()) - 1;
   }
   Key closedBy;
@@ -133,7 +133,7 @@ TEST(HelpWindow, AResizeShowsTheTextReadWhenItOpened) {
   backend.file = r->help.HelpFilePath;
   backend.PushResize(30);
   backend.PushKey('x');
-  ShowHelp(*r);
+  ShowHelp(*r, r->help);
   EXPECT_EQ(backend.ShownRow(-1, 3).substr(1, 9), "F1: Help ") << "though the file is gone";
   EXPECT_NE(backend.ShownRow(-1, 30).find(" Press any key "), std::string::npos);
 }
@@ -216,9 +216,9 @@ TEST_F(HelpSearch, LocateSetsTheFlag) {
   {
     ScopedEnv path("PATH", Dir("a") + ":" + Dir("b"));
     ScopedCwd here(Dir("cwd"));
-    LocateHelpFile(r);
+    LocateHelpFile(r, r.help);
   }
-  EXPECT_TRUE(HelpFileFound(r));
+  EXPECT_TRUE(r.start.HelpFileFound);
   EXPECT_EQ(r.help.HelpFilePath, fs::canonical(b).string());
 }
 

@@ -121,7 +121,7 @@ struct MenuSession : Session {
 TEST(SectionMenu, EnterMovesThePageToTheSection) {
   MenuSession s(5);
   Reader& r = s.StartWithKeys({Extended(kDown), Extended(kDown), Plain(kEnter)});
-  EXPECT_EQ(r.MenuSelection, 3);
+  EXPECT_EQ(r.menu.MenuSelection, 3);
   EXPECT_EQ(r.view.TopLine, 15);
   EXPECT_EQ(s.Row(2).substr(0, 7), "Line 15");
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
@@ -131,7 +131,7 @@ TEST(SectionMenu, CancelAtStartUpLeavesLineOne) {
   MenuSession s(5);
   Reader& r = s.StartWithKeys({Extended(kDown), Plain('c')});
   EXPECT_EQ(r.view.TopLine, 1);
-  EXPECT_EQ(r.MenuSelection, 2);  // kept for the next opening
+  EXPECT_EQ(r.menu.MenuSelection, 2);  // kept for the next opening
   EXPECT_FALSE(ExitRequested(r));
 }
 
@@ -258,7 +258,7 @@ TEST(SectionMenu, ThreeColumnsCutTitlesTo22ForGood) {
   EXPECT_EQ(s.backend.ShownRow(-1, 8).substr(5, 22), "Title 1xxxxxxxxxxxxxxx");
   EXPECT_EQ(s.backend.ShownRow(-1, 8).substr(27, 3), "  T");
   s.backend.PushKey(kEnter);
-  ShowSectionMenu(r);
+  ShowSectionMenu(r, r.menu);
   EXPECT_EQ(SectionTitle(r, 40).size(), 22u);
 }
 

@@ -31,7 +31,7 @@ struct ToFile : Session {
     backend.PushText(name);
     backend.PushKey(key::kEnter);
     for (Key k : more) backend.Push(k);
-    SendToFile(*reader);
+    SendToFile(*reader, reader->output);
   }
   std::string File(const std::string& name = "out.txt") const { return ReadWhole(dir / name); }
   bool Exists(const std::string& name = "out.txt") const {
@@ -112,7 +112,7 @@ TEST_P(ExistingFile, QuestionAndResult) {
   s.dir.Write("out.txt", c.before);
   s.Send("out.txt", c.keys);
   EXPECT_EQ(s.File(), c.after);
-  EXPECT_EQ(s.reader->file.FileExistsChoice, c.choice);
+  EXPECT_EQ(s.reader->output.file.FileExistsChoice, c.choice);
   EXPECT_TRUE(s.Shown(" File already exists, <A>ppend or <O>verwrite ? (or Esc) A "));
   EXPECT_EQ(s.backend.Pending(), 0u);
 }
@@ -150,7 +150,7 @@ TEST(ExistingFileChoice, EnterRepeatsTheLastAnswerTyped) {
   s.Send("out.txt", {Plain(key::kEnter)});
   EXPECT_EQ(s.File(), kThreeLines);
   EXPECT_TRUE(s.Shown(" File already exists, <A>ppend or <O>verwrite ? (or Esc) O "));
-  EXPECT_EQ(r.file.FileExistsChoice, 'O');
+  EXPECT_EQ(r.output.file.FileExistsChoice, 'O');
 }
 
 TEST(FileName, OfferedTheNextTimeAndEscWritesNothing) {
@@ -160,10 +160,10 @@ TEST(FileName, OfferedTheNextTimeAndEscWritesNothing) {
   s.backend.PushKey('W');
   s.backend.PushText("second.txt");
   s.backend.PushKey(key::kEsc);
-  SendToFile(r);
+  SendToFile(r, r.output);
   EXPECT_TRUE(s.Shown(" Filename to send to: first.txt "));
   EXPECT_FALSE(s.Exists("second.txt"));
-  EXPECT_EQ(r.file.LastFileName, "first.txt");
+  EXPECT_EQ(r.output.file.LastFileName, "first.txt");
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
 }
 
@@ -171,7 +171,7 @@ TEST(FileName, EscAtTheRangeAsksNoName) {
   ToFile s;
   Reader& r = s.Open();
   s.backend.PushKey(key::kEsc);
-  SendToFile(r);
+  SendToFile(r, r.output);
   EXPECT_FALSE(s.Shown(" Filename"));
   EXPECT_TRUE(std::filesystem::is_empty(s.dir.path()));
 }

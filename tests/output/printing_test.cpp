@@ -65,7 +65,7 @@ struct Print : Session {
     Reader& r = Start();
     auto p = std::make_unique<FakePrinter>();
     printer = p.get();
-    r.printer = std::move(p);
+    r.output.printer = std::move(p);
     return r;
   }
   void Keys(std::initializer_list<Key> keys) {
@@ -77,7 +77,7 @@ struct Print : Session {
     Keys({Plain(type), Plain(range)});
     backend.PushText(length);
     Keys({Plain(key::kEnter), Plain(pause), Plain(lines)});
-    PrintText(*reader);
+    PrintText(*reader, reader->output);
   }
   bool Shown(std::string_view bar) const {
     for (int f = 0; f < static_cast<int>(backend.shown.size()); ++f) {
@@ -177,7 +177,7 @@ TEST(PageLength, RejectedEntriesAskForTheRangeAgain) {
     s.Keys({Plain(key::kEnter)});
   }
   s.Keys({Plain('N'), Plain('N')});  // " +$D" is 13
-  PrintText(*s.reader);
+  PrintText(*s.reader, s.reader->output);
   EXPECT_EQ(s.TimesShown(" <W>hole manuscript"), 5);
   EXPECT_EQ(s.backend.Pending(), 0u);
   EXPECT_TRUE(s.Shown(" Printing page length: 12 "));
@@ -199,13 +199,13 @@ TEST(PrintQuestions, OffersAndIgnoredKeys) {
   Print s;
   Reader& r = s.Open();
   s.Keys({Plain('x'), Extended('H'), Plain(key::kEsc)});
-  PrintText(r);
+  PrintText(r, r.output);
   EXPECT_TRUE(s.Shown(" <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E "));
   EXPECT_EQ(s.printer->jobs, 0);
   // The Y/N questions take neither Esc nor other letters.
   s.Keys({Plain('e'), Plain('w'), Plain(key::kEnter), Plain(key::kEsc), Plain('q'), Plain('y'),
           Plain(key::kEnter)});
-  PrintText(r);
+  PrintText(r, r.output);
   EXPECT_TRUE(s.Shown(" Printing page length: 66 "));
   EXPECT_TRUE(s.Shown(" Pause after each page ? (Y/N) N "));
   EXPECT_TRUE(s.Shown(" Use alternative line drawing characters ? (Y/N) N "));
@@ -225,7 +225,7 @@ TEST_P(Cancel, EscBeforeTheJobSendsNothing) {
   Print s;
   s.Open();
   for (Key k : GetParam().keys) s.backend.Push(k);
-  PrintText(*s.reader);
+  PrintText(*s.reader, s.reader->output);
   EXPECT_EQ(s.printer->jobs, 0);
   EXPECT_EQ(s.printer->bytes, "");
   EXPECT_EQ(s.backend.Pending(), 0u);
@@ -250,7 +250,7 @@ TEST(AltLineChars, BoxesBecomePlusMinusAndBarsTeesStay) {
   s.Job('H', 'W', "", 'N', 'Y');
   EXPECT_EQ(s.printer->bytes.substr(Heading(1).size(), 31),
             "+-\xCB+\r\n|++|\r\n+-\xCA+\r\n++++|++++\xC2\xC1\r\n");
-  EXPECT_TRUE(r.print.AltLineChars);
+  EXPECT_TRUE(r.output.print.AltLineChars);
   s.printer->bytes.clear();
   s.Job('H', 'W', "", 'N', 'n');
   EXPECT_EQ(s.printer->bytes.substr(Heading(1).size(), 6), "\xC9\xCD\xCB\xBB\r\n");
@@ -292,7 +292,7 @@ TEST(MarkedBlock, NoNumbersTwoBlankLinesAndNoClosingLines) {
   r.view = {1, 0, true, true, 2, 2, 3};
   s.Job('H', 'M', "13");
   EXPECT_EQ(s.printer->bytes, "\r\n\r\nLine 2\r\n\x0C\r\n\r\nLine 3\r\n");
-  EXPECT_FALSE(r.output.BlockOutput) << "after the job";
+  EXPECT_FALSE(r.output.range.BlockOutput) << "after the job";
   s.printer->bytes.clear();
   s.Job('H', 'W', "13");
   EXPECT_EQ(s.printer->bytes.substr(0, Heading(1).size()), Heading(1)) << "the full layout again";
@@ -317,7 +317,7 @@ TEST(Pause, NoAtContinueEndsAfterTheFormFeedAndIsOfferedNext) {
   s.Job('H', 'W', "13", 'Y');
   EXPECT_TRUE(s.Shown(" Continue with next page ? (Y/N) Y "));
   EXPECT_EQ(s.printer->bytes, Heading(1) + "Line 1\r\n\x0C");
-  EXPECT_FALSE(r.print.ContinueAnswer);
+  EXPECT_FALSE(r.output.print.ContinueAnswer);
   EXPECT_FALSE(s.printer->open);
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
   s.printer->bytes.clear();
@@ -344,7 +344,7 @@ TEST(EscWhilePrinting, StopsBeforeTheNextLineOtherKeysAreSwallowed) {
   s.Open(5);
   s.Keys({Plain('H'), Plain('W'), Plain(key::kEnter), Plain('N'), Plain('N'), Plain('x'),
           Extended(key::kEsc)});
-  PrintText(*s.reader);
+  PrintText(*s.reader, s.reader->output);
   EXPECT_EQ(s.printer->bytes, Heading(1) + "Line 1\r\n") << "no closing lines, no form feed";
   EXPECT_FALSE(s.printer->open);
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
@@ -355,7 +355,7 @@ TEST(NotReady, BellAndMessageAndNothingAsked) {
   s.Open();
   s.printer->ready = false;
   s.Keys({Plain(' ')});
-  PrintText(*s.reader);
+  PrintText(*s.reader, s.reader->output);
   EXPECT_EQ(s.backend.bells, 1);
   EXPECT_TRUE(s.Shown("  Printer not ready.  Press any key.  "));
   EXPECT_EQ(s.printer->jobs, 0);
@@ -381,7 +381,7 @@ TEST_P(LostJob, IsToldAsPrinterNotReady) {
   s.printer->sendsTaken = c.sendsTaken;
   s.printer->ends = c.ends;
   s.Keys({Plain('H'), Plain('W'), Plain(key::kEnter), Plain('N'), Plain('N')});
-  EXPECT_THROW(PrintText(*s.reader), ScriptExhausted);
+  EXPECT_THROW(PrintText(*s.reader, s.reader->output), ScriptExhausted);
   EXPECT_TRUE(s.Shown("  Printer not ready.  Press any key.  "));
   EXPECT_EQ(s.backend.bells, 1);
   EXPECT_FALSE(s.printer->open);

@@ -40,19 +40,19 @@ TEST_P(Range, LinesChosen) {
   }
   Reader& r = s.Start();
   r.view.TopLine = 35;
-  r.output = {7, 8, true};
+  r.output.range = {7, 8, true};
   if (c.block) r.view = {35, 0, true, true, 40, 40, 50};
   for (Key k : c.keys) s.backend.Push(k);
-  const bool chosen = ChooseOutputRange(r);
+  const bool chosen = ChooseOutputRange(r, r.output.range);
   EXPECT_EQ(chosen, c.chosen);
   EXPECT_FALSE(r.view.MarkingActive) << "the block stops following the view";
   EXPECT_EQ(r.view.BlockMarked, c.block) << "and stays marked";
   if (c.chosen) {
-    EXPECT_EQ(r.output.OutFirst, c.first);
-    EXPECT_EQ(r.output.OutLast, c.last);
-    EXPECT_EQ(r.output.BlockOutput, c.blockOutput);
+    EXPECT_EQ(r.output.range.OutFirst, c.first);
+    EXPECT_EQ(r.output.range.OutLast, c.last);
+    EXPECT_EQ(r.output.range.BlockOutput, c.blockOutput);
   } else {
-    EXPECT_EQ(r.output.OutFirst, 7) << "the old range stays";
+    EXPECT_EQ(r.output.range.OutFirst, 7) << "the old range stays";
   }
   bool asked = false, noBlock = false;
   for (int f = 0; f < static_cast<int>(s.backend.shown.size()); ++f) {
@@ -153,9 +153,9 @@ TEST(RangeScreen, StopsAtTheLastLine) {
   Reader& r = s.Start();
   r.view.TopLine = 90;
   s.backend.PushKey('C');
-  ASSERT_TRUE(ChooseOutputRange(r));
-  EXPECT_EQ(r.output.OutFirst, 90);
-  EXPECT_EQ(r.output.OutLast, 100);
+  ASSERT_TRUE(ChooseOutputRange(r, r.output.range));
+  EXPECT_EQ(r.output.range.OutFirst, 90);
+  EXPECT_EQ(r.output.range.OutLast, 100);
 }
 
 TEST(RangeBlock, NoLongerFollowsTheViewAfterTheQuestion) {
@@ -164,7 +164,7 @@ TEST(RangeBlock, NoLongerFollowsTheViewAfterTheQuestion) {
   Reader& r = s.Start();
   r.view = {1, 0, true, true, 23, 23, 23};
   s.backend.PushKey(key::kEsc);
-  ChooseOutputRange(r);
+  ChooseOutputRange(r, r.output.range);
   r.view.TopLine = 60;
   UpdateMarkedBlock(r);
   EXPECT_EQ(r.view.BlockEnd, 23);

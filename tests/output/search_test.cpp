@@ -22,9 +22,9 @@ struct Search : Session {
     backend.PushText(text);
     backend.PushKey(key::kEnter);
     backend.Push(scope);
-    FindText(r());
+    FindText(r(), r().output.search);
   }
-  void Repeat() { RepeatSearch(r()); }
+  void Repeat() { RepeatSearch(r(), r().output.search); }
   // The bar of every frame shown, in order.
   std::vector<std::string> Bars() const {
     std::vector<std::string> bars;
@@ -74,7 +74,7 @@ TEST_P(Placement, FoundLineStandsOnRow12OrAsHighAsItCan) {
   s.Find("needle");
   EXPECT_EQ(s.r().view.TopLine, c.top);
   EXPECT_EQ(s.FoundCols(c.row), "5-10");
-  EXPECT_EQ(s.r().search.SearchResume, c.line + 1);
+  EXPECT_EQ(s.r().output.search.SearchResume, c.line + 1);
   if (c.line == c.lines) {
     EXPECT_EQ(Trimmed(s.Row(c.row + 1)), "");
   }
@@ -107,9 +107,9 @@ TEST_P(FoundHighlight, OnlyCellsThatShowTheMatch) {
   s.doc.AddLine(c.line);
   s.Start();
   s.r().view.HScroll = static_cast<Byte>(c.hscroll);
-  s.r().search = {c.text, true, 1, 1, 0};
+  s.r().output.search = {c.text, true, 1, 1, 0};
   s.Repeat();
-  EXPECT_EQ(s.r().search.SearchResume, 2) << "the text is found";
+  EXPECT_EQ(s.r().output.search.SearchResume, 2) << "the text is found";
   EXPECT_EQ(s.FoundCols(2), c.cols);
 }
 
@@ -162,12 +162,12 @@ TEST(SearchMatching, LettersAToZInEitherCaseOtherBytesOnlyThemselves) {
   s.doc.AddLine("\x82");  // é
   s.Start();
   s.Find("abc");
-  EXPECT_EQ(s.r().search.SearchResume, 2);
+  EXPECT_EQ(s.r().output.search.SearchResume, 2);
   s.Repeat();
-  EXPECT_EQ(s.r().search.SearchResume, 3);
-  s.r().search.SearchText = "\x82";
+  EXPECT_EQ(s.r().output.search.SearchResume, 3);
+  s.r().output.search.SearchText = "\x82";
   s.Repeat();
-  EXPECT_EQ(s.r().search.SearchResume, 5);
+  EXPECT_EQ(s.r().output.search.SearchResume, 5);
 }
 
 TEST(SearchMatching, TextIsKeptAsTyped) {
@@ -175,8 +175,8 @@ TEST(SearchMatching, TextIsKeptAsTyped) {
   s.doc.AddLine("Mixed Case");
   s.Start();
   s.Find("mIxEd");
-  EXPECT_EQ(s.r().search.SearchText, "mIxEd");
-  EXPECT_EQ(s.r().search.SearchResume, 2);
+  EXPECT_EQ(s.r().output.search.SearchText, "mIxEd");
+  EXPECT_EQ(s.r().output.search.SearchResume, 2);
 }
 
 struct FailureCase {
@@ -194,7 +194,7 @@ TEST_P(Failure, MessageStandsForOneAndAHalfSeconds) {
   s.doc.AddNumberedLines(30);
   s.Start();
   s.r().view.TopLine = 5;
-  s.r().search = {"absent", c.global, 1, 30, 0};
+  s.r().output.search = {"absent", c.global, 1, 30, 0};
   if (c.repeat)
     s.Repeat();
   else
@@ -224,9 +224,9 @@ TEST(EmptyText, ExaminesTheRangeAndFails) {
   s.backend.PushExtended(key::kDel);  // an editing key: the empty offer stays
   s.backend.PushKey(key::kEnter);
   s.backend.PushKey(key::kEnter);
-  FindText(s.r());
+  FindText(s.r(), s.r().output.search);
   EXPECT_EQ(s.backend.delayedMs, 1500);
-  EXPECT_EQ(s.r().search.SearchResume, 0);
+  EXPECT_EQ(s.r().output.search.SearchResume, 0);
 }
 
 TEST(Repeat, GoesOnAfterTheMatchAndNeverWraps) {
@@ -236,15 +236,15 @@ TEST(Repeat, GoesOnAfterTheMatchAndNeverWraps) {
   s.doc.AddLine("x two");
   s.Start();
   s.Find("x");
-  EXPECT_EQ(s.r().search.SearchResume, 2);
+  EXPECT_EQ(s.r().output.search.SearchResume, 2);
   s.r().view.TopLine = 30;  // wherever the page is
   s.Repeat();
-  EXPECT_EQ(s.r().search.SearchResume, 42);
+  EXPECT_EQ(s.r().output.search.SearchResume, 42);
   EXPECT_EQ(s.r().view.TopLine, 31);
   for (int k = 1; k <= 2; ++k) {
     s.Repeat();
     EXPECT_EQ(s.backend.delayedMs, 1500 * k);
-    EXPECT_EQ(s.r().search.SearchResume, 42);
+    EXPECT_EQ(s.r().output.search.SearchResume, 42);
   }
 }
 
@@ -256,9 +256,9 @@ TEST(LocalSearch, StaysInTheSectionOnTheScreen) {
   s.r().view.TopLine = 25;
   s.Find("line 4", Plain('L'));  // Line 4 and Line 40 to 49 lie outside 20..39
   EXPECT_EQ(s.backend.delayedMs, 1500);
-  EXPECT_EQ(s.r().search.SearchFirst, 20);
-  EXPECT_EQ(s.r().search.SearchLast, 39);
-  EXPECT_FALSE(s.r().search.GlobalSearch);
+  EXPECT_EQ(s.r().output.search.SearchFirst, 20);
+  EXPECT_EQ(s.r().output.search.SearchLast, 39);
+  EXPECT_FALSE(s.r().output.search.GlobalSearch);
 }
 
 TEST(LocalSearch, WithoutSectionsCoversEverythingAndIsReportedLocal) {
@@ -266,8 +266,8 @@ TEST(LocalSearch, WithoutSectionsCoversEverythingAndIsReportedLocal) {
   s.doc.AddNumberedLines(30);
   s.Start();
   s.Find("absent", Plain('l'));
-  EXPECT_EQ(s.r().search.SearchFirst, 1);
-  EXPECT_EQ(s.r().search.SearchLast, 30);
+  EXPECT_EQ(s.r().output.search.SearchFirst, 1);
+  EXPECT_EQ(s.r().output.search.SearchLast, 30);
   EXPECT_NE(s.backend.ShownRow(-1, 25).find("- Local search unsuccessful -"), std::string::npos);
 }
 
@@ -275,13 +275,13 @@ TEST(SearchDialogue, EscAtTheTextChangesNothing) {
   Search s;
   s.doc.AddNumberedLines(30);
   Reader& r = s.Start();
-  r.search = {"old", false, 3, 4, 7};
+  r.output.search = {"old", false, 3, 4, 7};
   s.backend.PushText("new");
   s.backend.PushKey(key::kEsc);
-  FindText(r);
-  EXPECT_EQ(r.search.SearchText, "old");
-  EXPECT_EQ(r.search.SearchFirst, 3);
-  EXPECT_EQ(r.search.SearchResume, 7);
+  FindText(r, r.output.search);
+  EXPECT_EQ(r.output.search.SearchText, "old");
+  EXPECT_EQ(r.output.search.SearchFirst, 3);
+  EXPECT_EQ(r.output.search.SearchResume, 7);
   EXPECT_EQ(s.Bar().substr(0, 4), " L: ");
 }
 
@@ -290,17 +290,17 @@ TEST(SearchDialogue, EscAtTheScopeKeepsTheTextAndRecomputesTheRange) {
   s.doc.AddNumberedLines(30);
   s.doc.AddSection(10);
   Reader& r = s.Start();
-  r.search = {"old", false, 3, 4, 0};
+  r.output.search = {"old", false, 3, 4, 0};
   r.view.TopLine = 12;
   s.Find("line 2", Plain(key::kEsc));
-  EXPECT_EQ(r.search.SearchText, "line 2");
-  EXPECT_FALSE(r.search.GlobalSearch);
-  EXPECT_EQ(r.search.SearchFirst, 10);
-  EXPECT_EQ(r.search.SearchLast, 30);
+  EXPECT_EQ(r.output.search.SearchText, "line 2");
+  EXPECT_FALSE(r.output.search.GlobalSearch);
+  EXPECT_EQ(r.output.search.SearchFirst, 10);
+  EXPECT_EQ(r.output.search.SearchLast, 30);
   EXPECT_EQ(r.view.TopLine, 12) << "no scan";
   EXPECT_EQ(s.Bar().substr(0, 4), " L: ");
   s.Repeat();  // from line 1, as nothing was found yet
-  EXPECT_EQ(r.search.SearchResume, 3);
+  EXPECT_EQ(r.output.search.SearchResume, 3);
 }
 
 TEST(SearchDialogue, ScopeQuestionTakesGLEnterAndEscOnly) {
@@ -312,9 +312,9 @@ TEST(SearchDialogue, ScopeQuestionTakesGLEnterAndEscOnly) {
   for (Byte k : {'x', 'Q', '1', ' '}) s.backend.PushKey(k);
   s.backend.PushExtended('G');  // an extended key of G's code
   s.backend.PushKey('l');
-  FindText(r);
-  EXPECT_FALSE(r.search.GlobalSearch);
-  EXPECT_EQ(r.search.SearchResume, 4);
+  FindText(r, r.output.search);
+  EXPECT_FALSE(r.output.search.GlobalSearch);
+  EXPECT_EQ(r.output.search.SearchResume, 4);
   EXPECT_EQ(s.backend.Pending(), 0u);
 }
 
@@ -322,11 +322,11 @@ TEST(SearchDialogue, QuestionsShowTheirOffers) {
   Search s;
   s.doc.AddNumberedLines(30);
   Reader& r = s.Start();
-  r.search.SearchText = "old";
-  r.search.GlobalSearch = false;
+  r.output.search.SearchText = "old";
+  r.output.search.GlobalSearch = false;
   s.backend.PushKey(key::kEnter);  // the text offered
   s.backend.PushKey(key::kEnter);  // the scope offered
-  FindText(r);
+  FindText(r, r.output.search);
   EXPECT_TRUE(s.ShownBar(" Text to find: old  "));
   EXPECT_TRUE(s.ShownBar(" <G>lobal or <L>ocal search? L "));
   EXPECT_EQ(r.console.cursorStart, 0) << "the cursor is hidden again";
@@ -348,7 +348,7 @@ struct ScanKeys : ::testing::Test, Search {
     backend.PushKey(key::kEnter);
     backend.PushKey(key::kEnter);
     for (Key k : during) backend.Push(k);
-    FindText(r());
+    FindText(r(), r().output.search);
   }
 };
 
@@ -356,19 +356,19 @@ TEST_F(ScanKeys, EscAbandonsTheScanWithoutAMessage) {
   const std::vector<Cell> page(r().console.cells);
   FindNeedle({Plain(key::kEsc)});
   EXPECT_EQ(r().view.TopLine, 50);
-  EXPECT_EQ(r().search.SearchResume, 0);
+  EXPECT_EQ(r().output.search.SearchResume, 0);
   EXPECT_EQ(backend.delayedMs, 0);
   EXPECT_EQ(r().console.cells, page);
 }
 
 TEST_F(ScanKeys, OtherKeysAreDroppedAndTheScanGoesOn) {
   FindNeedle({Plain('x'), Extended(key::kEsc)});  // the second: an extended key of Esc's code
-  EXPECT_EQ(r().search.SearchResume, 502);
+  EXPECT_EQ(r().output.search.SearchResume, 502);
   EXPECT_EQ(backend.Pending(), 0u);
 }
 
 TEST_F(ScanKeys, ProgressStandsBetweenTheBrackets) {
-  r().search = {"needle", true, 1, 501, 0};
+  r().output.search = {"needle", true, 1, 501, 0};
   Repeat();
   // Each check shows the figure of the check before: blank at line 80,
   // 100 * 79 / 501 rounded at 160.
@@ -378,7 +378,7 @@ TEST_F(ScanKeys, ProgressStandsBetweenTheBrackets) {
   ASSERT_NE(searching, bars.end());
   EXPECT_EQ(searching->substr(0, 18), " Searching (    ) ");
   EXPECT_EQ((searching + 1)->substr(0, 18), " Searching ( 16%) ");
-  EXPECT_EQ(r().search.SearchResume, 502);
+  EXPECT_EQ(r().output.search.SearchResume, 502);
 }
 
 }  // namespace

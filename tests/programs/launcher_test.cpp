@@ -56,7 +56,7 @@ struct LauncherSession : RunSession {
       backend.PushResize(rows);
     }
     shownBefore = backend.shown.size();
-    ProgramLauncher(*reader);
+    ProgramLauncher(*reader, reader->programs);
   }
   const std::vector<Cell>& Frame(std::size_t k) const { return backend.shown.at(shownBefore + k); }
   std::string FrameAttrs(std::size_t k, int row) const {

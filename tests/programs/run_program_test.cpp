@@ -29,7 +29,7 @@ struct RunLine : RunSession {
   Lent Run(const std::string& line, std::vector<Key> keys = {}) {
     for (Key k : keys) backend.Push(k);
     backend.lent.clear();
-    result = RunProgramLine(*reader, line);
+    result = RunProgramLine(*reader, reader->programs, line);
     return backend.lent;
   }
   std::string Centred(int row) const {

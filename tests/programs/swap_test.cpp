@@ -212,7 +212,7 @@ struct SwappedReader : RunSession {
     for (int n = 1; n <= 300; ++n) doc.AddLine("Line " + std::to_string(n) + " " + Letters(n % 70));
     Program("fds", "#!/bin/sh\n/bin/ls -l /proc/$PPID/fd > fds\n");  // PATH has only bin/
     Start();
-    StartSwapModule(*reader);
+    StartSwapModule(reader->programs);
   }
   SwapFixture swap;
 };
@@ -234,14 +234,14 @@ TEST(SwapReader, TheReaderComesBackAsItWasUnlessMinusS) {
     const std::vector<Byte> text(r.doc.text, r.doc.text + r.doc.textSize);
     const DocHeader header = *r.doc.header;
     const std::vector<Cell> screen = r.console.cells;
-    EXPECT_EQ(RunProgramLine(r, c.line), 0);
+    EXPECT_EQ(RunProgramLine(r, r.programs, c.line), 0);
     const std::string fds = s.Output("fds");
     for (const char* store : {"memfd:tome-ems", "btswap1.$$$"}) {
       EXPECT_EQ(fds.find(store) != std::string::npos, std::string(c.store) == store) << store;
     }
     EXPECT_TRUE(std::equal(text.begin(), text.end(), r.doc.text));
     EXPECT_EQ(std::memcmp(&header, r.doc.header, sizeof header), 0);
-    EXPECT_FALSE(SwapInEms(Programs(r).swap) || SwapOnDisk(Programs(r).swap)) << "released";
+    EXPECT_FALSE(SwapInEms(r.programs.swap) || SwapOnDisk(r.programs.swap)) << "released";
     DrawInstructionBar(r);
     RedrawPage(r);
     EXPECT_EQ(r.console.cells, screen);
@@ -252,30 +252,31 @@ TEST(SwapReader, AStoreThatCannotComeBackEndsTheReaderWithTheTerminalStillLent) 
   SwappedReader s("0");
   Reader& r = *s.reader;
   s.Program("damage", "#!/bin/sh\n/usr/bin/truncate -s 10 \"$XDG_RUNTIME_DIR\"/btswap*\n");
-  RunProgramLine(r, "[X:damage]");
+  RunProgramLine(r, r.programs, "[X:damage]");
   EXPECT_TRUE(ExitRequested(r));
   EXPECT_EQ(r.exitCode, kDiskRestoreFailed);
   EXPECT_EQ(s.backend.lent, (std::vector<std::string>{"suspend", "clear Executing damage"}));
-  EXPECT_FALSE(SwapOnDisk(Programs(r).swap));
+  EXPECT_FALSE(SwapOnDisk(r.programs.swap));
   EXPECT_FALSE(fs::exists(s.swap.Path())) << "the swap file does not outlive the run";
 }
 
 TEST(SwapReader, TheExitHandlerReleasesWhatIsPrepared) {
   SwappedReader s("0");
   Reader& r = *s.reader;
-  ASSERT_TRUE(SwapPrepare(Programs(r).swap, ReaderSwapRegion(r), s.swap.Path()));
+  ASSERT_TRUE(SwapPrepare(r.programs.swap, ReaderSwapRegion(r), s.swap.Path()));
   EXPECT_TRUE(fs::exists(s.swap.Path()));
-  SwapExitHandler(r);
+  SwapExitHandler(r.programs);
   EXPECT_FALSE(fs::exists(s.swap.Path()));
 }
 
 TEST(SwapReader, AFailedSwapOutIsTold) {
   SwappedReader s("4096");
   Reader& r = *s.reader;
-  Programs(r).swapEntryPoints.SwapRunChild = [](SwapState&, const std::string&,
-                                                const std::string&) { return SwapRunResult{}; };
+  r.programs.swapEntryPoints.SwapRunChild = [](SwapState&, const std::string&, const std::string&) {
+    return SwapRunResult{};
+  };
   s.backend.PushKey(' ');
-  EXPECT_EQ(RunProgramLine(r, "[X:fds]"), 1);
+  EXPECT_EQ(RunProgramLine(r, r.programs, "[X:fds]"), 1);
   const std::string row = s.Row(10);
   EXPECT_NE(row.find("Cannot execute "), std::string::npos) << row;
 }

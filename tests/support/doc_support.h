@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/reader.h"
 #include "support/headless.h"
 #include "support/key_support.h"
-#include "viewer/reader.h"
 
 namespace tome::test {
 

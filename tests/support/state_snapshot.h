@@ -1,8 +1,9 @@
-// The whole state of a reader as text, one line for each field of Reader,
-// for comparing two states. Every struct is taken apart by a structured
-// binding that names each of its fields: a field added to or removed from
-// one of them stops this header compiling until its TOME_SNAPSHOT line
-// names the fields as they now are.
+// The whole state of a reader as text, one line for each field of Viewer and
+// of Reader, for comparing two states. Every struct is taken apart by a
+// structured binding that names each of its fields: a field added to or
+// removed from one of them stops this header compiling until its
+// TOME_SNAPSHOT line names the fields as they now are. (Reader, which adds
+// its fields to a Viewer, cannot be bound; its fields are counted instead.)
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "programs/program_state.h"
-#include "viewer/reader.h"
+#include "app/reader.h"
 
 namespace tome::test {
 
@@ -60,12 +60,14 @@ TOME_SNAPSHOT(ViewState, TopLine, HScroll, BlockMarked, MarkingActive, BlockAnch
               BlockEnd, BookmarkTopLine, BookmarkHScroll, SectionIndex)
 TOME_SNAPSHOT(ColourState, NormalAttr, BoldAttr, ItalicAttr, UnderlineAttr, BarAttr, PromptAttr,
               MarkAttr, FoundAttr)
-TOME_SNAPSHOT(StartupState, SavedAttr)
+TOME_SNAPSHOT(StartupState, SavedAttr, HelpFileFound)
 TOME_SNAPSHOT(HelpState, HelpFilePath, ProgramDir)
 TOME_SNAPSHOT(SearchState, SearchText, GlobalSearch, SearchFirst, SearchLast, SearchResume)
 TOME_SNAPSHOT(OutputRange, OutFirst, OutLast, BlockOutput)
 TOME_SNAPSHOT(PrintSettings, AltLineChars, ContinueAnswer)
 TOME_SNAPSHOT(FileSettings, LastFileName, FileExistsChoice)
+TOME_SNAPSHOT(OutputState, search, range, print, file, printer)
+TOME_SNAPSHOT(MenuState, MenuSelection)
 TOME_SNAPSHOT(RunState, SwapFileTemplate)
 TOME_SNAPSHOT(EmsPages, memory, count)
 TOME_SNAPSHOT(SwapState, PreferEms, SwapEmsHandle, SwapFrameSegment, SwapFileHandle, SwapFilePath,
@@ -73,9 +75,26 @@ TOME_SNAPSHOT(SwapState, PreferEms, SwapEmsHandle, SwapFrameSegment, SwapFileHan
 TOME_SNAPSHOT(SwapEntryPoints, SwapPrepare, SwapRunChild, SwapRelease)
 TOME_SNAPSHOT(ProgramState, run, swap, swapEntryPoints)
 
-TOME_FIELDS_TEXT(ReaderLines, Reader, "\n", console, doc, settings, view, colours, start,
-                 MarginText, MenuSelection, help, search, output, print, file, printer, args,
-                 exitCode, programs)
+TOME_FIELDS_TEXT(ViewerLines, Viewer, "\n", console, doc, settings, view, colours, start,
+                 MarginText, args, exitCode)
+
+// Aggregate initialisation gives a Reader its Viewer, then each field of
+// its own: one initialiser more than ReaderLines names does not compile.
+template <typename T>
+constexpr bool TakesFiveParts = requires {
+  T{{}, {}, {}, {}, {}};
+};
+template <typename T>
+constexpr bool TakesSixParts = requires {
+  T{{}, {}, {}, {}, {}, {}};
+};
+static_assert(TakesFiveParts<Reader> && !TakesSixParts<Reader>,
+              "ReaderLines names every field of Reader");
+
+inline std::string ReaderLines(const Reader& r) {
+  return ViewerLines(r) + "\n" +
+         Named("output, menu, help, programs", "\n", r.output, r.menu, r.help, r.programs);
+}
 
 #undef TOME_SNAPSHOT
 #undef TOME_FIELDS_TEXT

@@ -88,7 +88,7 @@ class SectionTitle : public ::testing::Test {
     s.doc.AddNumberedLines(50);
     s.doc.AddTitledSection(sectionTitle, 1);
     Reader& r = s.Start();
-    r.help.HelpFilePath = help ? "HELP.DOC" : "";
+    r.start.HelpFileFound = help;
     DrawInstructionBar(r);
     return r;
   }
