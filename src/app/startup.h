@@ -13,14 +13,9 @@ void RunViewer(Reader& r);
 // break is told as "^C" on the normal screen with exit code 255; a quit
 // (from the too-small notice) ends with 0, as Q does.
 void EndViewer(Reader& r);
-// Prepares the screen and the state and shows the first page or the menu.
+// The viewer's start-up (viewer/start.h), then the other layers' state,
+// then the first page or the menu.
 void StartViewer(Reader& r);
-// The document's settings as the run starts with them.
-void CopyDocSettings(Reader& r);
-// Drops trailing blanks from every section title; gives the longest length.
-Byte TrimSectionTitles(Reader& r);
-// Pads every section title with blanks to the settings' SectionTitleWidth.
-void PadSectionTitles(Reader& r);
 // Gives the screen and then the terminal back.
 void Shutdown(Reader& r);
 

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   header->PageBreakChar = 0x1E;
 
   HeadlessBackend backend;
-  auto r = std::make_unique<Reader>();
+  auto r = std::make_unique<Viewer>();
   InitConsole(r->console, backend);
   FillRect(r->console, 1, 1, kScreenCols, r->console.ScreenRows, 7, 0, ' ');
   r->doc = {header.get(), text.data(), text.size(), &phrases};
