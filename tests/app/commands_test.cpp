@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "support/doc_support.h"
+#include "support/start_support.h"
 #include "viewer/moves.h"
 
 namespace tome::test {

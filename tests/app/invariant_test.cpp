@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "support/doc_support.h"
+#include "support/start_support.h"
 #include "support/state_snapshot.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"

@@ -13,8 +13,8 @@
 #include "app/commands.h"
 #include "app/startup.h"
 #include "menus/help.h"
-#include "support/doc_support.h"
 #include "support/fs_support.h"
+#include "support/start_support.h"
 #include "viewer/modal.h"
 
 namespace tome::test {

@@ -9,8 +9,8 @@
 
 #include "app/info_args.h"
 #include "app/plain_text.h"
-#include "support/doc_support.h"
 #include "support/fs_support.h"
+#include "support/start_support.h"
 
 namespace tome::test {
 namespace {

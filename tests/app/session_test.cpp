@@ -4,8 +4,9 @@
 
 #include "app/commands.h"
 #include "app/startup.h"
-#include "support/doc_support.h"
 #include "support/fs_support.h"
+#include "support/start_support.h"
+#include "viewer/bars.h"
 
 namespace tome::test {
 namespace {
@@ -125,6 +126,20 @@ TEST(Session, StartUpAttributeComesBack) {
   Shutdown(r);
   EXPECT_EQ(r.start.SavedAttr, 0x1E);
   EXPECT_EQ(s.Attrs(12), std::string(80, '\x1E'));
+}
+
+// The title bar follows the page once the start-up menu has taken an entry.
+TEST(TitleBar, CurrentSectionFollowsTopLine) {
+  Session s;
+  s.doc.AddNumberedLines(100);
+  s.doc.AddTitledSection("First", 1);
+  s.doc.AddTitledSection("Second", 40);
+  s.backend.PushKey(key::kEnter);  // the menu at start-up takes entry 1
+  Reader& r = s.Start();
+  EXPECT_NE(s.Row(1).find("\x15-First"), std::string::npos);
+  r.view.TopLine = 40;
+  UpdatePosition(r);
+  EXPECT_NE(s.Row(1).find("\x15-Second"), std::string::npos);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "menus/help.h"
-#include "support/doc_support.h"
 #include "support/fs_support.h"
+#include "support/start_support.h"
 
 namespace tome::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "menus/menu_layout.h"
 #include "menus/section_menu.h"
 #include "support/case_name.h"
-#include "support/doc_support.h"
+#include "support/start_support.h"
 
 namespace tome::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "output/output.h"
-#include "support/doc_support.h"
 #include "support/fs_support.h"
+#include "support/start_support.h"
 
 namespace tome::test {
 namespace {

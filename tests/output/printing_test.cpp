@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "output/output.h"
-#include "support/doc_support.h"
+#include "support/start_support.h"
 #include "viewer/bars.h"
 
 namespace tome::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "output/range.h"
-#include "support/doc_support.h"
+#include "support/start_support.h"
 #include "viewer/view.h"
 
 namespace tome::test {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "output/output.h"
-#include "support/doc_support.h"
+#include "support/start_support.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/doc_support.h"
 #include "support/fs_support.h"
+#include "support/start_support.h"
 
 namespace tome::test {
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "viewer/modal.h"
+#include "viewer/start.h"
 
 namespace tome::test {
 
@@ -114,16 +116,20 @@ std::string RecordingBackend::ShownAttrs(int frame, int row) const {
   return FrameRow(Frame(*this, frame), row, &Cell::attr);
 }
 
-std::unique_ptr<Reader> MakeReader(TestDocument& doc, HeadlessBackend& backend) {
-  auto r = std::make_unique<Reader>();
-  r->doc = doc.View();
-  InitConsole(r->console, backend);
-  return r;
+void OpenDocument(Viewer& r, TestDocument& doc, HeadlessBackend& backend) {
+  r.doc = doc.View();
+  InitConsole(r.console, backend);
 }
 
-Reader& Session::Open() {
-  reader = MakeReader(doc, backend);
+template <>
+Viewer& ViewerSession::Start() {
+  Open();
+  StartPage(*reader);
   return *reader;
+}
+
+void StartPage(Viewer& r) {
+  if (StartView(r)) Redraw(r);
 }
 
 std::string Letters(int n) {

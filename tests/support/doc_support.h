@@ -1,4 +1,5 @@
-// Small documents built in memory, and readers on the headless back end.
+// Small documents built in memory, and viewers on the headless back end.
+// (Readers started as main starts them: support/start_support.h.)
 #pragma once
 
 #include <memory>
@@ -6,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/reader.h"
 #include "support/headless.h"
 #include "support/key_support.h"
+#include "viewer/reader.h"
 
 namespace tome::test {
 
@@ -35,8 +36,17 @@ struct TestDocument {
   Document View();
 };
 
-// A reader on a fresh headless console showing the document.
-std::unique_ptr<Reader> MakeReader(TestDocument& doc, HeadlessBackend& backend);
+// Points a new reader at the document, on a fresh headless console.
+void OpenDocument(Viewer& r, TestDocument& doc, HeadlessBackend& backend);
+
+// A reader on a fresh headless console showing the document: a Viewer, or
+// the app's Reader.
+template <typename R>
+std::unique_ptr<R> MakeReaderOf(TestDocument& doc, HeadlessBackend& backend) {
+  auto r = std::make_unique<R>();
+  OpenDocument(*r, doc, backend);
+  return r;
+}
 
 // Where the cursor stood and how it looked (start and end line 0: hidden).
 struct ShownCursor {
@@ -70,25 +80,34 @@ struct RecordingBackend : HeadlessBackend {
 };
 
 // A document, a back end and a reader, as most tests want them.
-struct Session {
+template <typename R>
+struct BasicSession {
   TestDocument doc;
   RecordingBackend backend;
-  std::unique_ptr<Reader> reader;
+  std::unique_ptr<R> reader;
 
-  explicit Session(int rows = 25, bool colour = true) : backend(rows, colour) {}
+  explicit BasicSession(int rows = 25, bool colour = true) : backend(rows, colour) {}
   // Makes the reader; the document must be complete.
-  Reader& Open();
-  // Makes the reader and runs start-up with no help file. Start-up is the
-  // app's: a test that calls it links tome_test_support.
-  Reader& Start();
+  R& Open() {
+    reader = MakeReaderOf<R>(doc, backend);
+    return *reader;
+  }
+  // Makes the reader and runs start-up: a Viewer's own (StartPage), or for
+  // the app's Reader the app's with no help file (start_support.h).
+  R& Start();
   std::string Row(int row) const { return RowText(reader->console, row); }
   std::string Attrs(int row) const { return RowAttrs(reader->console, row); }
   Cell At(int col, int row) const { return CellAt(reader->console, col, row); }
 };
 
-// Runs start-up with no help file, whatever the test's PATH and directory
-// (in tome_test_support, as Session::Start).
-void StartWithoutHelp(Reader& r);
+// The viewer alone, for the viewer's tests.
+using ViewerSession = BasicSession<Viewer>;
+template <>
+Viewer& ViewerSession::Start();
+
+// The viewer's start-up and the first page, as a document without a section
+// menu starts; nothing of the layers above the viewer.
+void StartPage(Viewer& r);
 
 // Text of n characters "abcdefghij..." repeating.
 std::string Letters(int n);

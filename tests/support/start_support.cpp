@@ -1,11 +1,13 @@
 // Readers started as main starts them: the one part of the support that
 // needs the app.
+#include "support/start_support.h"
+
 #include "app/startup.h"
-#include "support/doc_support.h"
 #include "support/fs_support.h"
 
 namespace tome::test {
 
+template <>
 Reader& Session::Start() {
   Open();
   StartWithoutHelp(*reader);

@@ -10,14 +10,14 @@
 namespace tome::test {
 namespace {
 
-std::string Indicator(const Session& s, int rows = 25) {
+std::string Indicator(const ViewerSession& s, int rows = 25) {
   return Cols(s.reader->console, rows, 4, 10);
 }
 
 TEST(PositionIndicator, TopAndLastPageOfALongDocument) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(1500);
-  Reader& r = s.Start();
+  Viewer& r = s.Start();
   EXPECT_EQ(Indicator(s), "   23   2%");
   LastPage(r);
   UpdatePosition(r);
@@ -25,9 +25,9 @@ TEST(PositionIndicator, TopAndLastPageOfALongDocument) {
 }
 
 TEST(PositionIndicator, ShortDocumentIsAlwaysComplete) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(10);
-  Reader& r = s.Start();
+  Viewer& r = s.Start();
   EXPECT_EQ(Indicator(s), "   10 100%");
   r.view.TopLine = 5;
   UpdatePosition(r);
@@ -35,9 +35,9 @@ TEST(PositionIndicator, ShortDocumentIsAlwaysComplete) {
 }
 
 TEST(PositionIndicator, HalvesRoundUp) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(200);
-  Reader& r = s.Start();
+  Viewer& r = s.Start();
   r.view.TopLine = 27;  // last line 49: 24.5 %
   UpdatePosition(r);
   EXPECT_EQ(Indicator(s), "   49  25%");
@@ -51,7 +51,7 @@ struct OutputCase {
 class OutputPart : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(OutputPart, InstructionBarOffersTheOutputs) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(5);
   s.doc.header->OutputPermission = GetParam().permission;
   s.Start();
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Permissions, OutputPart,
                          });
 
 TEST(TitleBar, WithoutSectionTitles) {
-  Session s;
+  ViewerSession s;
   s.doc.SetTitle("Manual");
   s.doc.AddNumberedLines(5);
   s.Start();
@@ -83,16 +83,16 @@ TEST(TitleBar, WithoutSectionTitles) {
 // One titled section: a title in the bar but no menu.
 class SectionTitle : public ::testing::Test {
  protected:
-  Reader& Start(std::string_view docTitle, std::string_view sectionTitle, bool help) {
+  Viewer& Start(std::string_view docTitle, std::string_view sectionTitle, bool help) {
     s.doc.SetTitle(docTitle);
     s.doc.AddNumberedLines(50);
     s.doc.AddTitledSection(sectionTitle, 1);
-    Reader& r = s.Start();
+    Viewer& r = s.Start();
     r.start.HelpFileFound = help;
     DrawInstructionBar(r);
     return r;
   }
-  Session s;
+  ViewerSession s;
 };
 
 TEST_F(SectionTitle, CentredBetweenDocumentTitleAndTheKeysWithHelp) {
@@ -113,7 +113,7 @@ TEST_F(SectionTitle, WithoutHelpTheAreaRunsTo65) {
 }
 
 TEST_F(SectionTitle, AShortTitleAfterOneTooLongForTheAreaGivesTheKeysBack) {
-  Reader& r = Start(std::string(30, 'D'), std::string(40, 'L'), true);
+  Viewer& r = Start(std::string(30, 'D'), std::string(40, 'L'), true);
   const std::string keys = " F1, <M>enu, <I>nfo ";
   EXPECT_NE(s.Row(1).substr(60), keys);  // covered by the long title
   r.settings.SectionTitles[0].assign("Short");
@@ -125,30 +125,17 @@ TEST_F(SectionTitle, AShortTitleAfterOneTooLongForTheAreaGivesTheKeysBack) {
 }
 
 TEST_F(SectionTitle, ALongerTitleLeavesNothingOfTheEarlierOne) {
-  Reader& r = Start("Guide", "Introduction to the whole", true);
+  Viewer& r = Start("Guide", "Introduction to the whole", true);
   r.settings.SectionTitles[0].assign("Hi");
   UpdatePosition(r);
   EXPECT_EQ(s.Row(1).substr(0, 60),
             "Guide" + std::string(26, ' ') + "\x15-Hi" + std::string(25, ' '));
 }
 
-TEST(TitleBar, CurrentSectionFollowsTopLine) {
-  Session s;
-  s.doc.AddNumberedLines(100);
-  s.doc.AddTitledSection("First", 1);
-  s.doc.AddTitledSection("Second", 40);
-  s.backend.PushKey(key::kEnter);  // the menu at start-up takes entry 1
-  Reader& r = s.Start();
-  EXPECT_NE(s.Row(1).find("\x15-First"), std::string::npos);
-  r.view.TopLine = 40;
-  UpdatePosition(r);
-  EXPECT_NE(s.Row(1).find("\x15-Second"), std::string::npos);
-}
-
 TEST(ShowMessage, CoversOnlyItsOwnColumnsUntilAKey) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(5);
-  Reader& r = s.Start();
+  Viewer& r = s.Start();
   const std::string before = s.Row(25);
   s.backend.PushKey('x');
   ShowMessage(r, "File write error");
@@ -162,9 +149,9 @@ TEST(ShowMessage, CoversOnlyItsOwnColumnsUntilAKey) {
 }
 
 TEST(ShowMessage, LongTextIsCutAtTheBar) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(5);
-  Reader& r = s.Start();
+  Viewer& r = s.Start();
   s.backend.PushKey('x');
   ShowMessage(r, std::string(100, 'm'));
   EXPECT_EQ(s.backend.ShownRow(-1, 25), "  " + std::string(78, 'm'));

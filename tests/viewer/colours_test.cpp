@@ -1,8 +1,7 @@
-// Colour schemes: the table, the start-up choice with its argument, Alt-C,
-// the monochrome display and the mark colour.
+// Colour schemes: the table, the start-up choice with its argument, the
+// monochrome display and the mark colour. (Alt-C: app/scheme_key_test.cpp.)
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
 #include "console/terminal_paint.h"
 #include "support/case_name.h"
 #include "support/doc_support.h"
@@ -54,103 +53,58 @@ struct Attrs {
   bool operator==(const Attrs&) const = default;
 };
 
-Attrs Scheme(const Reader& r) {
+Attrs Scheme(const Viewer& r) {
   const ColourState& k = r.colours;
   return {k.NormalAttr, k.BoldAttr, k.ItalicAttr, k.UnderlineAttr, k.BarAttr};
 }
 
-Reader& StartWith(Session& s, Byte docScheme, std::vector<std::string> args = {}) {
+Viewer& StartWith(ViewerSession& s, Byte docScheme, std::vector<std::string> args = {}) {
   s.doc.AddNumberedLines(40);
   s.doc.header->SchemeNumber = docScheme;
-  Reader& r = s.Open();
+  Viewer& r = s.Open();
   r.args = std::move(args);
-  StartWithoutHelp(r);
+  StartPage(r);
   return r;
 }
 
-void AltC(Reader& r) {
-  DispatchKey(r, Extended(key::kAltC));
-}
-
-TEST(ChooseScheme, ArgumentPicksColoursButNotTheSchemeNumber) {
-  Session s;
-  Reader& r = StartWith(s, 3, {"7"});
-  EXPECT_EQ(Scheme(r), (Attrs{0x0E, 0x0F, 0x0A, 0x0B, 0x1F}));
-  EXPECT_EQ(r.settings.SchemeNumber, 3);
-  AltC(r);
-  EXPECT_EQ(r.settings.SchemeNumber, 4);
-  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0F, 0x0E, 0x03, 0x1E}));
-}
-
 TEST(ChooseScheme, WrongArgumentEndsWithExitCodeZero) {
-  Session s;
-  Reader& r = StartWith(s, 0, {"19"});
+  ViewerSession s;
+  Viewer& r = StartWith(s, 0, {"19"});
   EXPECT_TRUE(ExitRequested(r));
   EXPECT_EQ(r.exitCode, 0);
 }
 
 TEST(ChooseScheme, SchemeOneIsTheDocumentsOwn) {
-  Session s;
+  ViewerSession s;
   s.doc.header->DocNormalAttr = 0x17;
   s.doc.header->DocBoldAttr = 0x1E;
   s.doc.header->DocItalicAttr = 0x1A;
   s.doc.header->DocUnderlineAttr = 0x1B;
   s.doc.header->DocBarAttr = 0x4F;
-  Reader& r = StartWith(s, 1);
+  Viewer& r = StartWith(s, 1);
   EXPECT_EQ(Scheme(r), (Attrs{0x17, 0x1E, 0x1A, 0x1B, 0x4F}));
   EXPECT_EQ(s.Attrs(2)[0], '\x17');
   EXPECT_EQ(s.Attrs(1)[0], '\x4F');
 }
 
 TEST(ChooseScheme, NumbersAbove18GiveScheme18) {
-  Session s;
-  Reader& r = StartWith(s, 40);
+  ViewerSession s;
+  Viewer& r = StartWith(s, 40);
   EXPECT_EQ(Scheme(r), (Attrs{0xF0, 0xF1, 0xF4, 0xF2, 0x70}));
 }
 
-TEST(NextScheme, WrapsFrom18ToZero) {
-  Session s;
-  Reader& r = StartWith(s, 18);
-  AltC(r);
-  EXPECT_EQ(r.settings.SchemeNumber, 0);
-  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0E, 0x0A, 0x0F, 0x70}));
-}
-
-TEST(NextScheme, RedrawsBarsAndPageInTheNewColours) {
-  Session s;
-  Reader& r = StartWith(s, 3);
-  AltC(r);
-  EXPECT_EQ(r.colours.PromptAttr, 0x0F);
-  EXPECT_EQ(s.Attrs(1), std::string(80, '\x1E'));
-  EXPECT_EQ(s.Attrs(25), std::string(80, '\x1E'));
-  EXPECT_EQ(s.Attrs(2)[0], '\x07');
-  AltC(r);
-  EXPECT_EQ(r.colours.PromptAttr, 0x1F);
-}
-
 TEST(SchemeDisplay, PromptAndFoundColoursOnAColourDisplay) {
-  Session s;
-  Reader& r = StartWith(s, 7);
+  ViewerSession s;
+  Viewer& r = StartWith(s, 7);
   EXPECT_EQ(r.colours.PromptAttr, 0x0F);
   EXPECT_EQ(r.colours.FoundAttr, 0x30);
-}
-
-TEST(SchemeDisplay, MonochromeIgnoresTheDocumentAndAltC) {
-  Session s(25, false);
-  Reader& r = StartWith(s, 5);
-  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0F, 0x70, 0x01, 0x70}));
-  EXPECT_EQ(r.colours.PromptAttr, 0x0F);
-  EXPECT_EQ(r.colours.FoundAttr, 0x70);
-  AltC(r);
-  EXPECT_EQ(r.settings.SchemeNumber, 5);
-  EXPECT_EQ(Scheme(r).normal, 0x07);
 }
 
 // Bright, reversed and underlined: three emphases a terminal without
 // colours tells apart, and none of them plain text.
 TEST(SchemeDisplay, MonochromeEmphasesStayDistinguishable) {
-  Session s(25, false);
-  Reader& r = StartWith(s, 0);
+  ViewerSession s(25, false);
+  Viewer& r = StartWith(s, 0);
   const ColourState& k = r.colours;
   std::vector<Byte> looks;
   for (Byte a : {k.NormalAttr, k.BoldAttr, k.ItalicAttr, k.UnderlineAttr})
@@ -160,8 +114,8 @@ TEST(SchemeDisplay, MonochromeEmphasesStayDistinguishable) {
 }
 
 TEST(SchemeDisplay, MonochromeStillTakesTheArgument) {
-  Session s(25, false);
-  Reader& r = StartWith(s, 0, {"12"});
+  ViewerSession s(25, false);
+  Viewer& r = StartWith(s, 0, {"12"});
   EXPECT_EQ(Scheme(r), (Attrs{0x1F, 0x1E, 0x1A, 0x1B, 0x30}));
 }
 
@@ -169,22 +123,10 @@ TEST(SchemeDisplay, MonochromeStillTakesTheArgument) {
 // colours: bit 7 is a bright background on every display.
 TEST(SchemeDisplay, MonochromeNeverBlinks) {
   for (const std::string scheme : {"15", "17", "18"}) {
-    Session s(25, false);
-    Reader& r = StartWith(s, 0, {scheme});
+    ViewerSession s(25, false);
+    Viewer& r = StartWith(s, 0, {scheme});
     EXPECT_TRUE(r.console.blinkOff) << scheme;
   }
-}
-
-TEST(MarkAttr, StaysUnlessItWouldNotStandOut) {
-  Session plain;
-  EXPECT_EQ(StartWith(plain, 0).colours.MarkAttr, 0x70);
-  Session grey;
-  grey.doc.header->DocNormalAttr = 0x70;
-  Reader& r = StartWith(grey, 1);
-  EXPECT_EQ(r.colours.MarkAttr, 0x07);
-  // Not adjusted again when the scheme changes.
-  AltC(r);
-  EXPECT_EQ(r.colours.MarkAttr, 0x07);
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ std::vector<Cell> Screen(const Console& c) {
 }
 
 TEST(InfoWindow, ShowsTheLinesAndRestoresEveryCell) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(100);
   for (int i = 1; i <= 10; ++i) s.doc.AddInfoLine("Info " + std::to_string(i));
-  Reader& r = s.Start();
+  Viewer& r = s.Start();
   const std::vector<Cell> before = Screen(r.console);
   Byte col, row, start, end;
   ReadCursor(r.console, col, row, start, end);
@@ -42,9 +42,9 @@ TEST(InfoWindow, ShowsTheLinesAndRestoresEveryCell) {
 }
 
 TEST(InfoWindow, MonochromeColoursAndNoLines) {
-  Session s(25, false);
+  ViewerSession s(25, false);
   s.doc.AddNumberedLines(5);
-  Reader& r = s.Start();
+  Viewer& r = s.Start();
   s.backend.PushKey('z');
   ShowInfoWindow(r);
   EXPECT_EQ(s.backend.ShownAttrs(-1, 10)[39], '\x07');
@@ -59,16 +59,16 @@ class Bookmark : public ::testing::Test {
     s.Start();
   }
   void Move(int top, int hscroll) {
-    Reader& r = *s.reader;
+    Viewer& r = *s.reader;
     r.view.TopLine = static_cast<Word>(top);
     r.view.HScroll = static_cast<Byte>(hscroll);
     RedrawPage(r);
   }
-  Session s;
+  ViewerSession s;
 };
 
 TEST_F(Bookmark, ReturnsToLineAndSidewaysOffset) {
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   Move(120, 16);
   SetBookmark(r);
   LastPage(r);
@@ -81,7 +81,7 @@ TEST_F(Bookmark, ReturnsToLineAndSidewaysOffset) {
 }
 
 TEST_F(Bookmark, SecondMarkReplacesTheFirst) {
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   Move(120, 0);
   SetBookmark(r);
   Move(300, 0);
@@ -92,7 +92,7 @@ TEST_F(Bookmark, SecondMarkReplacesTheFirst) {
 }
 
 TEST_F(Bookmark, WithoutOneNothingMoves) {
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   Move(50, 0);
   ReturnToBookmark(r);
   EXPECT_EQ(r.view.TopLine, 50);

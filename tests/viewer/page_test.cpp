@@ -12,7 +12,7 @@ constexpr char kRight = '\xAF';
 constexpr char kLeft = '\xAE';
 
 // One line drawn on row 2 of a reader with the default colours.
-struct OneLine : Session {
+struct OneLine : ViewerSession {
   explicit OneLine(std::string_view bytes, int margin = 0, bool phrased = false) {
     doc.header->LeftMargin = static_cast<Byte>(margin);
     doc.header->PhraseCoded = phrased ? 1 : 0;
@@ -107,7 +107,7 @@ TEST(DrawLine, MarkedLineIsAllInMarkAttr) {
   OneLine s(
       "a\x06"
       "bold");
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   r.view.BlockMarked = true;
   r.view.BlockStart = r.view.BlockEnd = 1;
   s.Draw();
@@ -118,7 +118,7 @@ TEST(DrawLine, RunLineWithAttributesIgnoresTheMargin) {
   OneLine s("\x1B\x41*\x05\x1F-\x03", 6);
   EXPECT_EQ(s.Draw(), Padded("*****---"));
   EXPECT_EQ(s.Attrs(2).substr(0, 9), "\x41\x41\x41\x41\x41\x1F\x1F\x1F\x07");
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   r.view.BlockMarked = true;
   r.view.BlockStart = r.view.BlockEnd = 1;
   s.Draw();
@@ -206,7 +206,7 @@ TEST(DrawLine, PhraseCodesOnlyInPhraseCodedDocuments) {
 // The same text coded with phrases and as a literal line draws the same at
 // every horizontal offset, characters and attributes.
 TEST(DrawLine, PhraseCodingNeverChangesWhatIsShown) {
-  Session s;
+  ViewerSession s;
   s.doc.header->PhraseCoded = 1;
   s.doc.SetPhrase(0, "PHRASE");
   s.doc.SetPhrase(1, "xy");
@@ -232,7 +232,7 @@ TEST(DrawLine, PhraseCodingNeverChangesWhatIsShown) {
   }
   s.doc.AddLine(coded);
   s.doc.AddLine(plain);
-  Reader& r = s.Start();
+  Viewer& r = s.Start();
   for (int h = 0; h <= 193; ++h) {
     r.view.HScroll = static_cast<Byte>(h);
     DrawLine(r, 1, 2);
@@ -243,7 +243,7 @@ TEST(DrawLine, PhraseCodingNeverChangesWhatIsShown) {
 }
 
 TEST(RedrawPage, RowsAfterTheLastLineAreBlank) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(3);
   s.Start();
   EXPECT_EQ(s.Row(4), Padded("Line 3"));
@@ -257,11 +257,11 @@ class OneLineMoves : public ::testing::Test {
     s.doc.AddNumberedLines(30);
     s.Start();
   }
-  Session s;
+  ViewerSession s;
 };
 
 TEST_F(OneLineMoves, DownScrollsTheTextRowsAndDrawsTheNewLine) {
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   const std::string titleBar = s.Row(1), instructionBar = s.Row(25);
   ScrollDownLine(r);
   EXPECT_EQ(r.view.TopLine, 2);
@@ -275,7 +275,7 @@ TEST_F(OneLineMoves, DownScrollsTheTextRowsAndDrawsTheNewLine) {
 }
 
 TEST_F(OneLineMoves, StopAtBothEnds) {
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   ScrollUpLine(r);
   EXPECT_EQ(r.view.TopLine, 1);
   for (int i = 0; i < 20; ++i) ScrollDownLine(r);
@@ -284,7 +284,7 @@ TEST_F(OneLineMoves, StopAtBothEnds) {
 }
 
 TEST_F(OneLineMoves, SidewaysStepsStopAt193AndZero) {
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   for (int i = 0; i < 30; ++i) ScrollRightStep(r);
   EXPECT_EQ(r.view.HScroll, 192);
   r.view.HScroll = 185;

@@ -18,10 +18,10 @@ struct SectionCase {
 class CurrentSection : public ::testing::TestWithParam<SectionCase> {};
 
 TEST_P(CurrentSection, BoundsOfTheSectionHoldingTopLine) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(120);
   for (Word start : {5, 40, 90}) s.doc.AddSection(start);
-  Reader& r = s.Open();
+  Viewer& r = s.Open();
   r.view.TopLine = GetParam().top;
   EXPECT_EQ(CurrentSectionFirst(r), GetParam().first);
   EXPECT_EQ(r.view.SectionIndex, GetParam().index);
@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Starts5_40_90, CurrentSection,
                          });
 
 TEST(CurrentSectionEdges, NoSectionsIsTheWholeDocument) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(30);
-  Reader& r = s.Open();
+  Viewer& r = s.Open();
   r.view.TopLine = 12;
   EXPECT_EQ(CurrentSectionFirst(r), 1);
   EXPECT_EQ(r.view.SectionIndex, 0);
@@ -48,19 +48,19 @@ TEST(CurrentSectionEdges, NoSectionsIsTheWholeDocument) {
 }
 
 TEST(CurrentSectionEdges, OneSectionAboveItsStartRunsToTheEnd) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(30);
   s.doc.AddSection(10);
-  Reader& r = s.Open();
+  Viewer& r = s.Open();
   r.view.TopLine = 3;
   EXPECT_EQ(CurrentSectionFirst(r), 10);
   EXPECT_EQ(CurrentSectionLast(r), 30);
 }
 
 TEST(BottomLine, StopsAtTheLastLine) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(30);
-  Reader& r = s.Open();
+  Viewer& r = s.Open();
   r.view.TopLine = 1;
   EXPECT_EQ(BottomLine(r), 23);
   r.view.TopLine = 20;
@@ -74,16 +74,16 @@ class LimitedBlock : public ::testing::Test {
     s.doc.AddNumberedLines(300);
     s.doc.header->OutputPermission = 3;
     s.doc.header->MaxBlockLines.set(10);
-    Reader& r = s.Start();
+    Viewer& r = s.Start();
     // Line 100 is the last line on the screen.
     r.view.TopLine = 78;
     MarkBlock(r);
   }
-  Session s;
+  ViewerSession s;
 };
 
 TEST_F(LimitedBlock, GrowsToTheLimitAndStaysThere) {
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   EXPECT_EQ(r.view.BlockStart, 100);
   EXPECT_EQ(r.view.BlockEnd, 100);
   for (int i = 0; i < 9; ++i) ScrollDownLine(r);
@@ -94,17 +94,17 @@ TEST_F(LimitedBlock, GrowsToTheLimitAndStaysThere) {
 }
 
 TEST_F(LimitedBlock, UpwardsTheAnchorBecomesTheEnd) {
-  Reader& r = *s.reader;
+  Viewer& r = *s.reader;
   for (int i = 0; i < 4; ++i) ScrollUpLine(r);
   EXPECT_EQ(r.view.BlockStart, 96);
   EXPECT_EQ(r.view.BlockEnd, 100);
 }
 
 TEST(MarkedBlock, FollowsTheViewWithoutALimit) {
-  Session s;
+  ViewerSession s;
   s.doc.AddNumberedLines(300);
   s.doc.header->OutputPermission = 2;
-  Reader& r = s.Start();
+  Viewer& r = s.Start();
   MarkBlock(r);
   PageDown(r);
   PageDown(r);
