@@ -92,7 +92,7 @@ void Scheme(ParseContext& c, const Value& v) {
 
 void MenuStyle(ParseContext& c, const Value& v) {
   unsigned n;
-  if (Number(c, v, kFirstMenuStyle, 255, n)) c.manual.menuStyle = static_cast<Byte>(n);
+  if (Number(c, v, kFirstMenuStyle, kMaxMenuStyle, n)) c.manual.menuStyle = static_cast<Byte>(n);
 }
 
 // key=HH pairs into the bytes named by keys.

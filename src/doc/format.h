@@ -52,7 +52,7 @@ constexpr std::size_t kPhraseCount = 128;
 // style from 1 (the menu takes a style it has no colours for as style 1).
 constexpr std::size_t kMaxMargin = 40;
 constexpr std::size_t kMaxSchemeNumber = 18;
-constexpr std::size_t kFirstMenuStyle = 1;
+constexpr std::size_t kFirstMenuStyle = 1, kMaxMenuStyle = 255;
 
 // The capacities of the header's strings and of a phrase.
 constexpr std::size_t kTitleChars = 30;
