@@ -84,7 +84,8 @@ void MarkupInCommands(const Manual& m, Diagnostics& w) {
   for (const ManualLine& l : m.lines) {
     if (l.painted || !IsProgramLine(l.bytes)) continue;
     const std::string_view command = ProgramCommand(l.bytes);
-    if (std::none_of(command.begin(), command.end(), [](char c) { return IsEmphasisCode(Byte(c)); }))
+    if (std::none_of(command.begin(), command.end(),
+                     [](char c) { return IsEmphasisCode(Byte(c)); }))
       continue;
     Warn(w, l.sourceLine,
          "markup in the program line's command reaches the program as control bytes; the "
