@@ -3,9 +3,11 @@
 # Markdown file (this repository's documentation and the tests' README,
 # repeated with numbered headings), as --source (the conversion alone) and
 # --check (conversion and build; the file is far past the format's limits,
-# which --check still measures); then the coded size of real READMEs: this
+# which --check still measures); then the same for one section of 10 000,
+# 80 000 and 160 000 distinct links, whose numbering must not grow with the
+# square of their count; then the coded size of real READMEs: this
 # repository's own Markdown files. Each time is the median of RUNS runs (5
-# unless set).
+# unless set; LINK_RUNS, 1 unless set, for the links).
 # Usage: bash bench/markdown.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +38,17 @@ measure() {
 echo "1 MB of Markdown: $(wc -c < "$big") bytes, $(wc -l < "$big") lines"
 echo "  --source: $(measure --source "$big")"
 echo "  --check:  $(measure --check "$big")"
+
+# One section of n links, each to a page of its own.
+links() {
+  awk -v n="$1" 'BEGIN { print "# Links\n"; for (i = 0; i < n; i++) printf "[%d](http://e.org/%d)\n", i, i }'
+}
+for n in 10000 80000 160000; do
+  links "$n" > "$work/links.md"
+  echo "$n distinct links in one section: $(wc -c < "$work/links.md") bytes"
+  echo "  --source: $(runs=${LINK_RUNS:-1} measure --source "$work/links.md")"
+  echo "  --check:  $(runs=${LINK_RUNS:-1} measure --check "$work/links.md")"
+done
 
 figure() { sed -n "s/^$1: //p" "$2"; }
 printf '\n%-30s %8s %8s %8s %7s %9s\n' file markdown text coded ratio coded/md

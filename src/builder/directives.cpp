@@ -82,17 +82,17 @@ void Title(ParseContext& c, const Value& v) {
 
 void Margin(ParseContext& c, const Value& v) {
   unsigned n;
-  if (Number(c, v, 0, 40, n)) c.manual.margin = static_cast<Byte>(n);
+  if (Number(c, v, 0, kMaxMargin, n)) c.manual.margin = static_cast<Byte>(n);
 }
 
 void Scheme(ParseContext& c, const Value& v) {
   unsigned n;
-  if (Number(c, v, 0, 18, n)) c.manual.scheme = static_cast<Byte>(n);
+  if (Number(c, v, 0, kMaxSchemeNumber, n)) c.manual.scheme = static_cast<Byte>(n);
 }
 
 void MenuStyle(ParseContext& c, const Value& v) {
   unsigned n;
-  if (Number(c, v, 1, 255, n)) c.manual.menuStyle = static_cast<Byte>(n);
+  if (Number(c, v, kFirstMenuStyle, kMaxMenuStyle, n)) c.manual.menuStyle = static_cast<Byte>(n);
 }
 
 // key=HH pairs into the bytes named by keys.

@@ -70,6 +70,29 @@ void SectionTitles(const Manual& m, Diagnostics& w) {
          "only one titled section: the title bar offers <M>enu, but a section menu needs two");
 }
 
+// The command of a program line as the reader takes it: after the first
+// ":", up to the first "]" that follows its first character.
+std::string_view ProgramCommand(std::string_view t) {
+  const std::size_t colon = t.find(':', kProgramTag.size());
+  if (colon == std::string_view::npos) return {};
+  const std::size_t close = t.find(']', colon + 2);
+  return t.substr(colon + 1, close == std::string_view::npos ? 0 : close - colon - 1);
+}
+
+// The reader hands the command over as it stands, emphasis codes and all.
+void MarkupInCommands(const Manual& m, Diagnostics& w) {
+  for (const ManualLine& l : m.lines) {
+    if (l.painted || !IsProgramLine(l.bytes)) continue;
+    const std::string_view command = ProgramCommand(l.bytes);
+    if (std::none_of(command.begin(), command.end(),
+                     [](char c) { return IsEmphasisCode(Byte(c)); }))
+      continue;
+    Warn(w, l.sourceLine,
+         "markup in the program line's command reaches the program as control bytes; the "
+         "command is run as written, so keep it plain");
+  }
+}
+
 constexpr std::size_t kFullPercent = 90;
 
 void Fullness(const Figures& f, Diagnostics& w) {
@@ -94,6 +117,7 @@ Diagnostics Warnings(const Manual& m, const Figures& f) {
   WideLines(f, w);
   KeptTabs(m, w);
   SectionTitles(m, w);
+  MarkupInCommands(m, w);
   Fullness(f, w);
   return w;
 }

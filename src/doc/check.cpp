@@ -112,9 +112,23 @@ std::string Phrases(const Blocks& b) {
   return "";
 }
 
+std::string Within(std::size_t value, std::size_t lo, std::size_t hi, const char* what) {
+  if (value >= lo && value <= hi) return "";
+  return std::string(what) + " is " + Num(value) + "; " + Num(lo) + " to " + Num(hi);
+}
+
+std::string Settings(const Blocks& b) {
+  const DocHeader& h = b.h;
+  return First(
+      {Within(h.LeftMargin, 0, kMaxMargin, "the margin"),
+       Within(h.SchemeNumber, 0, kMaxSchemeNumber, "the colour scheme"),
+       Within(h.MenuStyle, kFirstMenuStyle, kMaxMenuStyle, "the menu style"),
+       Within(h.OutputPermission, 0, Byte(OutputPermission::Block), "the output permission")});
+}
+
 using Check = std::string (*)(const Blocks&);
 constexpr Check kChecks[] = {Text,          Lines,   LineStarts, SectionCounts,
-                             SectionStarts, Strings, Phrases};
+                             SectionStarts, Strings, Phrases,    Settings};
 
 }  // namespace
 

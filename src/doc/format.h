@@ -47,6 +47,13 @@ constexpr std::size_t kMaxMenuScreenLines = 255;  // MenuScreenLines is one byte
 constexpr std::size_t kMaxBlockLines = 65535;     // MaxBlockLines is one word
 constexpr std::size_t kPhraseCount = 128;
 
+// The settings a builder writes, so a header past them was damaged: a
+// margin up to kMaxMargin, one of the reader's colour schemes, a menu
+// style from 1 (the menu takes a style it has no colours for as style 1).
+constexpr std::size_t kMaxMargin = 40;
+constexpr std::size_t kMaxSchemeNumber = 18;
+constexpr std::size_t kFirstMenuStyle = 1, kMaxMenuStyle = 255;
+
 // The capacities of the header's strings and of a phrase.
 constexpr std::size_t kTitleChars = 30;
 constexpr std::size_t kHeadingChars = 40;

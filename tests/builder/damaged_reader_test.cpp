@@ -1,5 +1,6 @@
 // A reader whose document slot was changed on disk refuses to start with a
-// message that says so, before it touches the terminal.
+// message that says so, before it touches the terminal, and --dump refuses
+// it too.
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -26,6 +27,10 @@ TEST(DamagedReader, RefusesToStartAndSaysWhy) {
       {"more lines than the format holds", [](DocHeader& h) { h.LineCount.set(16801); }},
       {"a line start past the text", [](DocHeader& h) { h.LineStart[0].set(60000); }},
       {"more sections than the table", [](DocHeader& h) { h.SectionCount = 141; }},
+      {"a margin no build gives", [](DocHeader& h) { h.LeftMargin = 200; }},
+      {"a colour scheme that does not exist", [](DocHeader& h) { h.SchemeNumber = 200; }},
+      {"menu style 0", [](DocHeader& h) { h.MenuStyle = 0; }},
+      {"an output permission that does not exist", [](DocHeader& h) { h.OutputPermission = 9; }},
   };
   ScratchDir dir;
   const std::string good = dir.File("good");
@@ -44,6 +49,10 @@ TEST(DamagedReader, RefusesToStartAndSaysWhy) {
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << d.name;
     EXPECT_NE(ReadFile(dir.File("err")).find("is damaged"), std::string::npos) << d.name;
     EXPECT_EQ(ReadFile(dir.File("out")), "") << d.name;
+    const RunResult dump = RunTomeBuild({"--dump", bad});
+    EXPECT_EQ(dump.status, 1) << d.name;
+    EXPECT_NE(dump.err.find("is damaged"), std::string::npos) << d.name << ": " << dump.err;
+    EXPECT_EQ(dump.out, "") << d.name;
   }
 }
 

@@ -291,6 +291,15 @@ TEST(Manual, CheckWarnsOfWhatAnAuthorWouldChange) {
        "80-column screen\n"
        ":2: warning: a tab reaches past column 80 here (3 in all); a tab shows as 8 blanks "
        "wherever it stands, with no tab stops\n"},
+      {"MarkupInAProgramCommand",
+       "[X:ls {b}-l{/b}]bold\n[X:ls {i}x{/i} y]italic\n[X:{u}ls{/u}]underline\n"
+       "[X {b}List{/b}:ls -l]{b}shown{/b}\n[X:ls]x{b}y{/b}]after the tag\n",
+       ":1: warning: markup in the program line's command reaches the program as control bytes; "
+       "the command is run as written, so keep it plain\n"
+       ":2: warning: markup in the program line's command reaches the program as control bytes; "
+       "the command is run as written, so keep it plain\n"
+       ":3: warning: markup in the program line's command reaches the program as control bytes; "
+       "the command is run as written, so keep it plain\n"},
       {"NearlyFull", Lines(15120, "l\n"),
        ": warning: 15120 lines of the 16800 the format holds: 90% full\n"},
   };

@@ -202,6 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
              "A[^n] [b](http://b.org/) c[^m].\n\n[^m]: Em.\n[^n]: En, [x](http://x.org/).",
              {"A[1] b[2] c[3].", "", "[1] En, x[4].", "[2] http://b.org/", "[3] Em.",
               "[4] http://x.org/"}},
+        Case{"each target keeps its first number",
+             "A[^n] [b](http://b.org/) [again](http://b.org/) c[^n] [d](http://d.org/) "
+             "[D](http://D.org/) [e](<>) <a href=\"http://b.org/\">html</a>.\n\n"
+             "[^n]: See [b](http://b.org/) and [e](http://e.org/).",
+             {"A[1] b[2] again[2] c[1] d[3] D[4] e html[2].", "", "[1] See b[2] and e[5].",
+              "[2] http://b.org/", "[3] http://d.org/", "[4] http://D.org/", "[5] http://e.org/"}},
         Case{"badges dropped",
              "[![CI](https://github.com/o/r/actions/workflows/ci.yml/badge.svg)](https://"
              "github.com/o/r)"

@@ -28,6 +28,7 @@ struct Sound {
     h->SectionTitles[0].assign("One");
     h->SectionTitles[1].assign("Two");
     h->DocTitle.assign("Title");
+    h->MenuStyle = 1;
     h->PhraseCoded = 1;
     for (std::size_t k = 0; k < kPhraseCount; ++k)
       phrases.entries[k].assign(k < 10 ? "abcd" : "ab");
@@ -44,6 +45,16 @@ TEST(CheckDocument, ASoundDocumentPasses) {
   s.h->MenuScreen = 0;
   s.h->MenuScreenLines = 200;  // not read without a menu screen
   s.h->LineStart[3].set(9999);
+  EXPECT_EQ(s.Check(), "");
+}
+
+// The builder's own limits of the settings, which the reader must take.
+TEST(CheckDocument, TheFurthestSettingsABuildGivesPass) {
+  Sound s;
+  s.h->LeftMargin = 40;
+  s.h->SchemeNumber = 18;
+  s.h->MenuStyle = 255;  // the menu draws one without colours of its own as style 1
+  s.h->OutputPermission = 3;
   EXPECT_EQ(s.Check(), "");
 }
 
@@ -106,6 +117,12 @@ TEST(CheckDocument, NamesEachBreakOfTheFormat) {
       {"PhraseTooLong", [](Sound& s) { s.phrases.entries[0].len = 7; }, "phrase 0 is 7"},
       {"PhrasesNotLongestFirst", [](Sound& s) { s.phrases.entries[20].assign("abc"); },
        "phrase 20 is 3 characters long; entries hold 2 to 6, longest first"},
+      {"MarginTooWide", [](Sound& s) { s.h->LeftMargin = 41; }, "the margin is 41; 0 to 40"},
+      {"NoSuchScheme", [](Sound& s) { s.h->SchemeNumber = 200; },
+       "the colour scheme is 200; 0 to 18"},
+      {"MenuStyleZero", [](Sound& s) { s.h->MenuStyle = 0; }, "the menu style is 0; 1 to 255"},
+      {"NoSuchOutput", [](Sound& s) { s.h->OutputPermission = 4; },
+       "the output permission is 4; 0 to 3"},
   };
   for (const Damage& c : cases) {
     Sound s;

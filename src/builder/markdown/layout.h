@@ -68,6 +68,8 @@ struct Ref {
 };
 struct Refs {
   std::vector<Ref> list;
+  // The numbers given, by url and note: a section may hold many thousands.
+  std::map<std::pair<std::string, int>, int> numbers;
   int Number(const Ref& r);  // 1-based, the same for the same target
 };
 

@@ -70,11 +70,10 @@ bool IsBadgeUrl(std::string_view url) {
 }
 
 int Refs::Number(const Ref& r) {
-  auto same = [&r](const Ref& e) { return e.url == r.url && e.note == r.note; };
-  auto it = std::find_if(list.begin(), list.end(), same);
-  if (it != list.end()) return static_cast<int>(it - list.begin()) + 1;
-  list.push_back(r);
-  return static_cast<int>(list.size());
+  const int next = static_cast<int>(list.size()) + 1;
+  const auto [at, added] = numbers.try_emplace({r.url, r.note}, next);
+  if (added) list.push_back(r);
+  return at->second;
 }
 
 // A footnote may hold links of its own, which join the list as it is laid.
