@@ -139,17 +139,11 @@ int FoundTop(Word line) {
   return line > kFoundAbove ? line - kFoundAbove : 1;
 }
 
-void HighlightMatch(Reader& r, const ScanResult& found) {
-  const ColumnSpan span = TextColumns(r.doc, found.line, found.pos, r.search.SearchText.size());
-  std::vector<Highlight> marks = LineHighlights(r, found.line);
-  if (span.from < span.to) marks.push_back({span.from, span.to, r.colours.FoundAttr});
-  DrawLine(r, found.line, found.line - r.view.TopLine + 2, marks);
-}
-
 void ShowMatch(Reader& r, const ScanResult& found) {
   r.search.SearchResume = static_cast<Word>(found.line + 1);
   MoveView(r, FoundTop(found.line));
-  HighlightMatch(r, found);
+  const ColumnSpan span = TextColumns(r.doc, found.line, found.pos, r.search.SearchText.size());
+  if (span.from < span.to) r.view.Found = {found.line, span.from, span.to};
 }
 
 void ReportSearchFailure(Reader& r, bool repeat) {
@@ -171,10 +165,9 @@ void Search(Reader& r, bool repeat) {
   ShowSearching(r);
   const ScanResult result = ScanLines(r, repeat);
   if (result.outcome == Outcome::Stopped) return;
-  if (result.outcome == Outcome::Abandoned) return Redraw(r);
+  if (result.outcome == Outcome::Abandoned) return ForgetFound(r);
   if (result.outcome == Outcome::Found) ShowMatch(r, result);
   if (result.outcome == Outcome::NotFound) ReportNoMatch(r, repeat);
-  DrawInstructionBar(r);
 }
 
 }  // namespace

@@ -24,13 +24,20 @@ Reader::Reader() {
   };
 }
 
+// The page is drawn afresh for the new size: the found characters go.
 void TakeScreenSize(Reader& r) {
   UpdateMarkedBlock(r);
+  ForgetFound(r);
+}
+
+void DrawScreen(Reader& r) {
+  if (!ScreenCovered(r.console)) DrawReaderScreen(r);
+  DrawScopes(r.console);
 }
 
 void Redraw(Reader& r) {
-  if (!ScreenCovered(r.console)) DrawReaderScreen(r);
-  DrawScopes(r.console);
+  ForgetFound(r);
+  DrawScreen(r);
 }
 
 bool Stopping(const Reader& r) {

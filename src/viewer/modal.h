@@ -11,9 +11,13 @@ namespace tome {
 // last line). After a resize the console's underlay does it first, and so
 // does a child's return.
 void TakeScreenSize(Reader& r);
-// The whole screen in one pass: both bars, the page, then each open
-// state's scope from the bottom up (the bars and the page only when no
-// scope covers the screen).
+// The whole screen in one pass, as the state stands: both bars, the page
+// with its highlights, then each open state's scope from the bottom up (the
+// bars and the page only when no scope covers the screen). The command loop
+// draws it once after every key.
+void DrawScreen(Reader& r);
+// The same once a state that drew over the page is done (a window, the
+// menu, a child): the page afresh, without the search's found characters.
 void Redraw(Reader& r);
 // True once a stop was asked for: the state returns at once.
 bool Stopping(const Reader& r);

@@ -33,10 +33,16 @@ void DrawLine(Reader& r, Word line, int row, std::span<const Highlight> marks,
               PastEnd pastEnd = PastEnd::Blank);
 // The same with the line's own highlights.
 void DrawLine(Reader& r, Word line, int row);
-// Draws the lines of the page on rows 2 to ScreenRows - 1.
+// Draws the lines of the page on rows 2 to ScreenRows - 1, with the marked
+// block and the search's found characters.
 void RedrawPage(Reader& r);
-// Moves the text rows one row down (down) or up; the new row is blank.
-void ScrollText(Reader& r, bool down);
+// The search's highlight goes: the page is to be drawn afresh, which has
+// always wiped it.
+void ForgetFound(Reader& r);
+// The highlight goes once its line has left the page: scrolled back into
+// view, the line comes without it.
+void KeepFoundInView(Reader& r);
+// Moving the page: the state changes, the command loop's pass draws it.
 void ScrollUpLine(Reader& r);
 void ScrollDownLine(Reader& r);
 void ScrollLeftStep(Reader& r);

@@ -8,6 +8,7 @@
 #include "output/output.h"
 #include "support/doc_support.h"
 #include "viewer/bars.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 
 namespace tome::test {
@@ -23,8 +24,12 @@ struct Search : Session {
     backend.PushKey(key::kEnter);
     backend.Push(scope);
     FindText(r());
+    DrawScreen(r());
   }
-  void Repeat() { RepeatSearch(r()); }
+  void Repeat() {
+    RepeatSearch(r());
+    DrawScreen(r());
+  }
   // The bar of every frame shown, in order.
   std::vector<std::string> Bars() const {
     std::vector<std::string> bars;
@@ -349,6 +354,7 @@ struct ScanKeys : ::testing::Test, Search {
     backend.PushKey(key::kEnter);
     for (Key k : during) backend.Push(k);
     FindText(r());
+    DrawScreen(r());
   }
 };
 

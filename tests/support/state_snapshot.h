@@ -56,8 +56,9 @@ TOME_SNAPSHOT(Console, backend, ScreenRows, cells, MonoDisplay, blinkOff, cursor
               underlay)
 TOME_SNAPSHOT(Document, header, text, textSize, phrases)
 TOME_SNAPSHOT(DocSettings, SchemeNumber, MenuStyle, SectionTitleWidth, SectionTitles)
+TOME_SNAPSHOT(FoundSpan, line, from, to)
 TOME_SNAPSHOT(ViewState, TopLine, HScroll, BlockMarked, MarkingActive, BlockAnchor, BlockStart,
-              BlockEnd, BookmarkTopLine, BookmarkHScroll, SectionIndex)
+              BlockEnd, BookmarkTopLine, BookmarkHScroll, SectionIndex, Found)
 TOME_SNAPSHOT(ColourState, NormalAttr, BoldAttr, ItalicAttr, UnderlineAttr, BarAttr, PromptAttr,
               MarkAttr, FoundAttr)
 TOME_SNAPSHOT(StartupState, SavedAttr)

@@ -7,6 +7,7 @@
 #include "support/case_name.h"
 #include "support/doc_support.h"
 #include "viewer/colours.h"
+#include "viewer/modal.h"
 
 namespace tome::test {
 namespace {
@@ -70,6 +71,7 @@ Reader& StartWith(Session& s, Byte docScheme, std::vector<std::string> args = {}
 
 void AltC(Reader& r) {
   DispatchKey(r, Extended(key::kAltC));
+  DrawScreen(r);
 }
 
 TEST(ChooseScheme, ArgumentPicksColoursButNotTheSchemeNumber) {
