@@ -22,15 +22,6 @@ namespace tome {
 constexpr int kMinScreenRows = 24;
 constexpr int kMaxScreenRows = 255;
 
-// A move of whole rows that the back end may show as a terminal scroll:
-// rows top..bottom (1-based) moved by `lines` (positive: towards the bottom).
-struct ScrollHint {
-  int top = 0;
-  int bottom = 0;
-  int lines = 0;
-  bool operator==(const ScrollHint&) const = default;
-};
-
 struct Console;
 
 // The seam between the toolkit and whatever shows the screen.
@@ -109,9 +100,6 @@ struct Console {
   // Console window (absolute, 1-based, inclusive) and text attribute.
   Byte winLeft = 1, winTop = 1, winRight = kScreenCols, winBottom = 25;
   Byte CurrentAttr = 0x07;
-
-  // Row moves not yet shown, for the back end to turn into scrolls.
-  std::vector<ScrollHint> scrolls;
 
   // Keyboard.
   // A key that the key-available test took from the back end and that the
