@@ -254,9 +254,6 @@ void DrawBox(Console& c, int left, int top, int right, int bottom, Byte fg, Byte
 void DrawPanel(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte style);
 void PopupOpen(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte style);
 void PopupClose(Console& c);
-// Forgets the top popup without restoring what it saved: after a resize
-// the saved cells are of a screen that is gone.
-void PopupForget(Console& c);
 
 // ---- Line editor and prompts ----
 // A field's row: from 1 an absolute row; 0 or less counts up from the last
