@@ -47,8 +47,9 @@ void ShowFirstScreen(Reader& r) {
   r.MarginText.assign(MarginWidth(Header(r)), ' ');
   r.settings.SectionTitleWidth = TrimSectionTitles(r);
   PadSectionTitles(r);
-  if (Header(r).SectionTitleCount >= 2) return ShowSectionMenu(r);
-  Redraw(r);
+  if (Header(r).SectionTitleCount < 2) return Redraw(r);
+  ShowSectionMenu(r);
+  if (!Stopping(r)) Redraw(r);
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ void ShowSectionMenu(Reader& r) {
     r.view.TopLine = SectionStartAt(Header(r), r.MenuSelection);
   }
   UpdateMarkedBlock(r);
-  Redraw(r);
+  ReturnToPage(r);
 }
 
 }  // namespace tome

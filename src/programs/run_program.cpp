@@ -95,7 +95,7 @@ void AfterChild(Reader& r, const ProgramCommand& command, const std::string& nam
   if (!command.noPause) AwaitReturnKey(r);
   if (Stopping(r)) return;
   TakeScreenBack(r);
-  Redraw(r);
+  ReturnToPage(r);
 }
 
 }  // namespace

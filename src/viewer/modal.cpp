@@ -36,8 +36,12 @@ void DrawScreen(Reader& r) {
 }
 
 void Redraw(Reader& r) {
-  ForgetFound(r);
+  ReturnToPage(r);
   DrawScreen(r);
+}
+
+void ReturnToPage(Reader& r) {
+  ForgetFound(r);
 }
 
 bool Stopping(const Reader& r) {

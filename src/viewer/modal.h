@@ -16,9 +16,13 @@ void TakeScreenSize(Reader& r);
 // bars and the page only when no scope covers the screen). The command loop
 // draws it once after every key.
 void DrawScreen(Reader& r);
-// The same once a state that drew over the page is done (a window, the
-// menu, a child): the page afresh, without the search's found characters.
+// The same once a state that drew over the page is done: the page afresh,
+// without the search's found characters.
 void Redraw(Reader& r);
+// A state that drew over the page (the help, the menu, the launcher, a
+// child) returns to the command loop: the loop's pass draws the page
+// afresh, and so without the found characters.
+void ReturnToPage(Reader& r);
 // True once a stop was asked for: the state returns at once.
 bool Stopping(const Reader& r);
 
