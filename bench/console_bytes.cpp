@@ -121,8 +121,8 @@ int Run() {
     return 1;
   }
   std::printf("bytes sent to an 80 x %d terminal, TERM=screen-256color\n", kRows);
-  std::printf("%-28s %-28s %-28s %s\n", "full repaint (25 rows)", "one-line scroll",
-              "the next one", "present, nothing changed");
+  std::printf("%-28s %-28s %-28s %s\n", "full repaint (25 rows)", "one-line scroll", "the next one",
+              "present, nothing changed");
   std::printf("%-28ld %-28ld %-28ld %ld\n", counts[1], counts[3], counts[4], counts[2]);
   std::printf("start-up %ld, shutdown %ld\n", counts[0], counts[5]);
   return 0;

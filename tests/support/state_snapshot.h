@@ -50,8 +50,8 @@ TOME_SNAPSHOT(Key, kind, code, rows, why, mouse)
 TOME_SNAPSHOT(PopupRecord, buffer, left, top, right, bottom, cursorCol, cursorRow, cursorStart,
               cursorEnd)
 TOME_SNAPSHOT(Console, backend, ScreenRows, cells, MonoDisplay, blinkOff, cursorCol, cursorRow,
-              cursorStart, cursorEnd, winLeft, winTop, winRight, winBottom, CurrentAttr,
-              heldKey, pendingRows, stop, PopupStack, PopupDepth, PopupOverflow, InsertMode, layers,
+              cursorStart, cursorEnd, winLeft, winTop, winRight, winBottom, CurrentAttr, heldKey,
+              pendingRows, stop, PopupStack, PopupDepth, PopupOverflow, InsertMode, layers,
               underlay)
 TOME_SNAPSHOT(Document, header, text, textSize, phrases)
 TOME_SNAPSHOT(DocSettings, SchemeNumber, MenuStyle, SectionTitleWidth, SectionTitles)
