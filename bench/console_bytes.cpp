@@ -1,7 +1,8 @@
 // Bytes the terminal back end sends to an 80 x 25 pty (TERM=screen-256color)
 // for a full repaint of a filled screen and for a one-line scroll of the
-// text rows (rows 3-24 moved up to 2-23, one new row 24), side by side: the
-// scroll reaches the terminal as a scroll, not as a repaint.
+// text rows (rows 3-24 moved up to 2-23, one new row 24), twice, side by
+// side: the painter finds the moved rows, and the scroll reaches the terminal
+// as a scroll, not as a repaint.
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,7 +52,7 @@ void FillScreen(Console& c, int first) {
 }
 
 // The text rows move up one line and the next line of text appears at the bottom.
-void ScrollText(Console& c, int next, bool hint) {
+void ScrollText(Console& c, int next) {
   for (int row = 2; row < kRows - 1; ++row) {
     for (int col = 0; col < kScreenCols; ++col) {
       c.cells[static_cast<std::size_t>((row - 1) * kScreenCols + col)] =
@@ -59,12 +60,10 @@ void ScrollText(Console& c, int next, bool hint) {
     }
   }
   WriteRow(c, kRows - 1, TextLine(next), 0x07);
-  if (hint) c.scrolls.push_back({2, kRows - 1, -1});
 }
 
 void EndPhase(Backend& backend, Console& c, int fd) {
   backend.Present(c);
-  c.scrolls.clear();
   [[maybe_unused]] ssize_t n = write(fd, &kPhaseEnd, 1);
 }
 
@@ -80,10 +79,10 @@ int Draw(int slave) {
   FillScreen(c, 0);
   EndPhase(*backend, c, slave);  // full repaint
   EndPhase(*backend, c, slave);  // nothing changed
-  ScrollText(c, kRows, true);
-  EndPhase(*backend, c, slave);  // scroll with the hint
-  ScrollText(c, kRows + 1, false);
-  EndPhase(*backend, c, slave);  // the same scroll without it
+  ScrollText(c, kRows);
+  EndPhase(*backend, c, slave);  // a scroll
+  ScrollText(c, kRows + 1);
+  EndPhase(*backend, c, slave);  // and the next
   backend->Shutdown();
   return 0;
 }
@@ -122,8 +121,8 @@ int Run() {
     return 1;
   }
   std::printf("bytes sent to an 80 x %d terminal, TERM=screen-256color\n", kRows);
-  std::printf("%-28s %-28s %-28s %s\n", "full repaint (25 rows)", "one-line scroll (hinted)",
-              "same scroll, no hint", "present, nothing changed");
+  std::printf("%-28s %-28s %-28s %s\n", "full repaint (25 rows)", "one-line scroll", "the next one",
+              "present, nothing changed");
   std::printf("%-28ld %-28ld %-28ld %ld\n", counts[1], counts[3], counts[4], counts[2]);
   std::printf("start-up %ld, shutdown %ld\n", counts[0], counts[5]);
   return 0;

@@ -24,19 +24,19 @@ using namespace key;
 void ScrollLeftOne(Reader& r) {
   if (r.view.HScroll == 0) return;
   --r.view.HScroll;
-  RedrawPage(r);
+  ForgetFound(r);
 }
 
 void ScrollRightOne(Reader& r) {
   if (r.view.HScroll > kMaxHScrollBeforeStep) return;
   ++r.view.HScroll;
-  RedrawPage(r);
+  ForgetFound(r);
 }
 
 void ChangeScheme(Reader& r) {
   if (!ColourDisplay(r.console)) return;
   NextScheme(r);
-  Redraw(r);
+  ForgetFound(r);
 }
 
 void Find(Reader& r) {
@@ -186,7 +186,7 @@ void DispatchKey(Reader& r, Key key) {
 
 bool RunCommandKey(Reader& r, Key key) {
   if (Dispatch(r, key) == Next::EndLoop || Stopping(r)) return true;
-  UpdatePosition(r);
+  DrawScreen(r);
   return false;
 }
 
@@ -204,7 +204,6 @@ void QuitPrompt(Reader& r) {
   if (answer.stops()) return;
   if (answer.code == kEnter || answer.code == 'Y') return RequestExit(r, 0);
   CursorOff(r.console);
-  RestoreInstructionBar(r);
 }
 
 }  // namespace tome

@@ -25,8 +25,9 @@ void ResetOutput(OutputState& o) {
 
 void ShowFirstScreen(Reader& r) {
   r.menu.MenuSelection = 1;
-  if (Header(r).SectionTitleCount >= 2) return ShowSectionMenu(r, r.menu);
-  Redraw(r);
+  if (Header(r).SectionTitleCount < 2) return Redraw(r);
+  ShowSectionMenu(r, r.menu);
+  if (!Stopping(r)) Redraw(r);
 }
 
 }  // namespace

@@ -22,15 +22,6 @@ namespace tome {
 constexpr int kMinScreenRows = 24;
 constexpr int kMaxScreenRows = 255;
 
-// A move of whole rows that the back end may show as a terminal scroll:
-// rows top..bottom (1-based) moved by `lines` (positive: towards the bottom).
-struct ScrollHint {
-  int top = 0;
-  int bottom = 0;
-  int lines = 0;
-  bool operator==(const ScrollHint&) const = default;
-};
-
 struct Console;
 
 // The seam between the toolkit and whatever shows the screen.
@@ -109,9 +100,6 @@ struct Console {
   // Console window (absolute, 1-based, inclusive) and text attribute.
   Byte winLeft = 1, winTop = 1, winRight = kScreenCols, winBottom = 25;
   Byte CurrentAttr = 0x07;
-
-  // Row moves not yet shown, for the back end to turn into scrolls.
-  std::vector<ScrollHint> scrolls;
 
   // Keyboard.
   // A key that the key-available test took from the back end and that the
@@ -266,9 +254,6 @@ void DrawBox(Console& c, int left, int top, int right, int bottom, Byte fg, Byte
 void DrawPanel(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte style);
 void PopupOpen(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte style);
 void PopupClose(Console& c);
-// Forgets the top popup without restoring what it saved: after a resize
-// the saved cells are of a screen that is gone.
-void PopupForget(Console& c);
 
 // ---- Line editor and prompts ----
 // A field's row: from 1 an absolute row; 0 or less counts up from the last

@@ -155,12 +155,4 @@ void PopupClose(Console& c) {
   slot.reset();
 }
 
-void PopupForget(Console& c) {
-  if (c.PopupOverflow > 0) {
-    --c.PopupOverflow;
-    return;
-  }
-  if (c.PopupDepth > 0) c.PopupStack[static_cast<std::size_t>(--c.PopupDepth)].reset();
-}
-
 }  // namespace tome

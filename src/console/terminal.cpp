@@ -60,8 +60,7 @@ struct Term {
   bool keysTaken = false;  // while suspended: its keys read again, its screen the child's
 
   // Frames of a busy program held back (kBusyFrameMs).
-  Millis lastDraw = 0;                  // when the screen was last sent
-  std::vector<ScrollHint> heldScrolls;  // the scroll hints since then
+  Millis lastDraw = 0;  // when the screen was last sent
 };
 
 Millis Now() {
@@ -99,7 +98,7 @@ bool TooSmall(const Painter& p) {
   return p.cols < kScreenCols || p.rows < kMinScreenRows;
 }
 
-void Draw(Term& t, const std::vector<ScrollHint>& scrolls) {
+void Draw(Term& t) {
   Painter& p = t.painter;
   if (TooSmall(p)) {
     if (!t.tooSmall) PaintNotice(p, kTooSmallNotice);
@@ -107,10 +106,9 @@ void Draw(Term& t, const std::vector<ScrollHint>& scrolls) {
   } else {
     if (t.tooSmall) ClearScreen(p);
     t.tooSmall = false;
-    PaintFrame(p, t.frame, scrolls);
+    PaintFrame(p, t.frame);
   }
   Flush(t);
-  t.heldScrolls.clear();
   t.lastDraw = Now();
 }
 
@@ -124,26 +122,19 @@ void TakeFrame(Term& t, const Console& c) {
   f.blinkOff = c.blinkOff;
 }
 
-// The console's scroll hints pile up until a frame is drawn.
-void TakeScrolls(Term& t, const Console& c) {
-  t.heldScrolls.insert(t.heldScrolls.end(), c.scrolls.begin(), c.scrolls.end());
-}
-
 void Show(Term& t, const Console& c) {
   if (!t.active || t.suspended) return;
-  TakeScrolls(t, c);
   TakeFrame(t, c);
-  Draw(t, t.heldScrolls);
+  Draw(t);
 }
 
 // A frame held back is not even copied: the next Present (every wait for a
 // key or a delay begins with one) takes the screen as it stands then.
 void ShowBusy(Term& t, const Console& c) {
   if (!t.active || t.suspended) return;
-  TakeScrolls(t, c);
   if (Now() - t.lastDraw < kBusyFrameMs) return;
   TakeFrame(t, c);
-  Draw(t, t.heldScrolls);
+  Draw(t);
 }
 
 // Mode 1049's alternate screen starts out blank; others are cleared.
@@ -163,13 +154,13 @@ void Repaint(Term& t) {
   ForgetScreen(t.painter);
   t.tooSmall = false;
   if (!TooSmall(t.painter)) ClearScreen(t.painter);
-  Draw(t, {});
+  Draw(t);
 }
 
 void TakeScreen(Term& t) {
   WriteAll(t.outFd, t.enter);
   StartScreen(t);
-  Draw(t, {});
+  Draw(t);
 }
 
 void GiveScreen(Term& t) {

@@ -239,12 +239,11 @@ void AssumeCleared(Painter& p) {
   std::fill(p.shown.begin(), p.shown.end(), Shown{BlankCell(p), true});
 }
 
-void PaintFrame(Painter& p, const Frame& frame, const std::vector<ScrollHint>& scrolls) {
+void PaintFrame(Painter& p, const Frame& frame) {
   if (frame.blinkOff != p.looksBlinkOff) ChangeLooks(p, frame.blinkOff);
   int cellRows = static_cast<int>(frame.cells.size()) / kScreenCols;
   int rows = std::min({frame.rows, cellRows, ShownRows(p), p.rows});
   if (!frame.cursorVisible) SetCursorShown(p, false);
-  for (const ScrollHint& hint : scrolls) ApplyScroll(p, hint, rows);
   std::vector<Cell> want(static_cast<std::size_t>(rows) * kScreenCols);
   std::transform(frame.cells.begin(), frame.cells.begin() + std::ssize(want), want.begin(),
                  [&](Cell cell) { return Canonical(p, cell); });

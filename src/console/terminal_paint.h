@@ -113,9 +113,10 @@ void ClearScreen(Painter& p);
 // where the cursor is, is not known.
 void AssumeCleared(Painter& p);
 
-// Brings the terminal to the frame: the scrolls first, then the cells that
-// still differ, then the cursor; ends in the default rendition.
-void PaintFrame(Painter& p, const Frame& frame, const std::vector<ScrollHint>& scrolls);
+// Brings the terminal to the frame: rows that moved as a whole (found by
+// comparing the frame with what is shown) as a scroll first, then the cells
+// that still differ, then the cursor; ends in the default rendition.
+void PaintFrame(Painter& p, const Frame& frame);
 
 // Only `text` at the top left of a cleared screen, no cursor.
 void PaintNotice(Painter& p, std::string_view text);

@@ -46,9 +46,8 @@ Pencil Fork(const Pencil& pc);
 void Join(Pencil& pc, Pencil&& tried);
 void Keep(std::optional<Pencil>& best, Pencil&& tried);
 
-// Scrolls from the console's hints, then any row moves found by comparing
-// the frame with what is shown.
-void ApplyScroll(Painter& p, const ScrollHint& hint, int rows);
+// A move of whole rows found by comparing the frame with what is shown (a
+// page drawn one line on), sent as a scroll when that is cheaper.
 void FindScroll(Painter& p, const std::vector<Cell>& want, int rows);
 
 }  // namespace tome

@@ -1,5 +1,6 @@
-// Row moves on the terminal: from the console's hints, and found by
-// comparing the frame with what is shown (a page redrawn one line on).
+// Row moves on the terminal, found by comparing the frame with what is
+// shown: per-row hashes vote for the likeliest shift (a page redrawn one
+// line on), sent as a scroll when that costs less than the rows it saves.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -193,15 +194,6 @@ int ScrollGain(const Painter& p, const std::vector<Cell>& want, const RowHashes&
 }
 
 }  // namespace
-
-void ApplyScroll(Painter& p, const ScrollHint& hint, int rows) {
-  int top = std::max(hint.top, 1) - 1, bottom = std::min(hint.bottom, rows) - 1;
-  if (top >= bottom || hint.lines == 0 || std::abs(hint.lines) > bottom - top) return;
-  auto best = BestScroll(p, top, bottom, hint.lines);
-  if (!best) return;  // the rows are drawn again instead
-  Join(p.pencil, std::move(*best));
-  ShiftShown(p, top, bottom, hint.lines);
-}
 
 void FindScroll(Painter& p, const std::vector<Cell>& want, int rows) {
   if (rows < 2) return;

@@ -31,7 +31,6 @@ void ResetScreen(Console& c, int rows) {
   c.winTop = 1;
   c.winRight = kScreenCols;
   c.winBottom = static_cast<Byte>(c.ScreenRows);
-  c.scrolls.clear();
 }
 
 }  // namespace
@@ -60,12 +59,10 @@ bool ApplyResize(Console& c) {
 
 void Present(Console& c) {
   c.backend->Present(c);
-  c.scrolls.clear();
 }
 
 void PresentBusy(Console& c) {
   c.backend->PresentBusy(c);
-  c.scrolls.clear();
 }
 
 Cell CellAt(const Console& c, int col, int row) {

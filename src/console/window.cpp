@@ -40,8 +40,6 @@ void ScrollWindowRows(Console& c, int top, int bottom, int lines) {
     for (int row = top; row < bottom; ++row) CopyWindowRow(c, row + 1, row);
     BlankWindowRow(c, bottom);
   }
-  // Only full-width rows can be shown as a terminal scroll.
-  if (top < bottom && WindowWidth(c) == kScreenCols) c.scrolls.push_back({top, bottom, lines});
 }
 
 bool CursorRowInWindow(const Console& c) {

@@ -86,7 +86,7 @@ Key ShowHelp(Viewer& r, const HelpState& h) {
   f.reset();
   ShowHelpFile(r, text);
   const Key key = AwaitHelpKey(r, text);
-  if (!key.stops()) Redraw(r);
+  if (!key.stops()) ReturnToPage(r);
   return key;
 }
 

@@ -181,7 +181,7 @@ void ShowSectionMenu(Viewer& r, MenuState& s) {
     r.view.TopLine = SectionStartAt(Header(r), s.MenuSelection);
   }
   UpdateMarkedBlock(r);
-  Redraw(r);
+  ReturnToPage(r);
 }
 
 }  // namespace tome

@@ -136,7 +136,7 @@ void EndWriting(Viewer& r, OutFile& f, Written w) {
   }
   if (w == Written::Stopped) return;
   RestoreInstructionBar(r);
-  if (w == Written::Abandoned) RedrawPage(r);
+  if (w == Written::Abandoned) ForgetFound(r);
 }
 
 }  // namespace

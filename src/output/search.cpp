@@ -136,17 +136,11 @@ int FoundTop(Word line) {
   return line > kFoundAbove ? line - kFoundAbove : 1;
 }
 
-void HighlightMatch(Viewer& r, const SearchState& s, const ScanResult& found) {
-  const ColumnSpan span = TextColumns(r.doc, found.line, found.pos, s.SearchText.size());
-  std::vector<Highlight> marks = LineHighlights(r, found.line);
-  if (span.from < span.to) marks.push_back({span.from, span.to, r.colours.FoundAttr});
-  DrawLine(r, found.line, found.line - r.view.TopLine + 2, marks);
-}
-
 void ShowMatch(Viewer& r, SearchState& s, const ScanResult& found) {
   s.SearchResume = static_cast<Word>(found.line + 1);
   MoveView(r, FoundTop(found.line));
-  HighlightMatch(r, s, found);
+  const ColumnSpan span = TextColumns(r.doc, found.line, found.pos, s.SearchText.size());
+  if (span.from < span.to) r.view.Found = {found.line, span.from, span.to};
 }
 
 void ReportSearchFailure(Viewer& r, const SearchState& s, bool repeat) {
@@ -168,10 +162,9 @@ void Search(Viewer& r, SearchState& s, bool repeat) {
   ShowSearching(r);
   const ScanResult result = ScanLines(r, s, repeat);
   if (result.outcome == Outcome::Stopped) return;
-  if (result.outcome == Outcome::Abandoned) return Redraw(r);
+  if (result.outcome == Outcome::Abandoned) return ForgetFound(r);
   if (result.outcome == Outcome::Found) ShowMatch(r, s, result);
   if (result.outcome == Outcome::NotFound) ReportNoMatch(r, s, repeat);
-  DrawInstructionBar(r);
 }
 
 }  // namespace

@@ -138,10 +138,10 @@ Word MoveToProgramLine(Viewer& r, Word cursor, bool forward) {
 
 void ProgramLauncher(Viewer& r, ProgramState& p) {
   if (const std::optional<Word> chosen = ChooseProgramLine(r)) {
-    // A run that started draws the reader's screen itself.
+    // A run that started has handed the page back itself.
     if (RunProgramLine(r, p, LineText(r, *chosen)) == kRunStarted) return;
   }
-  if (!Stopping(r)) Redraw(r);
+  if (!Stopping(r)) ReturnToPage(r);
 }
 
 }  // namespace tome

@@ -94,7 +94,7 @@ void AfterChild(Viewer& r, const ProgramCommand& command, const std::string& nam
   if (!command.noPause) AwaitReturnKey(r);
   if (Stopping(r)) return;
   TakeScreenBack(r);
-  Redraw(r);
+  ReturnToPage(r);
 }
 
 }  // namespace

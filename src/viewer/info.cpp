@@ -16,10 +16,10 @@ void PopupColours(const Viewer& r, Byte& fg, Byte& bg) {
 
 namespace {
 
-void OpenInfoWindow(Viewer& r) {
+void DrawInfoWindow(Viewer& r) {
   Byte fg = 0, bg = 0;
   PopupColours(r, fg, bg);
-  PopupOpen(r.console, 8, 6, 72, 20, fg, bg, 1);
+  DrawPanel(r.console, 8, 6, 72, 20, fg, bg, 1);
   r.console.CurrentAttr = MakeAttr(fg, bg);
   for (int i = 1; i <= Header(r).InfoLineCount; ++i) {
     WriteCentredFgBg(r.console, 10, 70, i + 7, fg, bg, InfoLineAt(Header(r), i));
@@ -28,16 +28,12 @@ void OpenInfoWindow(Viewer& r) {
 
 }  // namespace
 
+// A scope over the page and nothing saved under it: once it is closed the
+// command loop's pass draws the page where it stood.
 void ShowInfoWindow(Viewer& r) {
-  OpenInfoWindow(r);
-  // Drawn afresh, the window saves the new screen under it; what it saved
-  // before is of a screen that is gone.
-  const DrawScope window(r.console, [&r] {
-    PopupForget(r.console);
-    OpenInfoWindow(r);
-  });
+  const DrawScope window(r.console, [&r] { DrawInfoWindow(r); });
+  DrawInfoWindow(r);
   if (WaitKey(r.console).stops()) return;
-  PopupClose(r.console);
   UseNormalAttr(r);
 }
 
@@ -53,7 +49,7 @@ void ReturnToBookmark(Viewer& r) {
   v.TopLine = v.BookmarkTopLine;
   v.HScroll = static_cast<Byte>(v.BookmarkHScroll);
   UpdateMarkedBlock(r);
-  RedrawPage(r);
+  ForgetFound(r);
 }
 
 }  // namespace tome

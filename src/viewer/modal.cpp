@@ -24,13 +24,24 @@ Viewer::Viewer() {
   };
 }
 
+// The page is drawn afresh for the new size: the found characters go.
 void TakeScreenSize(Viewer& r) {
   UpdateMarkedBlock(r);
+  ForgetFound(r);
+}
+
+void DrawScreen(Viewer& r) {
+  if (!ScreenCovered(r.console)) DrawReaderScreen(r);
+  DrawScopes(r.console);
 }
 
 void Redraw(Viewer& r) {
-  if (!ScreenCovered(r.console)) DrawReaderScreen(r);
-  DrawScopes(r.console);
+  ReturnToPage(r);
+  DrawScreen(r);
+}
+
+void ReturnToPage(Viewer& r) {
+  ForgetFound(r);
 }
 
 bool Stopping(const Viewer& r) {

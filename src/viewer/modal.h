@@ -11,10 +11,18 @@ namespace tome {
 // last line). After a resize the console's underlay does it first, and so
 // does a child's return.
 void TakeScreenSize(Viewer& r);
-// The whole screen in one pass: both bars, the page, then each open
-// state's scope from the bottom up (the bars and the page only when no
-// scope covers the screen).
+// The whole screen in one pass, as the state stands: both bars, the page
+// with its highlights, then each open state's scope from the bottom up (the
+// bars and the page only when no scope covers the screen). The command loop
+// draws it once after every key.
+void DrawScreen(Viewer& r);
+// The same once a state that drew over the page is done: the page afresh,
+// without the search's found characters.
 void Redraw(Viewer& r);
+// A state that drew over the page (the help, the menu, the launcher, a
+// child) returns to the command loop: the loop's pass draws the page
+// afresh, and so without the found characters.
+void ReturnToPage(Viewer& r);
 // True once a stop was asked for: the state returns at once.
 bool Stopping(const Viewer& r);
 

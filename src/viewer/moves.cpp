@@ -8,7 +8,6 @@ namespace tome {
 
 namespace {
 
-
 // Lines a page move advances: one line of the old page stays in view.
 int PageStep(const Viewer& r) {
   return ScreenRows(r) - 3;
@@ -23,7 +22,7 @@ Word Start(const Viewer& r, int i) {
 void MoveView(Viewer& r, int topLine) {
   r.view.TopLine = static_cast<Word>(topLine);
   UpdateMarkedBlock(r);
-  RedrawPage(r);
+  ForgetFound(r);
 }
 
 void PageDown(Viewer& r) {
@@ -74,7 +73,7 @@ void MarkBlock(Viewer& r) {
     v.BlockAnchor = BottomLine(r);
     v.BlockStart = v.BlockEnd = v.BlockAnchor;
   }
-  RedrawPage(r);
+  ForgetFound(r);
 }
 
 }  // namespace tome

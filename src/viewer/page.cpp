@@ -176,11 +176,30 @@ void DrawLine(Viewer& r, Word line, int row) {
   DrawLine(r, line, row, LineHighlights(r, line));
 }
 
+// The found characters over the block; only the page shows them, so that a
+// line drawn again on its own (the launcher's cursor leaving it) loses them.
+std::vector<Highlight> PageHighlights(const Viewer& r, Word line) {
+  std::vector<Highlight> marks = LineHighlights(r, line);
+  const FoundSpan& f = r.view.Found;
+  if (f.line != 0 && f.line == line) marks.push_back({f.from, f.to, r.colours.FoundAttr});
+  return marks;
+}
+
 void RedrawPage(Viewer& r) {
   const int offset = TopOffset(r.view);
   for (int row = 2; row <= ScreenRows(r) - 1; ++row) {
-    DrawLine(r, static_cast<Word>(offset + row - 1), row);
+    const auto line = static_cast<Word>(offset + row - 1);
+    DrawLine(r, line, row, PageHighlights(r, line));
   }
+}
+
+void ForgetFound(Viewer& r) {
+  r.view.Found = {};
+}
+
+void KeepFoundInView(Viewer& r) {
+  const Word line = r.view.Found.line;
+  if (line < r.view.TopLine || line > r.view.TopLine + ScreenRows(r) - 3) ForgetFound(r);
 }
 
 }  // namespace tome

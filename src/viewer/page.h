@@ -33,10 +33,16 @@ void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks,
               PastEnd pastEnd = PastEnd::Blank);
 // The same with the line's own highlights.
 void DrawLine(Viewer& r, Word line, int row);
-// Draws the lines of the page on rows 2 to ScreenRows - 1.
+// Draws the lines of the page on rows 2 to ScreenRows - 1, with the marked
+// block and the search's found characters.
 void RedrawPage(Viewer& r);
-// Moves the text rows one row down (down) or up; the new row is blank.
-void ScrollText(Viewer& r, bool down);
+// The search's highlight goes: the page is to be drawn afresh, which has
+// always wiped it.
+void ForgetFound(Viewer& r);
+// The highlight goes once its line has left the page: scrolled back into
+// view, the line comes without it.
+void KeepFoundInView(Viewer& r);
+// Moving the page: the state changes, the command loop's pass draws it.
 void ScrollUpLine(Viewer& r);
 void ScrollDownLine(Viewer& r);
 void ScrollLeftStep(Viewer& r);

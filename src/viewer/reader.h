@@ -12,6 +12,13 @@
 
 namespace tome {
 
+// The characters the last search found: display columns [from, to) of
+// `line`, highlighted until the page is drawn afresh; line 0 when none.
+struct FoundSpan {
+  Word line = 0;
+  int from = 0, to = 0;
+};
+
 // Where the page stands in the document, the marked block and the bookmark.
 struct ViewState {
   Word TopLine = 1;            // line on the first text row (screen row 2)
@@ -24,6 +31,7 @@ struct ViewState {
   Word BookmarkTopLine = 0;    // 0: no bookmark set
   Word BookmarkHScroll = 0;    // HScroll at the bookmark
   Word SectionIndex = 0;       // section found by the last CurrentSectionFirst
+  FoundSpan Found{};           // the search's highlight on the page
 };
 
 // The line on screen row 2 + k is TopOffset + 1 + k.

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "support/start_support.h"
+#include "viewer/modal.h"
 #include "viewer/moves.h"
 
 namespace tome::test {
@@ -60,6 +61,7 @@ TEST(PageMoveDown, NewPageMayEndWithBlankRows) {
   Reader& r = s.Start();
   SetTop(r, 67);
   PageDown(r);
+  DrawScreen(r);
   EXPECT_EQ(s.Row(13).substr(0, 8), "Line 100");
   EXPECT_EQ(s.Row(14), std::string(80, ' '));
 }
@@ -251,6 +253,7 @@ class Quit : public ::testing::Test {
     for (Byte key : answer) s.backend.PushKey(key);
     s.backend.shown.clear();
     QuitPrompt(*s.reader);
+    DrawScreen(*s.reader);
     return s.backend.ShownRow(0, 25);
   }
   Session s;

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "support/start_support.h"
+#include "viewer/modal.h"
 
 namespace tome::test {
 namespace {
@@ -29,6 +30,7 @@ Reader& StartWith(Session& s, Byte docScheme, std::vector<std::string> args = {}
 
 void AltC(Reader& r) {
   DispatchKey(r, Extended(key::kAltC));
+  DrawScreen(r);
 }
 
 TEST(ChooseScheme, ArgumentPicksColoursButNotTheSchemeNumber) {

@@ -231,8 +231,8 @@ struct Terminal {
     return out.size();
   }
 
-  std::size_t Paint(const Frame& f, const std::vector<ScrollHint>& hints = {}) {
-    PaintFrame(painter, f, hints);
+  std::size_t Paint(const Frame& f) {
+    PaintFrame(painter, f);
     return Pass();
   }
 };
@@ -245,13 +245,11 @@ TEST(TerminalPaintTest, EveryFrameOfAReadingSessionReachesTheTerminalAsDrawn) {
     Frame f = NewFrame(kRows);
     for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
     for (int step = 0; step < 120; ++step) {
-      std::vector<ScrollHint> hints;
       switch (m.Next(6)) {
         case 0:
-        case 1: {  // a scroll of the text rows, told or not
+        case 1: {  // a scroll of the text rows
           int lines = (m.Next(2) ? 1 : -1) * (1 + m.Next(m.Next(3) == 0 ? 22 : 3));
           ScrollText(f, m, 2, kRows - 1, lines);
-          if (m.Next(3) != 0) hints.push_back({2, kRows - 1, lines});
           break;
         }
         case 2:
@@ -269,7 +267,7 @@ TEST(TerminalPaintTest, EveryFrameOfAReadingSessionReachesTheTerminalAsDrawn) {
       f.cursorVisible = m.Next(4) == 0;
       f.cursorCol = static_cast<Byte>(1 + m.Next(kScreenCols));
       f.cursorRow = static_cast<Byte>(1 + m.Next(kRows));
-      t.Paint(f, hints);
+      t.Paint(f);
       ASSERT_TRUE(Shows(k, t.vt, f)) << "after step " << step;
     }
   }
@@ -283,7 +281,7 @@ TEST(TerminalPaintTest, ATerminalWiderAndTallerThanTheScreenKeepsItsRestBlank) {
   for (int step = 0; step < 20; ++step) {
     for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
     ScrollText(f, m, 2, kRows - 1, -1);
-    t.Paint(f, {{2, kRows - 1, -1}});
+    t.Paint(f);
     ASSERT_TRUE(Shows(k, t.vt, f));
     for (int r = 0; r < 30; ++r) {
       for (int c = r < kRows ? kScreenCols : 0; c < 100; ++c) ASSERT_EQ(t.vt.At(r, c), VtCell());
@@ -308,25 +306,20 @@ std::size_t RowCost(const Frame& f, int row) {
 }
 
 // The whole point of the painter: a line scrolled in costs that line, and
-// the scroll a few bytes more.
-TEST(TerminalPaintTest, AOneLineScrollCostsAboutOneLineToldOrFound) {
+// the scroll, found by comparing the frames, a few bytes more.
+TEST(TerminalPaintTest, AOneLineScrollCostsAboutOneLine) {
   Case k = Cases()[0];
-  for (bool told : {true, false}) {
-    SCOPED_TRACE(told ? "told" : "found");
-    PageMaker m(3);
-    Terminal t(k, kRows, kScreenCols);
-    Frame f = NewFrame(kRows);
-    for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
-    t.Paint(f);
-    for (int step = 0; step < 10; ++step) {
-      int lines = step % 3 == 2 ? 1 : -1;
-      ScrollText(f, m, 2, kRows - 1, lines);
-      std::vector<ScrollHint> hints;
-      if (told) hints.push_back({2, kRows - 1, lines});
-      std::size_t bytes = t.Paint(f, hints);
-      EXPECT_LE(bytes, RowCost(f, lines > 0 ? 1 : kRows - 2) + 40) << "step " << step;
-      ASSERT_TRUE(Shows(k, t.vt, f));
-    }
+  PageMaker m(3);
+  Terminal t(k, kRows, kScreenCols);
+  Frame f = NewFrame(kRows);
+  for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
+  t.Paint(f);
+  for (int step = 0; step < 10; ++step) {
+    int lines = step % 3 == 2 ? 1 : -1;
+    ScrollText(f, m, 2, kRows - 1, lines);
+    std::size_t bytes = t.Paint(f);
+    EXPECT_LE(bytes, RowCost(f, lines > 0 ? 1 : kRows - 2) + 40) << "step " << step;
+    ASSERT_TRUE(Shows(k, t.vt, f));
   }
 }
 

@@ -247,7 +247,6 @@ TEST_F(VideoTest, ApplyResizeTakesUpOnlyAPendingResize) {
   FillPattern();
   Window(c, 1, 2, 80, 20);
   PlaceCursor(c, 80, 25);
-  c.scrolls.push_back({2, 20, 1});
   c.pendingRows = 24;
   EXPECT_TRUE(ApplyResize(c));
   EXPECT_EQ(c.ScreenRows, 24);
@@ -257,14 +256,11 @@ TEST_F(VideoTest, ApplyResizeTakesUpOnlyAPendingResize) {
   EXPECT_EQ(c.winBottom, 24);
   EXPECT_EQ(c.cursorCol, 80);
   EXPECT_EQ(c.cursorRow, 24);
-  EXPECT_TRUE(c.scrolls.empty());  // the hints were about rows that are gone
 }
 
-TEST_F(VideoTest, PresentShowsTheBufferAndForgetsTheScrolls) {
-  c.scrolls.push_back({2, 24, -1});
+TEST_F(VideoTest, PresentShowsTheBuffer) {
   Present(c);
   EXPECT_EQ(backend.presents, 1);
-  EXPECT_TRUE(c.scrolls.empty());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(WindowTest, ClrScrBlanksOnlyTheWindowAndHomesTheCursor) {
   EXPECT_EQ(c.cursorRow, 3);
 }
 
-TEST_F(WindowTest, InsLineMovesTheTextRowsDownWithAHint) {
+TEST_F(WindowTest, InsLineMovesTheTextRowsDown) {
   LetterRows();
   c.CurrentAttr = 0x1F;
   Window(c, 1, 2, 80, 24);
@@ -59,8 +59,6 @@ TEST_F(WindowTest, InsLineMovesTheTextRowsDownWithAHint) {
   EXPECT_EQ(Letter(1, 3), 'B');
   EXPECT_EQ(Letter(80, 24), 'W');  // X, the last text row, is lost
   EXPECT_EQ(Letter(1, 25), 'Y');
-  ASSERT_EQ(c.scrolls.size(), 1u);
-  EXPECT_EQ(c.scrolls[0], (ScrollHint{2, 24, 1}));
 }
 
 TEST_F(WindowTest, DelLineMovesTheRowsBelowTheCursorUp) {
@@ -73,11 +71,9 @@ TEST_F(WindowTest, DelLineMovesTheRowsBelowTheCursorUp) {
   EXPECT_EQ(Letter(1, 23), 'X');
   EXPECT_EQ(RowText(c, 24), std::string(80, ' '));
   EXPECT_EQ(Letter(1, 25), 'Y');
-  ASSERT_EQ(c.scrolls.size(), 1u);
-  EXPECT_EQ(c.scrolls[0], (ScrollHint{4, 24, -1}));
 }
 
-TEST_F(WindowTest, ANarrowWindowMovesOnlyItsColumnsAndGivesNoHint) {
+TEST_F(WindowTest, ANarrowWindowMovesOnlyItsColumns) {
   LetterRows();
   Window(c, 11, 5, 20, 8);
   InsLine(c);
@@ -85,7 +81,6 @@ TEST_F(WindowTest, ANarrowWindowMovesOnlyItsColumnsAndGivesNoHint) {
   EXPECT_EQ(Text(10, 6, 12), "FEEEEEEEEEEF");
   EXPECT_EQ(Text(10, 8, 12), "HGGGGGGGGGGH");
   EXPECT_EQ(Letter(11, 9), 'I');
-  EXPECT_TRUE(c.scrolls.empty());
 }
 
 TEST_F(WindowTest, LineOperationsOnTheLastRowOnlyBlankIt) {
@@ -95,7 +90,6 @@ TEST_F(WindowTest, LineOperationsOnTheLastRowOnlyBlankIt) {
   DelLine(c);
   EXPECT_EQ(RowText(c, 24), std::string(80, ' '));
   EXPECT_EQ(Letter(1, 23), 'W');
-  EXPECT_TRUE(c.scrolls.empty());  // nothing moved
 }
 
 TEST_F(WindowTest, TextOutputWrapsAtTheWindowEdgeAndScrollsAtItsBottom) {
@@ -111,8 +105,6 @@ TEST_F(WindowTest, TextOutputWrapsAtTheWindowEdgeAndScrollsAtItsBottom) {
   EXPECT_EQ(Letter(1, 23), 'W');
   EXPECT_EQ(CursorCol(c), 2);
   EXPECT_EQ(CursorRow(c), 3);
-  ASSERT_EQ(c.scrolls.size(), 1u);
-  EXPECT_EQ(c.scrolls[0], (ScrollHint{20, 22, -1}));
 }
 
 TEST_F(WindowTest, TextOutputInANarrowWindowStaysInside) {
@@ -122,7 +114,6 @@ TEST_F(WindowTest, TextOutputInANarrowWindowStaysInside) {
   EXPECT_EQ(Text(10, 6, 6), " ij   ");
   EXPECT_EQ(CursorCol(c), 3);
   EXPECT_EQ(CursorRow(c), 2);
-  EXPECT_TRUE(c.scrolls.empty());
 }
 
 TEST_F(WindowTest, ControlCharactersMoveTheCursorWithoutWriting) {

@@ -7,6 +7,7 @@
 #include "menus/help.h"
 #include "support/fs_support.h"
 #include "support/start_support.h"
+#include "viewer/modal.h"
 
 namespace tome::test {
 namespace {
@@ -24,6 +25,7 @@ struct HelpSession : Session {
   int Open() {
     backend.PushKey('x');
     closedBy = ShowHelp(*reader, reader->help);
+    if (!Stopping(*reader)) DrawScreen(*reader);  // as the command loop does
     return static_cast<int>(backend.shown.size()) - 1;
   }
   Key closedBy;

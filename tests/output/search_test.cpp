@@ -8,6 +8,7 @@
 #include "output/output.h"
 #include "support/start_support.h"
 #include "viewer/bars.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 
 namespace tome::test {
@@ -23,8 +24,12 @@ struct Search : Session {
     backend.PushKey(key::kEnter);
     backend.Push(scope);
     FindText(r(), r().output.search);
+    DrawScreen(r());
   }
-  void Repeat() { RepeatSearch(r(), r().output.search); }
+  void Repeat() {
+    RepeatSearch(r(), r().output.search);
+    DrawScreen(r());
+  }
   // The bar of every frame shown, in order.
   std::vector<std::string> Bars() const {
     std::vector<std::string> bars;
@@ -349,6 +354,7 @@ struct ScanKeys : ::testing::Test, Search {
     backend.PushKey(key::kEnter);
     for (Key k : during) backend.Push(k);
     FindText(r(), r().output.search);
+    DrawScreen(r());
   }
 };
 

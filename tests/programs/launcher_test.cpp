@@ -57,6 +57,7 @@ struct LauncherSession : RunSession {
     }
     shownBefore = backend.shown.size();
     ProgramLauncher(*reader, reader->programs);
+    if (!Stopping(*reader)) DrawScreen(*reader);  // as the command loop does
   }
   const std::vector<Cell>& Frame(std::size_t k) const { return backend.shown.at(shownBefore + k); }
   std::string FrameAttrs(std::size_t k, int row) const {

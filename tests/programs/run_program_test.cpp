@@ -47,6 +47,7 @@ TEST(RunProgramLine, TheChildRunsOnTheLentTerminalAndTheReaderComesBack) {
             (Lent{"suspend", "clear Executing quiet", "keys", kPrompt, "resume"}));
   EXPECT_EQ(s.result, 0) << "whatever the child's exit status";
   EXPECT_EQ(s.backend.Pending(), 0u) << "a key was waited for";
+  DrawScreen(*s.reader);  // as the command loop does after the launcher
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ") << "the instruction bar";
   EXPECT_EQ(s.Run("[X -P:quiet]"), (Lent{"suspend", "clear Executing quiet", "resume"}));
 }

@@ -47,17 +47,17 @@ std::string Named(std::string_view names, std::string_view separator, const Valu
 TOME_SNAPSHOT(Cell, ch, attr)
 TOME_SNAPSHOT(MouseReport, button, release, motion, mods, col, row)
 TOME_SNAPSHOT(Key, kind, code, rows, why, mouse)
-TOME_SNAPSHOT(ScrollHint, top, bottom, lines)
 TOME_SNAPSHOT(PopupRecord, buffer, left, top, right, bottom, cursorCol, cursorRow, cursorStart,
               cursorEnd)
 TOME_SNAPSHOT(Console, backend, ScreenRows, cells, MonoDisplay, blinkOff, cursorCol, cursorRow,
-              cursorStart, cursorEnd, winLeft, winTop, winRight, winBottom, CurrentAttr, scrolls,
-              heldKey, pendingRows, stop, PopupStack, PopupDepth, PopupOverflow, InsertMode, layers,
+              cursorStart, cursorEnd, winLeft, winTop, winRight, winBottom, CurrentAttr, heldKey,
+              pendingRows, stop, PopupStack, PopupDepth, PopupOverflow, InsertMode, layers,
               underlay)
 TOME_SNAPSHOT(Document, header, text, textSize, phrases)
 TOME_SNAPSHOT(DocSettings, SchemeNumber, MenuStyle, SectionTitleWidth, SectionTitles)
+TOME_SNAPSHOT(FoundSpan, line, from, to)
 TOME_SNAPSHOT(ViewState, TopLine, HScroll, BlockMarked, MarkingActive, BlockAnchor, BlockStart,
-              BlockEnd, BookmarkTopLine, BookmarkHScroll, SectionIndex)
+              BlockEnd, BookmarkTopLine, BookmarkHScroll, SectionIndex, Found)
 TOME_SNAPSHOT(ColourState, NormalAttr, BoldAttr, ItalicAttr, UnderlineAttr, BarAttr, PromptAttr,
               MarkAttr, FoundAttr)
 TOME_SNAPSHOT(StartupState, SavedAttr, HelpFileFound)

@@ -6,6 +6,7 @@
 #include "support/case_name.h"
 #include "support/doc_support.h"
 #include "viewer/colours.h"
+#include "viewer/modal.h"
 
 namespace tome::test {
 namespace {

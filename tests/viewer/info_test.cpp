@@ -4,6 +4,7 @@
 #include "viewer/moves.h"
 #include "support/doc_support.h"
 #include "viewer/info.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 
 namespace tome::test {
@@ -23,6 +24,7 @@ TEST(InfoWindow, ShowsTheLinesAndRestoresEveryCell) {
   ReadCursor(r.console, col, row, start, end);
   s.backend.PushKey('z');
   ShowInfoWindow(r);
+  DrawScreen(r);
   // While the key was awaited.
   EXPECT_EQ(s.backend.ShownRow(-1, 8).substr(36, 6), "Info 1");
   EXPECT_EQ(s.backend.ShownRow(-1, 17).substr(36, 7), "Info 10");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/doc_support.h"
+#include "viewer/modal.h"
 #include "viewer/page.h"
 
 namespace tome::test {
@@ -264,12 +265,14 @@ TEST_F(OneLineMoves, DownScrollsTheTextRowsAndDrawsTheNewLine) {
   Viewer& r = *s.reader;
   const std::string titleBar = s.Row(1), instructionBar = s.Row(25);
   ScrollDownLine(r);
+  RedrawPage(r);  // the page alone: the bars are not the page's to draw
   EXPECT_EQ(r.view.TopLine, 2);
   EXPECT_EQ(s.Row(2), Padded("Line 2"));
   EXPECT_EQ(s.Row(24), Padded("Line 24"));
   EXPECT_EQ(s.Row(1), titleBar);
   EXPECT_EQ(s.Row(25), instructionBar);
   ScrollUpLine(r);
+  RedrawPage(r);
   EXPECT_EQ(s.Row(2), Padded("Line 1"));
   EXPECT_EQ(s.Row(24), Padded("Line 23"));
 }
@@ -279,6 +282,7 @@ TEST_F(OneLineMoves, StopAtBothEnds) {
   ScrollUpLine(r);
   EXPECT_EQ(r.view.TopLine, 1);
   for (int i = 0; i < 20; ++i) ScrollDownLine(r);
+  DrawScreen(r);
   EXPECT_EQ(r.view.TopLine, 8);  // line 30 on the last text row
   EXPECT_EQ(s.Row(24), Padded("Line 30"));
 }
