@@ -58,14 +58,15 @@ Status Whole(Transfer transfer, int fd, const ByteSpans& pieces, std::int64_t of
 
 }  // namespace
 
+// A runtime folder that is set but not private is passed over, as if unset.
 Status PrivateSwapDirectory(std::string& dir) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime == '/') {
+  if (runtime != nullptr && *runtime == '/' && Private(runtime)) {
     dir = runtime;
-  } else {
-    dir = TemporaryFolder() + "/tome-" + std::to_string(geteuid());
-    if (mkdir(dir.c_str(), kPrivate) != 0 && errno != EEXIST) return Status::FromErrno();
+    return {};
   }
+  dir = TemporaryFolder() + "/tome-" + std::to_string(geteuid());
+  if (mkdir(dir.c_str(), kPrivate) != 0 && errno != EEXIST) return Status::FromErrno();
   if (Private(dir)) return {};
   dir.clear();
   return {EACCES};

@@ -13,10 +13,10 @@
 
 namespace tome {
 
-// The private folder for swap files: $XDG_RUNTIME_DIR when it is set,
-// else tome-UID in the temporary folder ($TMPDIR, or /tmp), made with
-// mode 0700 when missing. Refused unless it is a folder (not a link) of
-// this user's that no one else may enter.
+// The private folder for swap files: $XDG_RUNTIME_DIR when it is set and
+// private, else tome-UID in the temporary folder ($TMPDIR, or /tmp), made
+// with mode 0700 when missing. Private: a folder (not a link) of this
+// user's that no one else may enter; refused when neither is.
 Status PrivateSwapDirectory(std::string& dir);
 
 // Bytes this user may still write on the file system of `dir`; -1 when

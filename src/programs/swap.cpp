@@ -151,9 +151,10 @@ int SwapInFromEms(SwapState& s) {
 }
 
 // Each chunk is read aside and checked before any of it is written back.
+// Read through the descriptor: a file renamed or removed meanwhile still
+// holds what went out, and the checksums tell whether it does.
 int SwapInFromDisk(SwapState& s) {
   const int fd = s.SwapFileHandle.fd();
-  if (!StillNamedBy(fd, s.SwapFilePath)) return kDiskRestoreFailed;
   const ScratchMemory read(kDiskChunk);
   if (read.data() == nullptr) return kDiskRestoreFailed;
   for (std::size_t chunk = 0; chunk < Units(SwapSize(s), kDiskChunk); ++chunk) {

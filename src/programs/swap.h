@@ -14,7 +14,7 @@
 namespace tome {
 
 constexpr int kEmsRestoreFailed = 253;   // expanded memory lost or damaged
-constexpr int kDiskRestoreFailed = 254;  // the swap file lost, shortened or damaged
+constexpr int kDiskRestoreFailed = 254;  // the swap file unreadable, short or damaged
 constexpr int kMemoryRegrowFailed = 255;
 
 // The reader's memory a child needs none of.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The reader swapped out around a child: to its expanded memory by default,
 # to btswap1.$$$ in its private folder with TOME_EMS=0, not at all with -S;
-# it comes back with the same screen and reads on. A child that damages
-# its parent's swap store ends the reader with 253 (expanded memory) or 254
-# (the disk), the terminal given back sane, even from a child that left
-# it raw.
+# it comes back with the same screen and reads on, even when the child
+# removed the swap file. A child that damages its parent's swap store ends
+# the reader with 253 (expanded memory) or 254 (the disk), the terminal
+# given back sane, even from a child that left it raw.
 source "$(dirname "$0")/reader_lib.sh"
 reader_init "$1"
 
@@ -77,7 +77,19 @@ stores_seen 4096 1
 e2e_expect "$STORES" "" "-S: neither"
 e2e_expect "$(ls -A "$XDG")" "" "no swap file left behind"
 
-FAULTS=(4096 2 253 "the memory written over" 0 3 254 "the file cut short" 0 4 254 "the file removed")
+# The file removed while the child runs still reads back through the open descriptor.
+READER_ENV="TOME_EMS=0" reader_start 25 swaps
+e2e_wait_text "Swap Manual"
+before=$(screen_state)
+run_line 4
+e2e_wait_text dropped
+e2e_keys Enter
+reader_expect_screen "$before" "the file removed: the reader back as it was"
+e2e_chars q
+reader_expect_exit 0 "the file removed: q"
+e2e_expect "$(ls -A "$XDG")" "" "the file removed: nothing left behind"
+
+FAULTS=(4096 2 253 "the memory written over" 0 3 254 "the file cut short")
 for ((i = 0; i < ${#FAULTS[@]}; i += 4)); do
   ems=${FAULTS[i]} line=${FAULTS[i + 1]} status=${FAULTS[i + 2]} what=${FAULTS[i + 3]}
   READER_ENV="TOME_EMS=$ems" reader_start 25 swaps

@@ -152,8 +152,10 @@ TEST(Swap, AStoreChangedWhileTheChildRuns) {
       {"memory cannot be shortened", "4096", "truncate -s 100 STORE; true", 0},
       {"file written over", "0", "printf XY | dd of=STORE bs=1 seek=40000 conv=notrunc", 254},
       {"file shortened", "0", "truncate -s 40000 STORE", 254},
-      {"file removed", "0", "rm STORE", 254},
-      {"file replaced by its copy", "0", "cp STORE STORE.x && rm STORE && mv STORE.x STORE", 254},
+      {"file removed: read through the descriptor", "0", "rm STORE", 0},
+      {"file renamed", "0", "mv STORE STORE.x", 0},
+      {"file replaced by its copy", "0", "cp STORE STORE.x && rm STORE && mv STORE.x STORE", 0},
+      {"file replaced by another", "0", "rm STORE && printf XY > STORE", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
