@@ -85,6 +85,10 @@ Opened CreateSwapFile(const std::string& path) {
   return {FileHandle(fd), Status{}};
 }
 
+Status SetFileSize(int fd, std::int64_t size) {
+  return ftruncate(fd, static_cast<off_t>(size)) == 0 ? Status{} : Status::FromErrno();
+}
+
 CalendarDay Today() {
   return DayOf(std::time(nullptr));
 }

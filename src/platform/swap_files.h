@@ -27,6 +27,10 @@ std::int64_t FreeSpace(const std::string& dir);
 // anything (a file, a link) stands there already.
 Opened CreateSwapFile(const std::string& path);
 
+// The file made `size` bytes long; what was never written reads as zeros
+// and takes no room.
+Status SetFileSize(int fd, std::int64_t size);
+
 // A day of the calendar in local time.
 struct CalendarDay {
   int month = 1;  // 1..12
