@@ -1,18 +1,21 @@
 // Runs a reader in a pseudo-terminal, presses X on its one program line
 // (a -P line naming this program in its child role) and reports how long
 // it takes from the key to the child's first output and from the child's
-// end to the redrawn page, with the reader's resident memory before,
-// during (read by the child) and after.
+// end to the redrawn page, with the reader's memory before, during (read
+// by the child, with the size of the store it swapped to) and after.
 //
 //   bench-launcher [--runs N] -- READER        the reader, whose line runs:
 //   bench-launcher --child FILE                the child: notes when it ran
 //
 // Output, for the first and the second X of each reader: "x_to_child_ms=M
-// child_to_page_ms=M", and for each of before, during and after
-// "private_kb=K rss_kb=K"; medians of N readers (9 unless given).
+// child_to_page_ms=M", for each of before, during and after "private_kb=K
+// private_dirty_kb=K pss_kb=K rss_kb=K", and what was swapped against how
+// far private dirty memory and Pss fell; medians of N readers (9 unless
+// given).
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -39,21 +43,42 @@ double NowMs() {
 
 struct Memory {
   long privateKb = -1;  // Private_Clean + Private_Dirty: pages no other process maps
+  long dirtyKb = -1;    // Private_Dirty: what only the reader holds and nothing can drop
+  long pssKb = -1;      // its share of every page it maps
   long rssKb = -1;
+  long swappedKb = 0;  // the store the reader holds open (expanded memory or swap file)
 };
 
 Memory MemoryOf(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  Memory m{0, 0};
+  Memory m{0, 0, 0, 0};
   for (std::string line; std::getline(f, line);) {
     std::istringstream fields(line);
     std::string name;
     long kb = 0;
     if (!(fields >> name >> kb)) continue;  // the heading line
     if (name == "Rss:") m.rssKb = kb;
+    if (name == "Pss:") m.pssKb = kb;
+    if (name == "Private_Dirty:") m.dirtyKb = kb;
     if (name == "Private_Clean:" || name == "Private_Dirty:") m.privateKb += kb;
   }
   return m;
+}
+
+// The room the swap store takes among the descriptors `pid` holds open.
+long StoreKb(pid_t pid) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  long kb = 0;
+  for (const auto& fd : std::filesystem::directory_iterator(fds)) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+    if (target.find("tome-ems") == std::string::npos && target.find("btswap") == std::string::npos)
+      continue;
+    struct stat info {};
+    // What it takes, not how long it is: pages of zeros are not stored.
+    if (stat(fd.path().c_str(), &info) == 0) kb += static_cast<long>(info.st_blocks / 2);
+  }
+  return kb;
 }
 
 // The child's side: its first output, the reader's memory, its end.
@@ -63,7 +88,8 @@ int Child(const char* file) {
   std::fflush(stdout);
   const Memory during = MemoryOf(getppid());
   std::ofstream(file) << std::fixed << started << ' ' << NowMs() << ' ' << during.privateKb << ' '
-                      << during.rssKb << '\n';
+                      << during.dirtyKb << ' ' << during.pssKb << ' ' << during.rssKb << ' '
+                      << StoreKb(getppid()) << '\n';
   return 0;
 }
 
@@ -93,7 +119,9 @@ bool Press(int master, pid_t pid, const std::string& note, Run& run) {
   run.after = MemoryOf(pid);
   double started = 0, ended = 0;
   std::ifstream in(note);
-  if (!(in >> started >> ended >> run.during.privateKb >> run.during.rssKb)) return false;
+  Memory& d = run.during;
+  if (!(in >> started >> ended >> d.privateKb >> d.dirtyKb >> d.pssKb >> d.rssKb >> d.swappedKb))
+    return false;
   run.xToChild = started - pressed;
   run.childToPage = redrawn - ended;
   return true;
@@ -141,10 +169,18 @@ void Report(const char* press, std::vector<Run>& done) {
     Memory Run::*memory;
   } phases[] = {{"before", &Run::before}, {"during", &Run::during}, {"after", &Run::after}};
   for (const auto& p : phases) {
-    std::printf("  %s private_kb=%.0f rss_kb=%.0f\n", p.name,
+    std::printf("  %-6s private_kb=%.0f private_dirty_kb=%.0f pss_kb=%.0f rss_kb=%.0f\n", p.name,
                 Median(done, [&](const Run& r) { return double((r.*p.memory).privateKb); }),
+                Median(done, [&](const Run& r) { return double((r.*p.memory).dirtyKb); }),
+                Median(done, [&](const Run& r) { return double((r.*p.memory).pssKb); }),
                 Median(done, [&](const Run& r) { return double((r.*p.memory).rssKb); }));
   }
+  // While the child runs the reader should hold less by at least what it stored.
+  std::printf(
+      "  swapped_kb=%.0f private_dirty_fell_kb=%.0f pss_fell_kb=%.0f\n",
+      Median(done, [](const Run& r) { return double(r.during.swappedKb); }),
+      Median(done, [](const Run& r) { return double(r.before.dirtyKb - r.during.dirtyKb); }),
+      Median(done, [](const Run& r) { return double(r.before.pssKb - r.during.pssKb); }));
 }
 
 }  // namespace

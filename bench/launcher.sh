@@ -2,8 +2,11 @@
 # X on a program line of the built-in guide's text, with the reader swapped
 # to its expanded memory, to its swap file (TOME_EMS=0), and not at all
 # (-S): the time from the key to the child's first output and from the
-# child's end to the redrawn page, and the reader's resident memory before,
-# during and after the child (medians of RUNS readers, 9 unless set). Each
+# child's end to the redrawn page, and the reader's memory (private, private
+# dirty, Pss and resident, from /proc/PID/smaps_rollup) before, during and
+# after the child, with the size of the store it swapped to and how far
+# private dirty memory and Pss fell while the child ran (medians of RUNS
+# readers, 9 unless set). Each
 # reader is shown X twice: the first brings in the code that runs programs
 # and every page of the manual, the second shows the pages swapped out.
 # Usage: bash bench/launcher.sh BUILD_DIR

@@ -492,6 +492,9 @@ void LendTerminal(Term& t) {
 // anything is drawn, and told as a resize.
 void ReclaimTerminal(Term& t) {
   if (!t.active || !t.suspended) return;
+  // Keys taken there mean a prompt was written over the child's screen: the
+  // cursor goes to a line of its own below, where the shell goes on later.
+  if (t.keysTaken) WriteAll(t.outFd, "\r\n");
   TakeWindowSize(t);
   t.suspended = t.keysTaken = false;
   tcsetattr(t.outFd, TCSADRAIN, &t.taken);

@@ -13,17 +13,15 @@ namespace tome {
 
 namespace {
 
-// An absolute path with "." and ".." resolved and repeated "/" made one.
+// An absolute path with "." dropped and repeated "/" made one. A ".." stays:
+// after a link it leads elsewhere than the name before it suggests, and the
+// file run must be the one that was checked.
 std::string Normal(std::string_view path) {
   std::vector<std::string_view> parts;
   for (std::size_t from = 0; from <= path.size();) {
     const std::size_t slash = std::min(path.find('/', from), path.size());
     const std::string_view part = path.substr(from, slash - from);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
+    if (!part.empty() && part != ".") parts.push_back(part);
     from = slash + 1;
   }
   std::string normal;

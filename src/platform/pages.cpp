@@ -9,16 +9,6 @@ namespace tome {
 
 namespace {
 
-// The whole pages inside `bytes`.
-std::span<std::uint8_t> WholePages(std::span<std::uint8_t> bytes) {
-  const std::uintptr_t page = PageSize();
-  const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
-  const std::uintptr_t first = (start + page - 1) / page * page;
-  const std::uintptr_t end = (start + bytes.size()) / page * page;
-  if (end <= first) return {};
-  return {reinterpret_cast<std::uint8_t*>(first), end - first};
-}
-
 Status Advise(std::span<std::uint8_t> pages, int advice) {
   if (pages.empty()) return {};
   return madvise(pages.data(), pages.size(), advice) == 0 ? Status{} : Status::FromErrno();
@@ -29,6 +19,15 @@ Status Advise(std::span<std::uint8_t> pages, int advice) {
 std::size_t PageSize() {
   static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   return size;
+}
+
+std::span<std::uint8_t> WholePages(std::span<std::uint8_t> bytes) {
+  const std::uintptr_t page = PageSize();
+  const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+  const std::uintptr_t first = (start + page - 1) / page * page;
+  const std::uintptr_t end = (start + bytes.size()) / page * page;
+  if (end <= first) return {};
+  return {reinterpret_cast<std::uint8_t*>(first), end - first};
 }
 
 Status ReleasePages(std::span<std::uint8_t> bytes) {

@@ -12,6 +12,9 @@ namespace tome {
 
 std::size_t PageSize();
 
+// The whole pages inside `bytes`: what ReleasePages gives back of them.
+std::span<std::uint8_t> WholePages(std::span<std::uint8_t> bytes);
+
 // The whole pages inside `bytes` given back to the system: they leave the
 // resident memory, and read afterwards as zeros (or, in a mapped file, as
 // the file's bytes), not as what they held. The parts of pages at either end

@@ -91,6 +91,31 @@ ChildResult Reap(pid_t pid) {
   return result;
 }
 
+// The terminal's foreground, when it was ours before the child, taken
+// back after it: a child that made a process group of its own the
+// foreground and ended would leave every read of ours failing at once.
+class Foreground {
+ public:
+  Foreground() {
+    for (int fd = 0; fd <= 2 && fd_ < 0; ++fd) {
+      if (isatty(fd) && tcgetpgrp(fd) == getpgrp()) fd_ = fd;
+    }
+  }
+  void TakeBack() const {
+    if (fd_ < 0 || tcgetpgrp(fd_) == getpgrp()) return;
+    // From the background, the change would stop us with SIGTTOU.
+    sigset_t ttou, before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    pthread_sigmask(SIG_BLOCK, &ttou, &before);
+    tcsetpgrp(fd_, getpgrp());
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace
 
 ChildResult RunChild(const std::string& path, const std::vector<std::string>& argv) {
@@ -102,6 +127,7 @@ ChildResult RunChild(const std::string& path, const std::vector<std::string>& ar
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return {Status::FromErrno()};
+  const Foreground foreground;
   ParentSignals signals;
   pid_t pid = fork();
   if (pid == 0) StartChild(path.c_str(), args.data(), report[1]);
@@ -116,6 +142,7 @@ ChildResult RunChild(const std::string& path, const std::vector<std::string>& ar
   int startError = ReadStartError(report[0]);
   close(report[0]);
   ChildResult ended = Reap(pid);
+  foreground.TakeBack();
   if (startError != 0) return {Status{startError}};
   return ended;
 }

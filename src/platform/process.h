@@ -29,6 +29,8 @@ struct ChildResult {
 // was lent) are the child's alone: they neither end the reader nor leave a
 // stop request behind. A stop request (SIGTERM, SIGHUP), pending or arriving
 // meanwhile, is passed on to the child and stays pending for the reader.
+// A terminal whose foreground we were is ours again after it, whatever
+// process group the child made the foreground.
 ChildResult RunChild(const std::string& path, const std::vector<std::string>& argv);
 
 }  // namespace tome

@@ -20,8 +20,9 @@ constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
                                       SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
 // Every other signal whose default action ends the process, the real-time
-// ones besides.
-constexpr std::array kEndingSignals = {SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,  SIGXFSZ,
+// ones besides. (SIGXFSZ is ignored instead: past the file-size limit a
+// write fails, and the reader says so as for any other failed write.)
+constexpr std::array kEndingSignals = {SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,
                                        SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 // Everything below is touched by signal handlers, hence plain globals.
@@ -200,6 +201,7 @@ void InstallSignalHandlers() {
     stopsHandled = true;
   }
   Catch(SIGCONT, OnContinue);
+  signal(SIGXFSZ, SIG_IGN);
   CatchFatal();
   previousTerminate = std::set_terminate(OnTerminate);
   std::atexit(RestoreTerminal);

@@ -17,7 +17,9 @@ namespace tome {
 // other signal that would end the process (SIGSEGV, SIGABRT, SIGPIPE,
 // SIGUSR1, SIGALRM, the real-time ones and the like) gives an armed terminal
 // back first and then ends it as it would have, by that signal; one ignored
-// from the start stays ignored. exit() and std::terminate give it back too.
+// from the start stays ignored. SIGXFSZ is ignored, so that a write past
+// the file-size limit fails with EFBIG. exit() and std::terminate give the
+// terminal back too.
 // Installed before curses starts, so that it leaves these signals to us.
 void InstallSignalHandlers();
 

@@ -58,14 +58,15 @@ Status Whole(Transfer transfer, int fd, const ByteSpans& pieces, std::int64_t of
 
 }  // namespace
 
+// A runtime folder that is set but not private is passed over, as if unset.
 Status PrivateSwapDirectory(std::string& dir) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime == '/') {
+  if (runtime != nullptr && *runtime == '/' && Private(runtime)) {
     dir = runtime;
-  } else {
-    dir = TemporaryFolder() + "/tome-" + std::to_string(geteuid());
-    if (mkdir(dir.c_str(), kPrivate) != 0 && errno != EEXIST) return Status::FromErrno();
+    return {};
   }
+  dir = TemporaryFolder() + "/tome-" + std::to_string(geteuid());
+  if (mkdir(dir.c_str(), kPrivate) != 0 && errno != EEXIST) return Status::FromErrno();
   if (Private(dir)) return {};
   dir.clear();
   return {EACCES};
@@ -82,6 +83,10 @@ Opened CreateSwapFile(const std::string& path) {
       open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kSwapFileMode);
   if (fd < 0) return {FileHandle(), Status::FromErrno()};
   return {FileHandle(fd), Status{}};
+}
+
+Status SetFileSize(int fd, std::int64_t size) {
+  return ftruncate(fd, static_cast<off_t>(size)) == 0 ? Status{} : Status::FromErrno();
 }
 
 CalendarDay Today() {

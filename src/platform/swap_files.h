@@ -13,10 +13,10 @@
 
 namespace tome {
 
-// The private folder for swap files: $XDG_RUNTIME_DIR when it is set,
-// else tome-UID in the temporary folder ($TMPDIR, or /tmp), made with
-// mode 0700 when missing. Refused unless it is a folder (not a link) of
-// this user's that no one else may enter.
+// The private folder for swap files: $XDG_RUNTIME_DIR when it is set and
+// private, else tome-UID in the temporary folder ($TMPDIR, or /tmp), made
+// with mode 0700 when missing. Private: a folder (not a link) of this
+// user's that no one else may enter; refused when neither is.
 Status PrivateSwapDirectory(std::string& dir);
 
 // Bytes this user may still write on the file system of `dir`; -1 when
@@ -26,6 +26,10 @@ std::int64_t FreeSpace(const std::string& dir);
 // A new file at `path`, for reading and writing, mode 0600; refused when
 // anything (a file, a link) stands there already.
 Opened CreateSwapFile(const std::string& path);
+
+// The file made `size` bytes long; what was never written reads as zeros
+// and takes no room.
+Status SetFileSize(int fd, std::int64_t size);
 
 // A day of the calendar in local time.
 struct CalendarDay {

@@ -9,6 +9,7 @@
 
 #include "platform/ems.h"
 #include "platform/files.h"
+#include "platform/mapping.h"
 #include "platform/swap_files.h"
 #include "programs/child.h"
 
@@ -58,6 +59,7 @@ struct SwapEntryPoints {
 
 // The programs layer's part of a reader.
 struct ProgramState {
+  PageMapping documentPages;        // the document's blocks, swapped out whole
   RunState run;                     // program lines
   SwapState swap;                   // the reader swapped out around a child
   SwapEntryPoints swapEntryPoints;  // how a child run swaps the reader out and in

@@ -33,6 +33,16 @@ ByteSpans Merged(const ByteSpans& spans) {
   return merged;
 }
 
+// Only whole pages go out: the bytes of a page that stays would be kept
+// twice.
+ByteSpans Pages(const ByteSpans& spans) {
+  ByteSpans pages;
+  for (std::span<Byte> span : Merged(spans)) {
+    if (const std::span<Byte> whole = WholePages(span); !whole.empty()) pages.push_back(whole);
+  }
+  return pages;
+}
+
 std::size_t Units(std::int64_t size, std::size_t unit) {
   return (static_cast<std::size_t>(size) + unit - 1) / unit;
 }
@@ -74,8 +84,43 @@ std::uint64_t Checksum(const ByteSpans& pieces) {
   return hash;
 }
 
+bool Zeros(std::span<const Byte> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](Byte b) { return b == 0; });
+}
+
+struct StoredPage {
+  std::size_t at;  // from the start of its unit
+  std::span<Byte> bytes;
+};
+
+// The pages of a unit that hold anything. A page of zeros is never stored:
+// where nothing was written the store reads as zeros, and such a page
+// (unused entries of the line index, say) takes no memory in the reader
+// either.
+std::vector<StoredPage> PagesToStore(const ByteSpans& pieces) {
+  const std::size_t page = PageSize();
+  std::vector<StoredPage> stored;
+  std::size_t at = 0;
+  for (std::span<Byte> piece : pieces) {
+    for (std::size_t k = 0; k < piece.size(); k += page, at += page) {
+      const std::span<Byte> bytes = piece.subspan(k, std::min(page, piece.size() - k));
+      if (!Zeros(bytes)) stored.push_back({at, bytes});
+    }
+  }
+  return stored;
+}
+
 void CopyOut(const ByteSpans& pieces, Byte* frame) {
-  for (std::span<Byte> piece : pieces) frame = std::copy(piece.begin(), piece.end(), frame);
+  for (const StoredPage& p : PagesToStore(pieces)) {
+    std::copy(p.bytes.begin(), p.bytes.end(), frame + p.at);
+  }
+}
+
+bool WriteOut(int fd, const ByteSpans& pieces, std::int64_t unitAt) {
+  for (const StoredPage& p : PagesToStore(pieces)) {
+    if (!WriteSpans(fd, {p.bytes}, unitAt + static_cast<std::int64_t>(p.at)).ok()) return false;
+  }
+  return true;
 }
 
 // Only what differs is written: a page of the program's file left as it was
@@ -111,6 +156,12 @@ bool PrepareDisk(SwapState& s, const std::string& path) {
   if (FreeSpace(dir.empty() ? "." : dir) <= SwapSize(s)) return false;
   Opened file = CreateSwapFile(path);
   if (!file.status.ok()) return false;
+  // Sized at once, so that the pages never written read back as zeros; a
+  // size past the file-size limit is refused here, and the file goes.
+  if (!SetFileSize(file.file.fd(), SwapSize(s)).ok()) {
+    RemoveFile(path);
+    return false;
+  }
   s.SwapFileHandle = std::move(file.file);
   return true;
 }
@@ -131,7 +182,7 @@ bool SwapOutDisk(SwapState& s) {
   for (std::size_t chunk = 0; chunk < Units(SwapSize(s), kDiskChunk); ++chunk) {
     const ByteSpans pieces = Unit(s, chunk, kDiskChunk);
     const auto at = static_cast<std::int64_t>(chunk * kDiskChunk);
-    if (!WriteSpans(s.SwapFileHandle.fd(), pieces, at).ok()) return false;
+    if (!WriteOut(s.SwapFileHandle.fd(), pieces, at)) return false;
     s.SwapChecks.push_back(Checksum(pieces));
   }
   return true;
@@ -151,9 +202,10 @@ int SwapInFromEms(SwapState& s) {
 }
 
 // Each chunk is read aside and checked before any of it is written back.
+// Read through the descriptor: a file renamed or removed meanwhile still
+// holds what went out, and the checksums tell whether it does.
 int SwapInFromDisk(SwapState& s) {
   const int fd = s.SwapFileHandle.fd();
-  if (!StillNamedBy(fd, s.SwapFilePath)) return kDiskRestoreFailed;
   const ScratchMemory read(kDiskChunk);
   if (read.data() == nullptr) return kDiskRestoreFailed;
   for (std::size_t chunk = 0; chunk < Units(SwapSize(s), kDiskChunk); ++chunk) {
@@ -192,10 +244,14 @@ bool GrowRegion(const SwapState& s) {
 
 }  // namespace
 
-ByteSpans ReaderSwapRegion(Viewer& r) {
+ByteSpans ReaderSwapRegion(Viewer& r, const ProgramState& p) {
   const Document& d = r.doc;
-  ByteSpans region = {Bytes(d.header, sizeof(DocHeader)), Bytes(d.phrases, sizeof(PhraseTable)),
-                      Bytes(d.text, d.textSize)};
+  const std::span<Byte> own = p.documentPages.pages();
+  ByteSpans region = {own};
+  if (own.empty()) {
+    region = {Bytes(d.header, sizeof(DocHeader)), Bytes(d.phrases, sizeof(PhraseTable)),
+              Bytes(d.text, d.textSize)};
+  }
   const Console& c = r.console;
   region.push_back(Bytes(c.cells.data(), c.cells.size() * sizeof(Cell)));
   for (int i = 0; i < c.PopupDepth; ++i) {
@@ -211,7 +267,7 @@ std::int64_t SwapSize(const SwapState& s) {
 
 bool SwapPrepare(SwapState& s, ByteSpans region, const std::string& path) {
   if (SwapInEms(s) || SwapOnDisk(s)) return false;
-  s.SwapRegion = Merged(region);
+  s.SwapRegion = Pages(region);
   if (SwapSize(s) <= 0) return false;
   if (s.PreferEms && EmsPresent() && PrepareEms(s)) return true;
   return PrepareDisk(s, path);

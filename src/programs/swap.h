@@ -9,23 +9,27 @@
 #include <cstdint>
 #include <string>
 
+#include "programs/document_pages.h"
 #include "programs/program_state.h"
 #include "viewer/reader.h"
 
 namespace tome {
 
 constexpr int kEmsRestoreFailed = 253;   // expanded memory lost or damaged
-constexpr int kDiskRestoreFailed = 254;  // the swap file lost, shortened or damaged
+constexpr int kDiskRestoreFailed = 254;  // the swap file unreadable, short or damaged
 constexpr int kMemoryRegrowFailed = 255;
 
-// The reader's memory a child needs none of.
-ByteSpans ReaderSwapRegion(Viewer& r);
+// The reader's memory a child needs none of: the document's own pages
+// (its blocks when they have none) and the console's buffers.
+ByteSpans ReaderSwapRegion(Viewer& r, const ProgramState& p);
 // Bytes in the region prepared.
 std::int64_t SwapSize(const SwapState& s);
 
-// Readies a route for `region`: expanded memory when preferred and there
-// is enough, else a new swap file at `path` when its file system has more
-// room than that. False when neither, or when already prepared.
+// Readies a route for the whole pages of `region`, the only bytes a swap
+// can give back: expanded memory when preferred and there is enough, else
+// a new swap file at `path` when its file system has more room than that.
+// False when neither, when there is no whole page, or when already
+// prepared.
 bool SwapPrepare(SwapState& s, ByteSpans region, const std::string& path);
 // Swaps the region out, runs the child (path and parameter text as the
 // system takes them), swaps it in. Result 1 when nothing went out; with an
@@ -38,9 +42,10 @@ void SwapRelease(SwapState& s);
 // Start-up: the entry points stored, expanded memory preferred. (Inline, as
 // the module's own code lies apart with what a session without programs
 // never runs.)
-inline void StartSwapModule(ProgramState& p) {
+inline void StartSwapModule(Viewer& r, ProgramState& p) {
   p.swapEntryPoints = {SwapPrepare, SwapRunChild, SwapRelease};
   p.swap.PreferEms = true;
+  MoveDocumentToOwnPages(r.doc, p.documentPages);
 }
 // The end of the run, however it ends: whatever is still prepared released.
 inline void SwapExitHandler(ProgramState& p) {

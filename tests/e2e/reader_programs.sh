@@ -5,7 +5,9 @@
 # the reader's directory; "Press any key to return to text viewer" waits
 # over its screen (not with -P), and the reader comes back as it was, at
 # the size the child left. What cannot run is told in words. Ctrl-C ends
-# the child alone; SIGTERM ends both, the terminal given back sane.
+# the child alone; SIGTERM ends both, the terminal given back sane. A
+# child that keeps the terminal's foreground does not take it from the
+# reader, and after quitting the shell goes on below the child's screen.
 source "$(dirname "$0")/reader_lib.sh"
 reader_init "$1"
 
@@ -155,5 +157,35 @@ e2e_wait_text "$PROMPT"
 kill -TERM "$(reader_pid)"
 reader_expect_exit 255 "SIGTERM at the prompt"
 e2e_expect_true "SIGTERM at the prompt: the terminal sane" e2e_terminal_sane
+
+# ---- Quitting after a child; a child that keeps the terminal ----
+# The reader started by a shell without job control; the child makes a
+# process group of its own the terminal's foreground and dies in it.
+program grab "set -m; echo 'the child takes the terminal'; kill -KILL \$\$"
+{
+  echo "@title Quit Manual"
+  echo "[X Hello:hello]Hello"
+  echo "[X Grab:grab]Takes the terminal"
+  numbered 30
+} | reader_build quits -
+reader_start 25 quits
+e2e_wait_text "Quit Manual"
+BEFORE=$(screen_state)
+run_line 1
+e2e_wait_text "the child takes the terminal"
+reader_expect_cols 25 22 59 "$PROMPT" "a child that kept the terminal: the prompt"
+e2e_keys Enter
+reader_expect_screen "$BEFORE" "a child that kept the terminal: the reader takes keys again"
+run_line 0
+e2e_wait_text "hello from the child"
+reader_expect_cols 25 22 59 "$PROMPT" "the prompt before quitting"
+e2e_keys Enter
+reader_expect_screen "$BEFORE" "the reader back before quitting"
+e2e_chars q
+reader_expect_exit 0 "q after a child"
+prompt_row=$(e2e_capture | grep -n "$PROMPT" | tail -n 1 | cut -d: -f1 || true)
+exit_row=$(e2e_capture | grep -n '^\[exited 0\]' | cut -d: -f1 || true)
+e2e_expect "${exit_row:-none}" "$((prompt_row + 1))" \
+  "q after a child: the shell's next line starts below the prompt"
 
 e2e_finish

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The reader swapped out around a child: to its expanded memory by default,
 # to btswap1.$$$ in its private folder with TOME_EMS=0, not at all with -S;
-# it comes back with the same screen and reads on. A child that damages
-# its parent's swap store ends the reader with 253 (expanded memory) or 254
-# (the disk), the terminal given back sane, even from a child that left
-# it raw.
+# it comes back with the same screen and reads on, even when the child
+# removed the swap file, and under a file-size limit too small for the
+# swap file (unswapped then). A child that damages its parent's swap store ends
+# the reader with 253 (expanded memory) or 254 (the disk), the terminal
+# given back sane, even from a child that left it raw.
 source "$(dirname "$0")/reader_lib.sh"
 reader_init "$1"
 
@@ -26,6 +27,10 @@ program spoil "for fd in /proc/\$PPID/fd/*; do case \$(readlink \$fd) in *memfd:
 printf XXXX | dd of=\$fd bs=1 seek=30000 conv=notrunc 2>/dev/null;; esac; done; echo spoilt"
 program cut "stty raw -echo; truncate -s 1000 '$XDG'/btswap*; echo cut" # and the terminal left raw
 program drop "rm -f '$XDG'/btswap*; echo dropped"
+program hello "echo hello"
+# The reader with no file of its may grow past 0 bytes (ulimit -f 0).
+printf '#!/bin/sh\nulimit -f 0\nexec "%s" "$@"\n' "$WORK/swaps" >"$WORK/limited"
+chmod +x "$WORK/limited"
 
 {
   echo "@title Swap Manual"
@@ -34,10 +39,11 @@ program drop "rm -f '$XDG'/btswap*; echo dropped"
   echo "[X Spoil:spoil]Spoil the memory"
   echo "[X Cut:cut]Cut the file"
   echo "[X Drop:drop]Drop the file"
+  echo "[X Hello:hello]Say hello"
   numbered 300 6
 } | reader_build swaps -
 
-COUNT=305
+COUNT=306
 
 # run_line K: X, Down K times, Enter (the first page shows every program line).
 run_line() {
@@ -54,7 +60,7 @@ stores_seen() {
   READER_ENV="TOME_EMS=$1" reader_start 25 swaps
   e2e_wait_text "Swap Manual"
   e2e_keys NPage NPage
-  reader_expect_row 2 "$(padded "Line 45")" "TOME_EMS=$1, line $(($2 + 1)): two pages down"
+  reader_expect_row 2 "$(padded "Line 44")" "TOME_EMS=$1, line $(($2 + 1)): two pages down"
   local before
   before=$(screen_state)
   e2e_keys Home
@@ -77,7 +83,39 @@ stores_seen 4096 1
 e2e_expect "$STORES" "" "-S: neither"
 e2e_expect "$(ls -A "$XDG")" "" "no swap file left behind"
 
-FAULTS=(4096 2 253 "the memory written over" 0 3 254 "the file cut short" 0 4 254 "the file removed")
+# The file removed while the child runs still reads back through the open descriptor.
+READER_ENV="TOME_EMS=0" reader_start 25 swaps
+e2e_wait_text "Swap Manual"
+before=$(screen_state)
+run_line 4
+e2e_wait_text dropped
+e2e_keys Enter
+reader_expect_screen "$before" "the file removed: the reader back as it was"
+e2e_chars q
+reader_expect_exit 0 "the file removed: q"
+e2e_expect "$(ls -A "$XDG")" "" "the file removed: nothing left behind"
+
+# Past the file-size limit a write fails rather than ending the reader: the
+# swap file cannot be made, so the child runs unswapped and nothing is left
+# behind; T says "File write error".
+READER_ENV="TOME_EMS=0" reader_start 25 limited
+e2e_wait_text "Swap Manual"
+before=$(screen_state)
+run_line 5
+e2e_wait_text hello
+e2e_keys Enter
+reader_expect_screen "$before" "ulimit -f 0: the child ran, the reader back as it was"
+e2e_expect "$(ls -A "$XDG")" "" "ulimit -f 0: no swap file left behind"
+e2e_chars T
+e2e_chars W
+e2e_chars out.txt
+e2e_keys Enter
+reader_expect_cols 25 1 37 "  File write error.  Press any key.  " "ulimit -f 0: T"
+e2e_keys Space
+e2e_chars q
+reader_expect_exit 0 "ulimit -f 0: q"
+
+FAULTS=(4096 2 253 "the memory written over" 0 3 254 "the file cut short")
 for ((i = 0; i < ${#FAULTS[@]}; i += 4)); do
   ems=${FAULTS[i]} line=${FAULTS[i + 1]} status=${FAULTS[i + 2]} what=${FAULTS[i + 3]}
   READER_ENV="TOME_EMS=$ems" reader_start 25 swaps

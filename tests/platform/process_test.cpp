@@ -5,10 +5,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,41 @@ TEST_F(ProcessTest, TheChildGetsNoDescriptorOfOurs) {
   ASSERT_TRUE(fds.count(1)) << "the child listed its descriptors";
   for (const auto& [fd, target] : fds) {
     for (const std::string& our : ours) EXPECT_NE(target, our) << "descriptor " << fd;
+  }
+}
+
+// In a process of its own, with a new pseudo-terminal as its controlling
+// terminal on descriptor 0: whether that terminal's foreground is still
+// ours after the child. (sh's job control makes a process group of its own
+// the foreground; killed, it cannot give it back.)
+bool ForegroundOursAfter(const std::string& script) {
+  const pid_t tester = fork();
+  if (tester == 0) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (setsid() < 0 || master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) _exit(2);
+    const int slave = open(ptsname(master), O_RDWR);
+    if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0 || dup2(slave, STDIN_FILENO) != 0) _exit(2);
+    Shell(script + " </dev/null >/dev/null 2>&1");
+    _exit(tcgetpgrp(STDIN_FILENO) == getpgrp() ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(tester, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "no terminal to test with";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ProcessTest, TheTerminalsForegroundIsOursAgainAfterTheChild) {
+  const struct {
+    const char* what;
+    const char* script;
+  } cases[] = {
+      {"left alone", "true"},
+      {"taken and given back", "set -m; true"},
+      {"taken and kept", "set -m; kill -KILL $$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(ForegroundOursAfter(c.script));
   }
 }
 

@@ -8,7 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -43,12 +45,12 @@ TEST_F(SignalsDeathTest, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst)
     const char* name;
     int signal;
   } cases[] = {
-      {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},         {"SIGALRM", SIGALRM},
-      {"SIGPIPE", SIGPIPE},     {"SIGXCPU", SIGXCPU},         {"SIGXFSZ", SIGXFSZ},
-      {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},         {"SIGIO", SIGIO},
-      {"SIGPWR", SIGPWR},       {"SIGSTKFLT", SIGSTKFLT},     {"SIGSYS", SIGSYS},
-      {"SIGTRAP", SIGTRAP},     {"SIGQUIT", SIGQUIT},         {"SIGABRT", SIGABRT},
-      {"SIGRTMIN", SIGRTMIN},   {"SIGRTMIN+3", SIGRTMIN + 3}, {"SIGRTMAX", SIGRTMAX},
+      {"SIGUSR1", SIGUSR1},         {"SIGUSR2", SIGUSR2},   {"SIGALRM", SIGALRM},
+      {"SIGPIPE", SIGPIPE},         {"SIGXCPU", SIGXCPU},   {"SIGVTALRM", SIGVTALRM},
+      {"SIGPROF", SIGPROF},         {"SIGIO", SIGIO},       {"SIGPWR", SIGPWR},
+      {"SIGSTKFLT", SIGSTKFLT},     {"SIGSYS", SIGSYS},     {"SIGTRAP", SIGTRAP},
+      {"SIGQUIT", SIGQUIT},         {"SIGABRT", SIGABRT},   {"SIGRTMIN", SIGRTMIN},
+      {"SIGRTMIN+3", SIGRTMIN + 3}, {"SIGRTMAX", SIGRTMAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,6 +67,24 @@ TEST_F(SignalsDeathTest, ASignalIgnoredFromTheStartStaysIgnored) {
     std::_Exit(7);
   };
   EXPECT_EXIT(ignoredThenRaised(), testing::ExitedWithCode(7), "");
+}
+
+// Past `ulimit -f` a write is a write error like any other, not the end.
+TEST_F(SignalsDeathTest, AWritePastTheFileSizeLimitFailsInstead) {
+  auto writePastTheLimit = [] {
+    signal(SIGXFSZ, SIG_DFL);
+    InstallSignalHandlers();
+    const int fd = fileno(std::tmpfile());
+    rlimit small{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &small);
+    static char block[8192];
+    const ssize_t first = write(fd, block, sizeof block);   // short, up to the limit
+    const ssize_t second = write(fd, block, sizeof block);  // none of it
+    const bool failed = first == 4096 && second < 0 && errno == EFBIG;
+    raise(SIGXFSZ);
+    std::_Exit(failed ? 7 : 1);
+  };
+  EXPECT_EXIT(writePastTheLimit(), testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

@@ -139,8 +139,9 @@ TEST(SwapDirectory, OnlyAFolderOfOursThatNoOneElseMayEnter) {
     std::string expected;
   } cases[] = {
       {"the runtime folder", ours, ours},
-      {"one others may enter", open, ""},
-      {"a link to one of ours", link, ""},
+      {"one others may enter: the one in TMPDIR", open, made},
+      {"a link to one of ours: the one in TMPDIR", link, made},
+      {"a missing runtime folder: the one in TMPDIR", tmp / "none", made},
       {"a relative runtime folder is none", std::string("ours"), made},
       {"no runtime folder: one made in TMPDIR", std::nullopt, made},
   };

@@ -23,6 +23,10 @@ class ProgramSearch : public testing::Test {
       Program(name);
     }
     fs::create_directories(dir_.path() / "a/dir");
+    // lnk/.. is deep, not the top: the file checked is deep/prog.
+    Program("deep/prog");
+    fs::create_directories(dir_.path() / "deep/dir");
+    fs::create_directory_symlink(dir_.path() / "deep/dir", dir_.path() / "lnk");
     chmod((dir_.path() / "b/plain").c_str(), 0644);
   }
   void Program(const std::string& name) { chmod(dir_.Write(name, "#!/bin/sh\n").c_str(), 0755); }
@@ -54,7 +58,10 @@ TEST_F(ProgramSearch, WhereEachNameIsFound) {
       {"here", a + "::" + b, true, In("here")},
       {"here", ":" + a, true, In("here")},
       {"here", a + ":", true, In("here")},
-      {"here", "", false, "here"},        // an empty PATH has no directories
+      {"here", "", false, "here"},  // an empty PATH has no directories
+      {"only", "./b/.:" + a, true, In("b/only")},
+      {"prog", In("lnk/.."), true, In("lnk/../prog")},  // run as checked, ".." after the link
+      {"prog", "lnk/..", true, In("lnk/../prog")},
       {"sub/prog", a, true, "sub/prog"},  // a path as written, never along PATH
       {"./sub/prog", a, true, "./sub/prog"},
       {"sub/missing", a, false, "sub/missing"},

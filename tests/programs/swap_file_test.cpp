@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -109,7 +110,11 @@ TEST_F(SwapNames, ThePathIsInThePrivateFolder) {
   EXPECT_EQ(ChooseSwapPath(run), Path(1));
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec,
                   fs::perm_options::replace);
-  EXPECT_EQ(ChooseSwapPath(run), "") << "a folder others may enter is refused";
+  const fs::path tmp = dir.path() / "tmp";
+  fs::create_directory(tmp);
+  ScopedEnv tmpdir("TMPDIR", tmp.string());
+  const std::string fallback = (tmp / ("tome-" + std::to_string(geteuid())) / Name(1)).string();
+  EXPECT_EQ(ChooseSwapPath(run), fallback) << "a folder others may enter is passed over";
 }
 
 }  // namespace

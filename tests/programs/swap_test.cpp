@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/mapping.h"
+#include "platform/pages.h"
 #include "programs/run_program.h"
 #include "programs/run_support.h"
 #include "support/fs_support.h"
@@ -37,18 +42,42 @@ struct SwapFixture {
   SwapState s;
 };
 
-// Two stretches of memory apart, in a pattern that tells every byte's place.
+// Two mappings of their own apart (13 and 2 pages), in a pattern that
+// tells every byte's place.
 struct Pattern {
-  Pattern() : a(50000), b(7000) {
+  Pattern() : mapA(50000), mapB(7000), a(mapA.pages()), b(mapB.pages()) {
     for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<Byte>(i * 7 + 1);
     for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<Byte>(i * 13 + 5);
   }
   ByteSpans Region() { return {a, b}; }
   bool Intact() const {
     Pattern fresh;
-    return a == fresh.a && b == fresh.b;
+    return std::ranges::equal(a, fresh.a) && std::ranges::equal(b, fresh.b);
   }
-  std::vector<Byte> a, b;
+  static constexpr std::int64_t kSize = 15 * 4096;
+  PageMapping mapA, mapB;
+  std::span<Byte> a, b;
+};
+
+// A limit on the size of the files this process writes, SIGXFSZ ignored
+// as the reader has it; both put back at the end of the scope.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : ignored_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    const rlimit small{bytes, before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, ignored_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  void (*ignored_)(int);
+  rlimit before_{};
 };
 
 // The parameter text that has sh run `script` (which holds no double quote).
@@ -64,7 +93,7 @@ TEST(Swap, BothRoutesBringThePatternBack) {
     ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
     EXPECT_EQ(SwapInEms(f.s), std::string(ems) != "0");
     EXPECT_EQ(SwapOnDisk(f.s), std::string(ems) == "0");
-    EXPECT_EQ(SwapSize(f.s), 57000);
+    EXPECT_EQ(SwapSize(f.s), Pattern::kSize);
     const SwapRunResult run = SwapRunChild(f.s, "/bin/sh", ChildShell("exit 3"));
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.exitCode, 0);
@@ -80,7 +109,7 @@ TEST(Swap, TheSwapFileIsPrivateWhileTheChildRuns) {
   ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
   const std::string seen = (f.dir.path() / "seen").string();
   SwapRunChild(f.s, "/bin/sh", ChildShell("stat -c '%a %s' '" + f.Path() + "' > " + seen));
-  EXPECT_EQ(ReadWhole(seen), "600 57000\n");
+  EXPECT_EQ(ReadWhole(seen), "600 " + std::to_string(Pattern::kSize) + "\n");
   SwapRelease(f.s);
 }
 
@@ -91,8 +120,8 @@ TEST(Swap, ExpandedMemoryPagesForTheSize) {
   } cases[] = {{1, 1}, {16384, 1}, {32768, 2}, {32769, 3}};
   for (const auto& c : cases) {
     SwapFixture f("4096");
-    std::vector<Byte> bytes(c.size);
-    ASSERT_TRUE(SwapPrepare(f.s, {bytes}, f.Path()));
+    const PageMapping bytes(c.size);
+    ASSERT_TRUE(SwapPrepare(f.s, {bytes.pages()}, f.Path()));
     EXPECT_EQ(f.s.SwapEmsHandle.count, c.pages) << c.size;
   }
 }
@@ -118,11 +147,43 @@ TEST(Swap, WhichRouteIsPrepared) {
     SCOPED_TRACE(c.what);
     SwapFixture f(c.ems);
     f.s.PreferEms = c.preferEms;
-    std::vector<Byte> bytes(c.size);
+    const PageMapping bytes(c.size);
     const std::string path = std::string(c.path) == "swap" ? f.Path() : c.path;
-    EXPECT_EQ(SwapPrepare(f.s, {bytes}, path), c.ems_ || c.disk);
+    EXPECT_EQ(SwapPrepare(f.s, {bytes.pages()}, path), c.ems_ || c.disk);
     EXPECT_EQ(SwapInEms(f.s), c.ems_);
     EXPECT_EQ(SwapOnDisk(f.s), c.disk);
+    SwapRelease(f.s);
+  }
+}
+
+// What goes out is what can be given back: the whole pages of the region.
+// The bytes of a page shared with something else stay, and are not stored.
+TEST(Swap, OnlyWholePagesGoOutAndTheRestStays) {
+  constexpr std::size_t kPage = 4096;
+  const struct {
+    const char* what;
+    std::size_t from, length;
+    std::int64_t size;  // 0: nothing to swap
+  } cases[] = {
+      {"three whole pages", 0, 3 * kPage, 3 * kPage},
+      {"a byte short at either end", 1, 3 * kPage - 2, kPage},
+      {"from mid-page to the end", 100, 3 * kPage - 100, 2 * kPage},
+      {"within one page", 10, kPage - 20, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SwapFixture f("0");
+    Pattern p;
+    const std::span<Byte> span = p.a.subspan(c.from, c.length);
+    EXPECT_EQ(SwapPrepare(f.s, {span}, f.Path()), c.size > 0);
+    EXPECT_EQ(SwapSize(f.s), c.size);
+    if (c.size == 0) continue;
+    const std::string seen = (f.dir.path() / "seen").string();
+    const SwapRunResult run =
+        SwapRunChild(f.s, "/bin/sh", ChildShell("stat -c %s '" + f.Path() + "' > " + seen));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadWhole(seen), std::to_string(c.size) + "\n") << "the file holds no more";
+    EXPECT_TRUE(p.Intact());
     SwapRelease(f.s);
   }
 }
@@ -152,8 +213,10 @@ TEST(Swap, AStoreChangedWhileTheChildRuns) {
       {"memory cannot be shortened", "4096", "truncate -s 100 STORE; true", 0},
       {"file written over", "0", "printf XY | dd of=STORE bs=1 seek=40000 conv=notrunc", 254},
       {"file shortened", "0", "truncate -s 40000 STORE", 254},
-      {"file removed", "0", "rm STORE", 254},
-      {"file replaced by its copy", "0", "cp STORE STORE.x && rm STORE && mv STORE.x STORE", 254},
+      {"file removed: read through the descriptor", "0", "rm STORE", 0},
+      {"file renamed", "0", "mv STORE STORE.x", 0},
+      {"file replaced by its copy", "0", "cp STORE STORE.x && rm STORE && mv STORE.x STORE", 0},
+      {"file replaced by another", "0", "rm STORE && printf XY > STORE", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,22 +240,40 @@ TEST(Swap, AStoreChangedWhileTheChildRuns) {
   }
 }
 
-// Memory that cannot be read fails the write of the swap file: nothing
-// went out, so the child never runs and the rest stays as it was.
+// A limit on the file's size, lowered once the file was made, fails its
+// writes (SIGXFSZ ignored, as the reader has it): nothing went out, so the
+// child never runs and the rest stays as it was.
 TEST(Swap, ASwapOutThatFailsRunsNothing) {
   SwapFixture f("0");
   Pattern p;
-  const std::size_t page = 4096;
-  void* none = mmap(nullptr, page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_TRUE(SwapPrepare(f.s, {p.a, {static_cast<Byte*>(none), page}}, f.Path()));
+  ASSERT_TRUE(SwapPrepare(f.s, p.Region(), f.Path()));
   const std::string ran = (f.dir.path() / "ran").string();
-  const SwapRunResult run = SwapRunChild(f.s, "/bin/sh", ChildShell("touch " + ran));
+  SwapRunResult run;
+  {
+    const FileSizeLimit limit(4096);
+    run = SwapRunChild(f.s, "/bin/sh", ChildShell("touch " + ran));
+  }
   EXPECT_EQ(run.result, 1);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_FALSE(fs::exists(ran));
   EXPECT_TRUE(p.Intact());
   SwapRelease(f.s);
-  munmap(none, page);
+  EXPECT_FALSE(fs::exists(f.Path()));
+}
+
+// Past the file-size limit the swap file cannot even be sized: no route,
+// and no file left behind.
+TEST(Swap, ASwapFilePastTheFileSizeLimitIsNotMade) {
+  SwapFixture f("0");
+  Pattern p;
+  bool prepared;
+  {
+    const FileSizeLimit limit(4096);
+    prepared = SwapPrepare(f.s, p.Region(), f.Path());
+  }
+  EXPECT_FALSE(prepared);
+  EXPECT_FALSE(SwapOnDisk(f.s));
+  EXPECT_FALSE(fs::exists(f.Path()));
 }
 
 TEST(Swap, AStartErrorComesBackWithTheReaderWhole) {
@@ -212,7 +293,7 @@ struct SwappedReader : RunSession {
     for (int n = 1; n <= 300; ++n) doc.AddLine("Line " + std::to_string(n) + " " + Letters(n % 70));
     Program("fds", "#!/bin/sh\n/bin/ls -l /proc/$PPID/fd > fds\n");  // PATH has only bin/
     Start();
-    StartSwapModule(reader->programs);
+    StartSwapModule(*reader, reader->programs);
   }
   SwapFixture swap;
 };
@@ -248,6 +329,24 @@ TEST(SwapReader, TheReaderComesBackAsItWasUnlessMinusS) {
   }
 }
 
+// At start-up the document moves to pages of its own, which go out whole.
+TEST(SwapReader, TheDocumentLiesInPagesOfItsOwnAndGoesOutWhole) {
+  SwappedReader s("0");
+  const Reader& r = *s.reader;
+  const std::span<Byte> own = s.reader->programs.documentPages.pages();
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(reinterpret_cast<const Byte*>(r.doc.header), own.data());
+  EXPECT_EQ(own.size() % PageSize(), 0u);
+  EXPECT_LE(r.doc.text + r.doc.textSize, own.data() + own.size());
+  EXPECT_TRUE(std::ranges::equal(std::span(r.doc.text, r.doc.textSize), s.doc.text));
+  EXPECT_EQ(std::memcmp(r.doc.header, s.doc.header.get(), sizeof(DocHeader)), 0);
+  EXPECT_EQ(std::memcmp(r.doc.phrases, s.doc.phrases.get(), sizeof(PhraseTable)), 0);
+  const ByteSpans region = ReaderSwapRegion(*s.reader, s.reader->programs);
+  ASSERT_FALSE(region.empty());
+  EXPECT_EQ(region.front().data(), own.data());
+  EXPECT_EQ(region.front().size(), own.size());
+}
+
 TEST(SwapReader, AStoreThatCannotComeBackEndsTheReaderWithTheTerminalStillLent) {
   SwappedReader s("0");
   Reader& r = *s.reader;
@@ -263,7 +362,7 @@ TEST(SwapReader, AStoreThatCannotComeBackEndsTheReaderWithTheTerminalStillLent) 
 TEST(SwapReader, TheExitHandlerReleasesWhatIsPrepared) {
   SwappedReader s("0");
   Reader& r = *s.reader;
-  ASSERT_TRUE(SwapPrepare(r.programs.swap, ReaderSwapRegion(r), s.swap.Path()));
+  ASSERT_TRUE(SwapPrepare(r.programs.swap, ReaderSwapRegion(r, r.programs), s.swap.Path()));
   EXPECT_TRUE(fs::exists(s.swap.Path()));
   SwapExitHandler(r.programs);
   EXPECT_FALSE(fs::exists(s.swap.Path()));

@@ -73,7 +73,7 @@ TOME_SNAPSHOT(EmsPages, memory, count)
 TOME_SNAPSHOT(SwapState, PreferEms, SwapEmsHandle, SwapFrameSegment, SwapFileHandle, SwapFilePath,
               SwapRegion, SwapChecks)
 TOME_SNAPSHOT(SwapEntryPoints, SwapPrepare, SwapRunChild, SwapRelease)
-TOME_SNAPSHOT(ProgramState, run, swap, swapEntryPoints)
+TOME_SNAPSHOT(ProgramState, run, swap, swapEntryPoints, documentPages)
 
 TOME_FIELDS_TEXT(ViewerLines, Viewer, "\n", console, doc, settings, view, colours, start,
                  MarginText, args, exitCode)
@@ -131,6 +131,8 @@ std::string Text(const T& v) {
   } else if constexpr (requires { v.get(); }) {  // a unique_ptr: what it holds, if it can be read
     if constexpr (requires { FieldsText(*v); }) return v ? Text(*v) : "none";
     return v ? "set" : "none";
+  } else if constexpr (requires { v.pages(); }) {  // a mapping of its own
+    return Text(v.pages());
   } else if constexpr (requires { v.subspan(0); }) {  // memory that swaps: where and how much
     return std::to_string(reinterpret_cast<std::uintptr_t>(v.data())) + "+" +
            std::to_string(v.size());
