@@ -109,20 +109,25 @@ Written PollWriteKey(Reader& r, const OutFile& f) {
   return *key == Plain(key::kEsc) ? Written::Abandoned : Written::Done;
 }
 
-bool PutLine(const Reader& r, OutFile& f, Word line) {
+enum class LineOut { Skipped, Written, Failed };
+
+LineOut PutLine(const Reader& r, OutFile& f, Word line) {
   std::string text, bytes;
-  if (!FileLineText(r, line, text)) return true;
+  if (!FileLineText(r, line, text)) return LineOut::Skipped;
   AppendCp437AsUtf8(bytes, text);
   Put(f, bytes);
-  return Put(f, kLineEnd);
+  return Put(f, kLineEnd) ? LineOut::Written : LineOut::Failed;
 }
 
+// The keyboard is looked at only after a line written: a key typed ahead
+// over lines that are left out stays for the main loop.
 Written WriteLines(Reader& r, OutFile& f) {
   if (!Put(f, kLineEnd) || !Put(f, kLineEnd)) return Written::Failed;
   for (unsigned line = r.output.OutFirst; line <= r.output.OutLast; ++line) {
-    const bool written = PutLine(r, f, static_cast<Word>(line));
+    const LineOut out = PutLine(r, f, static_cast<Word>(line));
+    if (out == LineOut::Skipped) continue;
     if (const Written w = PollWriteKey(r, f); w != Written::Done) return w;
-    if (!written) return Written::Failed;
+    if (out == LineOut::Failed) return Written::Failed;
   }
   return Finish(f).ok() ? Written::Done : Written::Failed;
 }

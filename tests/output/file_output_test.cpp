@@ -261,5 +261,39 @@ TEST(EscWhileWriting, AnAppendedFileIsAsItWas) {
             "tail");
 }
 
+struct TypedAheadCase {
+  const char* name;
+  std::vector<std::string> lines;
+  bool kept;            // the file stays: the Esc was not read while writing
+  std::string written;  // what it holds then
+};
+
+class EscTypedAhead : public ::testing::TestWithParam<TypedAheadCase> {};
+
+// The keyboard is looked at after each line written, never after one left out.
+TEST_P(EscTypedAhead, IsReadOnlyAfterAWrittenLine) {
+  const TypedAheadCase& c = GetParam();
+  ToFile s;
+  for (const std::string& line : c.lines) s.doc.AddLine(line);
+  s.Start();
+  s.Send("out.txt", {Plain(key::kEsc)});
+  EXPECT_EQ(s.Exists(), c.kept);
+  EXPECT_EQ(s.backend.Pending(), c.kept ? 1u : 0u);
+  if (c.kept) {
+    EXPECT_EQ(s.File(), c.written);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EscTypedAhead,
+    ::testing::Values(TypedAheadCase{"OnlyAScreenOnlyLine", {"-C-hint"}, true, "\r\n\r\n"},
+                      TypedAheadCase{"TwoScreenOnlyLines",
+                                     {"-C-a", "-C-b"},
+                                     true,
+                                     "\r\n\r\n"},
+                      TypedAheadCase{"ThenAWrittenLine", {"-C-hint", "text"}, false, ""},
+                      TypedAheadCase{"AWrittenLineFirst", {"text", "-C-hint"}, false, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace tome::test
