@@ -61,6 +61,16 @@ constexpr LineChar kAltLineChars[] = {
     {0xC5, '+'}, {0xCE, '+'}, {0xCC, '+'}, {0xB9, '+'}, {0xC3, '+'}, {0xB4, '+'},
 };
 
+// What the picture characters below 20h print as: sent as they are, they
+// would be commands to the printer (07h rings its bell, 1Bh begins an
+// escape sequence). DEL is one too.
+constexpr std::string_view kControlStandIns =
+    " ......o"
+    "ooo....*"
+    "><|!..-|"
+    "^v><.-^v";
+constexpr Byte kDelete = 0x7F;
+
 constexpr int kDefaultPageLength = 66;
 constexpr int kShortestPage = 13, kLongestPage = 199;
 constexpr int kLinesBelowText = 12;  // each page holds PageLength - 12 document lines
@@ -153,6 +163,12 @@ std::optional<Byte> AltLineChar(Byte c) {
   return std::nullopt;
 }
 
+std::optional<Byte> StandIn(Byte c) {
+  if (c < kControlStandIns.size()) return static_cast<Byte>(kControlStandIns[c]);
+  if (c == kDelete) return Byte{'.'};
+  return std::nullopt;
+}
+
 std::optional<std::string_view> EmphasisSequenceFor(const PrintJob& job, Byte c) {
   for (const EmphasisSequence& e : kEmphasisSequences) {
     if (e.code == c) return Codes(job).*e.sequence;
@@ -181,6 +197,8 @@ bool PrintChar(PrintJob& job, Byte c, Word line) {
     return PageBreak(job);
   } else if (c == Header(job.r).PageBreakChar) {
     return !BreaksAtMark(job, line) || PageBreak(job);
+  } else if (const auto standIn = StandIn(c)) {
+    Send(job, std::string(1, static_cast<char>(*standIn)));
   } else {
     Send(job, std::string(1, static_cast<char>(c)));
   }
