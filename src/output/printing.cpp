@@ -94,6 +94,7 @@ struct PrintJob {
   Word PageNumber = 1;
   int LinesOnPage = 0;
   bool PausePerPage = false;
+  bool open = false;     // a job is open on the printer
   std::string pending;   // bytes not yet handed to the printer
   bool lost = false;     // the printer lost the job
   bool ended = false;    // N at "Continue with next page": nothing more goes
@@ -136,14 +137,37 @@ void PrintPageHeader(PrintJob& job) {
   for (int k = 0; k < kHeadingLines - 1; ++k) Send(job, kPrinterLineEnd);
 }
 
-// The printer has the page before the question, as a port would.
-bool ContinueWithNextPage(PrintJob& job) {
+std::string JobTitle(const Reader& r) {
+  std::string title;
+  AppendCp437AsUtf8(title, Header(r).DocTitle.view());
+  return title.empty() ? "tome" : title;
+}
+
+bool StartPrinterJob(PrintJob& job) {
+  job.open = job.printer.StartJob(JobTitle(job.r));
+  job.lost = !job.open;
+  return job.open;
+}
+
+// What is pending goes first; a job the printer refuses at its end is lost.
+void EndPrinterJob(PrintJob& job) {
   SendPending(job);
+  if (!job.open) return;
+  job.open = false;
+  if (!job.printer.EndJob()) job.lost = true;
+}
+
+// Each page is a job of its own, ended before the question: a print server
+// holds a job until it ends, and the user is to have the sheet meanwhile.
+bool ContinueWithNextPage(PrintJob& job) {
+  EndPrinterJob(job);
+  if (job.lost) return false;
   const Key key = AskYesNo(job.r, "Continue with next page", job.r.print.ContinueAnswer);
   job.stopped = key.stops();
   job.ended = !job.stopped && !job.r.print.ContinueAnswer;
-  if (!job.stopped && !job.ended) ShowPrinting(job.r);
-  return !job.stopped && !job.ended;
+  if (job.stopped || job.ended) return false;
+  ShowPrinting(job.r);
+  return StartPrinterJob(job);
 }
 
 // False when the job ends at the pause.
@@ -249,9 +273,8 @@ JobEnd RunJob(PrintJob& job) {
   PrintPageHeader(job);
   const JobEnd end = SendLines(job);
   if (end == JobEnd::Done) FinishLastPage(job);
-  SendPending(job);
-  const bool kept = job.printer.EndJob() && !job.lost;
-  return (kept || end == JobEnd::Stopped) ? end : JobEnd::Lost;
+  EndPrinterJob(job);
+  return (!job.lost || end == JobEnd::Stopped) ? end : JobEnd::Lost;
 }
 
 // Leading blanks, a sign, then decimal digits or "$" and hexadecimal ones,
@@ -320,12 +343,6 @@ Printer& ThePrinter(Reader& r) {
   return *r.printer;
 }
 
-std::string JobTitle(const Reader& r) {
-  std::string title;
-  AppendCp437AsUtf8(title, Header(r).DocTitle.view());
-  return title.empty() ? "tome" : title;
-}
-
 void EndJob(Reader& r, JobEnd end) {
   if (end == JobEnd::Lost) return ReportPrinterNotReady(r);
   if (end == JobEnd::Done || end == JobEnd::Cancelled) RestoreInstructionBar(r);
@@ -340,7 +357,7 @@ void PrintText(Reader& r) {
   PrintJob job{r, printer};
   if (!AskJobQuestions(job)) return;
   ShowPrinting(r);
-  if (!printer.StartJob(JobTitle(r))) return ReportPrinterNotReady(r);
+  if (!StartPrinterJob(job)) return ReportPrinterNotReady(r);
   EndJob(r, RunJob(job));
 }
 
