@@ -10,6 +10,7 @@
 #include "output/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"
 
@@ -49,18 +50,20 @@ bool Put(OutFile& f, std::string_view bytes) {
   return f.status.ok();
 }
 
-// The last buffered text reaching the disk is part of writing the file.
+// The last buffered text reaching the disk is part of writing the file;
+// after a failed write the file stays open for Discard.
 Status Finish(OutFile& f) {
   Flush(f);
-  const Status closed = CloseFile(f.file);
-  return f.status.ok() ? closed : f.status;
+  return f.status.ok() ? CloseFile(f.file) : f.status;
 }
 
-// After Esc: a new file goes; an appended one is given back as it was.
+// After Esc or a stop: an appended file is given back as it was; a file
+// written anew goes, but only a regular one: a device, a FIFO or a link
+// the name stood for stays.
 void Discard(OutFile& f) {
   if (f.appended) UndoAppend(f.file.fd(), f.start);
+  if (!f.appended) RemoveIfOpenFile(f.name, f.file.fd());
   CloseFile(f.file);
-  if (!f.appended) RemoveFile(f.name);
 }
 
 std::optional<std::string> AskFileName(Reader& r) {
@@ -129,7 +132,8 @@ Written WriteLines(Reader& r, OutFile& f) {
     if (const Written w = PollWriteKey(r, f); w != Written::Done) return w;
     if (out == LineOut::Failed) return Written::Failed;
   }
-  return Finish(f).ok() ? Written::Done : Written::Failed;
+  if (Finish(f).ok()) return Written::Done;
+  return StopRequestPending() ? Written::Stopped : Written::Failed;
 }
 
 void EndWriting(Reader& r, OutFile& f, Written w) {

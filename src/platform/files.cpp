@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/signals.h"
+
 namespace tome {
 namespace {
 
@@ -20,8 +22,9 @@ struct ModeFlags {
 
 constexpr ModeFlags kModeFlags[] = {
     {OpenMode::Read, O_RDONLY},
-    {OpenMode::Write, O_WRONLY | O_CREAT | O_TRUNC},
-    {OpenMode::Append, O_WRONLY | O_CREAT | O_APPEND},
+    // Without O_NONBLOCK, a FIFO nobody reads would hold open() for ever.
+    {OpenMode::Write, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK},
+    {OpenMode::Append, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK},
     {OpenMode::Extend, O_RDWR | O_APPEND},
 };
 
@@ -40,13 +43,19 @@ Opened Result(int fd) {
   return {FileHandle(fd), Status{}};
 }
 
-// A full non-blocking descriptor: wait until it takes more.
+// A full non-blocking descriptor: wait until it takes more, or until a stop
+// is asked for. The signals' wake-up closes the gap between the look at the
+// stop and the poll; once it is seen for a window change, the interrupted
+// poll is enough.
 Status AwaitWritable(int fd) {
-  pollfd p{fd, POLLOUT, 0};
-  while (poll(&p, 1, -1) < 0) {
-    if (errno != EINTR) return Status::FromErrno();
+  pollfd p[] = {{fd, POLLOUT, 0}, {SignalWakeFd(), POLLIN, 0}};
+  for (;;) {
+    if (StopRequestPending()) return {EINTR};
+    p[0].revents = p[1].revents = 0;
+    if (poll(p, 2, -1) < 0 && errno != EINTR) return Status::FromErrno();
+    if (p[0].revents != 0) return {};
+    if (p[1].revents != 0) p[1].fd = -1;
   }
-  return {};
 }
 
 Status Truncate(int fd, long long length) {
@@ -138,6 +147,15 @@ Status CutAtEndOfFileMark(int fd, AppendPoint& point) {
 Status UndoAppend(int fd, const AppendPoint& point) {
   if (Status s = Truncate(fd, point.length); !s.ok()) return s;
   return WriteAll(fd, point.cutOff);
+}
+
+Status RemoveIfOpenFile(const std::string& path, int fd) {
+  struct stat named {
+  }, opened{};
+  if (lstat(path.c_str(), &named) != 0 || fstat(fd, &opened) != 0) return Status::FromErrno();
+  const bool same = named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+  if (!S_ISREG(named.st_mode) || !same) return {};
+  return RemoveFile(path);
 }
 
 Status RemoveFile(const std::string& path) {

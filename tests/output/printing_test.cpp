@@ -167,22 +167,38 @@ TEST_P(ControlChars, PrintAsStandIns) {
   s.doc.AddLine(c.line);
   s.Open(0);
   s.Job('E', 'W', "72");
-  EXPECT_EQ(s.printer->bytes.substr(0, 3), "\x1B" "CH");
+  EXPECT_EQ(s.printer->bytes.substr(0, 3),
+            "\x1B"
+            "CH");
   const std::string bytes = s.printer->bytes.substr(3);
   EXPECT_EQ(bytes.substr(Heading(1).size(), c.printed.size()), c.printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ControlChars,
-    ::testing::Values(
-        StandInCase{"Bullet", "a\x07" "b", "aob\r\n"},
-        StandInCase{"Arrows", "x\x18\x19\x1A\x1B" "E", "x^v><E\r\n"},
-        StandInCase{"TriangleAndItalic", "\x1F\x10\x11", "v\x1B" "4\x1B" "5\r\n"},
-        StandInCase{"Rest", "x\x01\x02\x0F\x12\x13\x14\x15\x16\x17\x1C\x1D\x7F",
-                    "x..*|!..-|.-.\r\n"},
-        StandInCase{"LineFeed", "a\x0A" "b", "aob\r\n"},
-        StandInCase{"EmphasisAroundABullet", "\x06\x07\x05", "\x1B" "Eo\x1B" "F\r\n"},
-        StandInCase{"UpperHalfUntouched", "\x80\xFE\x7E", "\x80\xFE~\r\n"}),
+    ::testing::Values(StandInCase{"Bullet",
+                                  "a\x07"
+                                  "b",
+                                  "aob\r\n"},
+                      StandInCase{"Arrows",
+                                  "x\x18\x19\x1A\x1B"
+                                  "E",
+                                  "x^v><E\r\n"},
+                      StandInCase{"TriangleAndItalic", "\x1F\x10\x11",
+                                  "v\x1B"
+                                  "4\x1B"
+                                  "5\r\n"},
+                      StandInCase{"Rest", "x\x01\x02\x0F\x12\x13\x14\x15\x16\x17\x1C\x1D\x7F",
+                                  "x..*|!..-|.-.\r\n"},
+                      StandInCase{"LineFeed",
+                                  "a\x0A"
+                                  "b",
+                                  "aob\r\n"},
+                      StandInCase{"EmphasisAroundABullet", "\x06\x07\x05",
+                                  "\x1B"
+                                  "Eo\x1B"
+                                  "F\r\n"},
+                      StandInCase{"UpperHalfUntouched", "\x80\xFE\x7E", "\x80\xFE~\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PrintJob, ThirteenLinesHoldOneDocumentLineAPage) {
