@@ -35,7 +35,7 @@ struct OutFile {
 };
 
 void Flush(OutFile& f) {
-  if (f.status.ok()) f.status = WriteAll(f.file.fd(), f.buffer);
+  if (f.status.ok()) f.status = WriteAllUnlessStopped(f.file.fd(), f.buffer);
   f.buffer.clear();
 }
 

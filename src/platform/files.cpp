@@ -43,19 +43,35 @@ Opened Result(int fd) {
   return {FileHandle(fd), Status{}};
 }
 
-// A full non-blocking descriptor: wait until it takes more, or until a stop
-// is asked for. The signals' wake-up closes the gap between the look at the
-// stop and the poll; once it is seen for a window change, the interrupted
-// poll is enough.
-Status AwaitWritable(int fd) {
-  pollfd p[] = {{fd, POLLOUT, 0}, {SignalWakeFd(), POLLIN, 0}};
+// A full non-blocking descriptor: wait until it takes more, or (when
+// `stoppable`) until a stop is asked for. The signals' wake-up closes the
+// gap between the look at the stop and the poll; once it is seen for a
+// window change, the interrupted poll is enough.
+Status AwaitWritable(int fd, bool stoppable) {
+  pollfd p[] = {{fd, POLLOUT, 0}, {stoppable ? SignalWakeFd() : -1, POLLIN, 0}};
   for (;;) {
-    if (StopRequestPending()) return {EINTR};
+    if (stoppable && StopRequestPending()) return {EINTR};
     p[0].revents = p[1].revents = 0;
     if (poll(p, 2, -1) < 0 && errno != EINTR) return Status::FromErrno();
     if (p[0].revents != 0) return {};
     if (p[1].revents != 0) p[1].fd = -1;
   }
+}
+
+Status WriteEvery(int fd, std::string_view bytes, bool stoppable) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return {EIO};  // takes nothing and says no error: it would never end
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (Status s = AwaitWritable(fd, stoppable); !s.ok()) return s;
+    } else if (errno != EINTR) {
+      return Status::FromErrno();
+    }
+  }
+  return {};
 }
 
 Status Truncate(int fd, long long length) {
@@ -114,19 +130,11 @@ Status DuplicateOnto(int source, int target) {
 }
 
 Status WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      return {EIO};  // takes nothing and says no error: it would never end
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (Status s = AwaitWritable(fd); !s.ok()) return s;
-    } else if (errno != EINTR) {
-      return Status::FromErrno();
-    }
-  }
-  return {};
+  return WriteEvery(fd, bytes, false);
+}
+
+Status WriteAllUnlessStopped(int fd, std::string_view bytes) {
+  return WriteEvery(fd, bytes, true);
 }
 
 bool FileExists(const std::string& path) {

@@ -54,9 +54,10 @@ Opened DuplicateFile(int fd);
 Status DuplicateOnto(int source, int target);
 
 // Writes every byte: again after a signal interrupted the write, on after a
-// short one, and waits when the descriptor is non-blocking and full. A stop
-// request ends that wait with EINTR.
+// short one, and waits when the descriptor is non-blocking and full.
 Status WriteAll(int fd, std::string_view bytes);
+// The same, but a stop request ends the wait for room with EINTR.
+Status WriteAllUnlessStopped(int fd, std::string_view bytes);
 
 // Whether anything (a file, a folder, a device) has that name.
 bool FileExists(const std::string& path);

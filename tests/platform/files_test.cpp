@@ -162,7 +162,7 @@ TEST(FilesDeathTest, AStopEndsTheWaitForAFullFifo) {
     const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
     Opened out = OpenFile(path, OpenMode::Write);
     raise(SIGTERM);
-    const Status s = WriteAll(out.file.fd(), std::string(1 << 20, 'x'));
+    const Status s = WriteAllUnlessStopped(out.file.fd(), std::string(1 << 20, 'x'));
     close(reader);
     std::_Exit(s == Status{EINTR} ? 3 : 4);
   };
