@@ -10,6 +10,7 @@
 #include "output/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"
 
@@ -34,7 +35,7 @@ struct OutFile {
 };
 
 void Flush(OutFile& f) {
-  if (f.status.ok()) f.status = WriteAll(f.file.fd(), f.buffer);
+  if (f.status.ok()) f.status = WriteAllUnlessStopped(f.file.fd(), f.buffer);
   f.buffer.clear();
 }
 
@@ -49,18 +50,20 @@ bool Put(OutFile& f, std::string_view bytes) {
   return f.status.ok();
 }
 
-// The last buffered text reaching the disk is part of writing the file.
+// The last buffered text reaching the disk is part of writing the file;
+// after a failed write the file stays open for Discard.
 Status Finish(OutFile& f) {
   Flush(f);
-  const Status closed = CloseFile(f.file);
-  return f.status.ok() ? closed : f.status;
+  return f.status.ok() ? CloseFile(f.file) : f.status;
 }
 
-// After Esc: a new file goes; an appended one is given back as it was.
+// After Esc or a stop: an appended file is given back as it was; a file
+// written anew goes, but only a regular one: a device, a FIFO or a link
+// the name stood for stays.
 void Discard(OutFile& f) {
   if (f.appended) UndoAppend(f.file.fd(), f.start);
+  if (!f.appended) RemoveIfOpenFile(f.name, f.file.fd());
   CloseFile(f.file);
-  if (!f.appended) RemoveFile(f.name);
 }
 
 std::optional<std::string> AskFileName(Viewer& r, FileSettings& file) {
@@ -109,22 +112,28 @@ Written PollWriteKey(Viewer& r, const OutFile& f) {
   return *key == Plain(key::kEsc) ? Written::Abandoned : Written::Done;
 }
 
-bool PutLine(const Viewer& r, OutFile& f, Word line) {
+enum class LineOut { Skipped, Written, Failed };
+
+LineOut PutLine(const Viewer& r, OutFile& f, Word line) {
   std::string text, bytes;
-  if (!FileLineText(r, line, text)) return true;
+  if (!FileLineText(r, line, text)) return LineOut::Skipped;
   AppendCp437AsUtf8(bytes, text);
   Put(f, bytes);
-  return Put(f, kLineEnd);
+  return Put(f, kLineEnd) ? LineOut::Written : LineOut::Failed;
 }
 
+// The keyboard is looked at only after a line written: a key typed ahead
+// over lines that are left out stays for the main loop.
 Written WriteLines(Viewer& r, const OutputRange& range, OutFile& f) {
   if (!Put(f, kLineEnd) || !Put(f, kLineEnd)) return Written::Failed;
   for (unsigned line = range.OutFirst; line <= range.OutLast; ++line) {
-    const bool written = PutLine(r, f, static_cast<Word>(line));
+    const LineOut out = PutLine(r, f, static_cast<Word>(line));
+    if (out == LineOut::Skipped) continue;
     if (const Written w = PollWriteKey(r, f); w != Written::Done) return w;
-    if (!written) return Written::Failed;
+    if (out == LineOut::Failed) return Written::Failed;
   }
-  return Finish(f).ok() ? Written::Done : Written::Failed;
+  if (Finish(f).ok()) return Written::Done;
+  return StopRequestPending() ? Written::Stopped : Written::Failed;
 }
 
 void EndWriting(Viewer& r, OutFile& f, Written w) {

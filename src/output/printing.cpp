@@ -61,6 +61,16 @@ constexpr LineChar kAltLineChars[] = {
     {0xC5, '+'}, {0xCE, '+'}, {0xCC, '+'}, {0xB9, '+'}, {0xC3, '+'}, {0xB4, '+'},
 };
 
+// What the picture characters below 20h print as: sent as they are, they
+// would be commands to the printer (07h rings its bell, 1Bh begins an
+// escape sequence). DEL is one too.
+constexpr std::string_view kControlStandIns =
+    " ......o"
+    "ooo....*"
+    "><|!..-|"
+    "^v><.-^v";
+constexpr Byte kDelete = 0x7F;
+
 constexpr int kDefaultPageLength = 66;
 constexpr int kShortestPage = 13, kLongestPage = 199;
 constexpr int kLinesBelowText = 12;  // each page holds PageLength - 12 document lines
@@ -85,6 +95,7 @@ struct PrintJob {
   Word PageNumber = 1;
   int LinesOnPage = 0;
   bool PausePerPage = false;
+  bool open = false;     // a job is open on the printer
   std::string pending;   // bytes not yet handed to the printer
   bool lost = false;     // the printer lost the job
   bool ended = false;    // N at "Continue with next page": nothing more goes
@@ -127,14 +138,37 @@ void PrintPageHeader(PrintJob& job) {
   for (int k = 0; k < kHeadingLines - 1; ++k) Send(job, kPrinterLineEnd);
 }
 
-// The printer has the page before the question, as a port would.
-bool ContinueWithNextPage(PrintJob& job) {
+std::string JobTitle(const Viewer& r) {
+  std::string title;
+  AppendCp437AsUtf8(title, Header(r).DocTitle.view());
+  return title.empty() ? "tome" : title;
+}
+
+bool StartPrinterJob(PrintJob& job) {
+  job.open = job.printer.StartJob(JobTitle(job.r));
+  job.lost = !job.open;
+  return job.open;
+}
+
+// What is pending goes first; a job the printer refuses at its end is lost.
+void EndPrinterJob(PrintJob& job) {
   SendPending(job);
+  if (!job.open) return;
+  job.open = false;
+  if (!job.printer.EndJob()) job.lost = true;
+}
+
+// Each page is a job of its own, ended before the question: a print server
+// holds a job until it ends, and the user is to have the sheet meanwhile.
+bool ContinueWithNextPage(PrintJob& job) {
+  EndPrinterJob(job);
+  if (job.lost) return false;
   const Key key = AskYesNo(job.r, "Continue with next page", job.o.print.ContinueAnswer);
   job.stopped = key.stops();
   job.ended = !job.stopped && !job.o.print.ContinueAnswer;
-  if (!job.stopped && !job.ended) ShowPrinting(job.r);
-  return !job.stopped && !job.ended;
+  if (job.stopped || job.ended) return false;
+  ShowPrinting(job.r);
+  return StartPrinterJob(job);
 }
 
 // False when the job ends at the pause.
@@ -151,6 +185,12 @@ std::optional<Byte> AltLineChar(Byte c) {
   for (const LineChar& l : kAltLineChars) {
     if (l.box == c) return l.replacement;
   }
+  return std::nullopt;
+}
+
+std::optional<Byte> StandIn(Byte c) {
+  if (c < kControlStandIns.size()) return static_cast<Byte>(kControlStandIns[c]);
+  if (c == kDelete) return Byte{'.'};
   return std::nullopt;
 }
 
@@ -182,6 +222,8 @@ bool PrintChar(PrintJob& job, Byte c, Word line) {
     return PageBreak(job);
   } else if (c == Header(job.r).PageBreakChar) {
     return !BreaksAtMark(job, line) || PageBreak(job);
+  } else if (const auto standIn = StandIn(c)) {
+    Send(job, std::string(1, static_cast<char>(*standIn)));
   } else {
     Send(job, std::string(1, static_cast<char>(c)));
   }
@@ -232,9 +274,8 @@ JobEnd RunJob(PrintJob& job) {
   PrintPageHeader(job);
   const JobEnd end = SendLines(job);
   if (end == JobEnd::Done) FinishLastPage(job);
-  SendPending(job);
-  const bool kept = job.printer.EndJob() && !job.lost;
-  return (kept || end == JobEnd::Stopped) ? end : JobEnd::Lost;
+  EndPrinterJob(job);
+  return (!job.lost || end == JobEnd::Stopped) ? end : JobEnd::Lost;
 }
 
 // Leading blanks, a sign, then decimal digits or "$" and hexadecimal ones,
@@ -303,12 +344,6 @@ Printer& ThePrinter(OutputState& o) {
   return *o.printer;
 }
 
-std::string JobTitle(const Viewer& r) {
-  std::string title;
-  AppendCp437AsUtf8(title, Header(r).DocTitle.view());
-  return title.empty() ? "tome" : title;
-}
-
 void EndJob(Viewer& r, OutputState& o, JobEnd end) {
   if (end == JobEnd::Lost) return ReportPrinterNotReady(r);
   if (end == JobEnd::Done || end == JobEnd::Cancelled) RestoreInstructionBar(r);
@@ -323,7 +358,7 @@ void PrintText(Viewer& r, OutputState& o) {
   PrintJob job{r, o, printer};
   if (!AskJobQuestions(job)) return;
   ShowPrinting(r);
-  if (!printer.StartJob(JobTitle(r))) return ReportPrinterNotReady(r);
+  if (!StartPrinterJob(job)) return ReportPrinterNotReady(r);
   EndJob(r, o, RunJob(job));
 }
 

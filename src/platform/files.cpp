@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/signals.h"
+
 namespace tome {
 namespace {
 
@@ -20,8 +22,9 @@ struct ModeFlags {
 
 constexpr ModeFlags kModeFlags[] = {
     {OpenMode::Read, O_RDONLY},
-    {OpenMode::Write, O_WRONLY | O_CREAT | O_TRUNC},
-    {OpenMode::Append, O_WRONLY | O_CREAT | O_APPEND},
+    // Without O_NONBLOCK, a FIFO nobody reads would hold open() for ever.
+    {OpenMode::Write, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK},
+    {OpenMode::Append, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK},
     {OpenMode::Extend, O_RDWR | O_APPEND},
 };
 
@@ -40,11 +43,33 @@ Opened Result(int fd) {
   return {FileHandle(fd), Status{}};
 }
 
-// A full non-blocking descriptor: wait until it takes more.
-Status AwaitWritable(int fd) {
-  pollfd p{fd, POLLOUT, 0};
-  while (poll(&p, 1, -1) < 0) {
-    if (errno != EINTR) return Status::FromErrno();
+// A full non-blocking descriptor: wait until it takes more, or (when
+// `stoppable`) until a stop is asked for. The signals' wake-up closes the
+// gap between the look at the stop and the poll; once it is seen for a
+// window change, the interrupted poll is enough.
+Status AwaitWritable(int fd, bool stoppable) {
+  pollfd p[] = {{fd, POLLOUT, 0}, {stoppable ? SignalWakeFd() : -1, POLLIN, 0}};
+  for (;;) {
+    if (stoppable && StopRequestPending()) return {EINTR};
+    p[0].revents = p[1].revents = 0;
+    if (poll(p, 2, -1) < 0 && errno != EINTR) return Status::FromErrno();
+    if (p[0].revents != 0) return {};
+    if (p[1].revents != 0) p[1].fd = -1;
+  }
+}
+
+Status WriteEvery(int fd, std::string_view bytes, bool stoppable) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return {EIO};  // takes nothing and says no error: it would never end
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (Status s = AwaitWritable(fd, stoppable); !s.ok()) return s;
+    } else if (errno != EINTR) {
+      return Status::FromErrno();
+    }
   }
   return {};
 }
@@ -105,19 +130,11 @@ Status DuplicateOnto(int source, int target) {
 }
 
 Status WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      return {EIO};  // takes nothing and says no error: it would never end
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (Status s = AwaitWritable(fd); !s.ok()) return s;
-    } else if (errno != EINTR) {
-      return Status::FromErrno();
-    }
-  }
-  return {};
+  return WriteEvery(fd, bytes, false);
+}
+
+Status WriteAllUnlessStopped(int fd, std::string_view bytes) {
+  return WriteEvery(fd, bytes, true);
 }
 
 bool FileExists(const std::string& path) {
@@ -138,6 +155,15 @@ Status CutAtEndOfFileMark(int fd, AppendPoint& point) {
 Status UndoAppend(int fd, const AppendPoint& point) {
   if (Status s = Truncate(fd, point.length); !s.ok()) return s;
   return WriteAll(fd, point.cutOff);
+}
+
+Status RemoveIfOpenFile(const std::string& path, int fd) {
+  struct stat named {
+  }, opened{};
+  if (lstat(path.c_str(), &named) != 0 || fstat(fd, &opened) != 0) return Status::FromErrno();
+  const bool same = named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+  if (!S_ISREG(named.st_mode) || !same) return {};
+  return RemoveFile(path);
 }
 
 Status RemoveFile(const std::string& path) {

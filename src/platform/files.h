@@ -34,8 +34,8 @@ class FileHandle {
 
 enum class OpenMode {
   Read,    // an existing file
-  Write,   // created, or emptied when it exists
-  Append,  // created, or written at its end
+  Write,   // created, or emptied when it exists; never waits for a FIFO's reader
+  Append,  // created, or written at its end; the same
   Extend,  // an existing file, read and written at its end
 };
 
@@ -56,6 +56,8 @@ Status DuplicateOnto(int source, int target);
 // Writes every byte: again after a signal interrupted the write, on after a
 // short one, and waits when the descriptor is non-blocking and full.
 Status WriteAll(int fd, std::string_view bytes);
+// The same, but a stop request ends the wait for room with EINTR.
+Status WriteAllUnlessStopped(int fd, std::string_view bytes);
 
 // Whether anything (a file, a folder, a device) has that name.
 bool FileExists(const std::string& path);
@@ -75,6 +77,10 @@ Status CutAtEndOfFileMark(int fd, AppendPoint& point);
 Status UndoAppend(int fd, const AppendPoint& point);
 
 Status RemoveFile(const std::string& path);
+
+// Removes `path` only when it names the regular file open on `fd` itself:
+// never a device, a FIFO, a link, nor another file put in its place.
+Status RemoveIfOpenFile(const std::string& path, int fd);
 
 // Closes the file and says whether the close worked. The descriptor is gone
 // either way: a failed close is never tried again.

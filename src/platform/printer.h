@@ -24,7 +24,8 @@ class Printer {
 // The CUPS default destination (CUPS honours LPDEST, PRINTER and
 // CUPS_SERVER). libcups is loaded when first needed, not before; without it
 // the printer is never ready. A server that does not answer is given up
-// after a few seconds.
+// after a few seconds, however many signals come meanwhile; a stop request
+// gives it up at once.
 std::unique_ptr<Printer> MakeCupsPrinter();
 
 }  // namespace tome

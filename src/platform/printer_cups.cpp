@@ -5,20 +5,30 @@
 #include <dlfcn.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/printer.h"
+#include "platform/signals.h"
 
 namespace tome {
 namespace {
 
 constexpr char kLibrary[] = "libcups.so.2";
 // A server that takes the connection and then says nothing is given up
-// after this long at any one wait.
+// after this long at any one wait,
 constexpr int kConnectMs = 3000;
 constexpr double kAnswerSeconds = 2.0;
+// and an operation (a ready test, a piece of a job) after this long in all:
+// libcups starts a wait afresh after each signal.
+constexpr auto kOperation = std::chrono::seconds(3);
+constexpr auto kStopLook = std::chrono::milliseconds(20);  // how often a stop is looked for
 
 // The calls of libcups the printer makes.
 struct Cups {
@@ -28,6 +38,7 @@ struct Cups {
   decltype(&httpConnect2) connect = nullptr;
   decltype(&httpSetTimeout) setTimeout = nullptr;
   decltype(&httpClose) close = nullptr;
+  decltype(&httpGetFd) getFd = nullptr;
   decltype(&cupsGetNamedDest) getNamedDest = nullptr;
   decltype(&cupsGetOption) getOption = nullptr;
   decltype(&cupsFreeDests) freeDests = nullptr;
@@ -55,9 +66,9 @@ bool Load(Cups& c) {
   return l != nullptr && Bind(l, "cupsServer", c.server) && Bind(l, "ippPort", c.port) &&
          Bind(l, "cupsEncryption", c.encryption) && Bind(l, "httpConnect2", c.connect) &&
          Bind(l, "httpSetTimeout", c.setTimeout) && Bind(l, "httpClose", c.close) &&
-         Bind(l, "cupsGetNamedDest", c.getNamedDest) && Bind(l, "cupsGetOption", c.getOption) &&
-         Bind(l, "cupsFreeDests", c.freeDests) && Bind(l, "cupsCreateJob", c.createJob) &&
-         Bind(l, "cupsStartDocument", c.startDocument) &&
+         Bind(l, "httpGetFd", c.getFd) && Bind(l, "cupsGetNamedDest", c.getNamedDest) &&
+         Bind(l, "cupsGetOption", c.getOption) && Bind(l, "cupsFreeDests", c.freeDests) &&
+         Bind(l, "cupsCreateJob", c.createJob) && Bind(l, "cupsStartDocument", c.startDocument) &&
          Bind(l, "cupsWriteRequestData", c.writeRequestData) &&
          Bind(l, "cupsFinishDocument", c.finishDocument) &&
          Bind(l, "cupsCancelJob2", c.cancelJob) && Bind(l, "ippNewRequest", c.newRequest) &&
@@ -71,9 +82,9 @@ int GiveUp(http_t*, void*) {
 }
 
 // A connection of our own: the default one waits a minute for a silent server.
-http_t* Connect(const Cups& c) {
+http_t* Connect(const Cups& c, int* cancel) {
   http_t* http =
-      c.connect(c.server(), c.port(), nullptr, AF_UNSPEC, c.encryption(), 1, kConnectMs, nullptr);
+      c.connect(c.server(), c.port(), nullptr, AF_UNSPEC, c.encryption(), 1, kConnectMs, cancel);
   if (http != nullptr) c.setTimeout(http, kAnswerSeconds, GiveUp, nullptr);
   return http;
 }
@@ -112,6 +123,60 @@ bool JobLost(const Cups& c, http_t* http, int id) {
   return value == IPP_JSTATE_CANCELED || value == IPP_JSTATE_ABORTED;
 }
 
+// Ends an operation that waits too long or past a stop request: a thread
+// of its own (with every signal blocked, so that they reach the reader's)
+// shuts the connection, and the poll libcups restarts returns at once. A
+// connection still being made is cancelled.
+class Watchdog {
+ public:
+  // `fd` is the connection's descriptor when there is one already.
+  explicit Watchdog(int& cancel, int fd = -1)
+      : cancel_(cancel), deadline_(Clock::now() + kOperation), fd_(fd) {
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    thread_ = std::thread([this] { Watch(); });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+  ~Watchdog() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+  // The connection's descriptor, once made.
+  void Guard(int fd) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    fd_ = fd;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!done_ && Clock::now() < deadline_ && !StopRequestPending()) {
+      wake_.wait_for(lock, kStopLook);
+    }
+    if (done_) return;
+    cancel_ = 1;
+    if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
+  }
+
+  int& cancel_;
+  const Clock::time_point deadline_;
+  std::mutex mutex_;
+  int fd_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
 class CupsPrinter final : public Printer {
  public:
   ~CupsPrinter() override { Disconnect(); }
@@ -119,30 +184,40 @@ class CupsPrinter final : public Printer {
   bool Ready() override {
     if (!Loaded()) return false;
     Disconnect();
-    http_ = Connect(cups_);
-    destination_ = http_ != nullptr ? ReadyDestination(cups_, http_) : "";
+    destination_.clear();
+    {
+      Watchdog watch(cancel_);
+      if (ConnectUnder(watch)) destination_ = ReadyDestination(cups_, http_);
+    }
     Disconnect();
     return !destination_.empty();
   }
 
   bool StartJob(std::string_view title) override {
     if (!Loaded() || destination_.empty()) return false;
-    http_ = Connect(cups_);
-    if (http_ != nullptr && OpenJob(std::string(title))) return true;
-    Disconnect();
-    return false;
+    bool opened = false;
+    {
+      Watchdog watch(cancel_);
+      opened = ConnectUnder(watch) && OpenJob(std::string(title));
+    }
+    if (!opened) Disconnect();
+    return opened;
   }
 
   bool Send(std::string_view bytes) override {
-    return http_ != nullptr &&
-           cups_.writeRequestData(http_, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+    if (http_ == nullptr) return false;
+    const Watchdog watch = Guarded();
+    return cups_.writeRequestData(http_, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
   }
 
   bool EndJob() override {
     if (http_ == nullptr || job_ == 0) return false;
-    const bool finished =
-        cups_.finishDocument(http_, destination_.c_str()) <= IPP_STATUS_OK_CONFLICTING &&
-        !JobLost(cups_, http_, job_);
+    bool finished = false;
+    {
+      const Watchdog watch = Guarded();
+      finished = cups_.finishDocument(http_, destination_.c_str()) <= IPP_STATUS_OK_CONFLICTING &&
+                 !JobLost(cups_, http_, job_);
+    }
     Disconnect();
     return finished;
   }
@@ -164,6 +239,16 @@ class CupsPrinter final : public Printer {
     return false;
   }
 
+  Watchdog Guarded() { return Watchdog(cancel_, cups_.getFd(http_)); }
+
+  // A connection whose waits `watch` ends; false when there is none.
+  bool ConnectUnder(Watchdog& watch) {
+    cancel_ = 0;
+    http_ = Connect(cups_, &cancel_);
+    if (http_ != nullptr) watch.Guard(cups_.getFd(http_));
+    return http_ != nullptr;
+  }
+
   void Disconnect() {
     if (http_ != nullptr) cups_.close(http_);
     http_ = nullptr;
@@ -175,6 +260,7 @@ class CupsPrinter final : public Printer {
   http_t* http_ = nullptr;
   std::string destination_;  // the default destination the last Ready found
   int job_ = 0;
+  int cancel_ = 0;  // set by a watchdog: a connection being made is given up
 };
 
 }  // namespace

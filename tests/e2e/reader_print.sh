@@ -3,7 +3,8 @@
 # a file: an Epson job and an HP job with the line-drawing replacement and
 # one line a page, each compared byte for byte with what the printer tables
 # give; and "Printer not ready" without a server, with a server that never
-# answers, with a stopped queue, one that refuses jobs and no default.
+# answers (also while signals come: a stop ends the wait), with a stopped
+# queue, one that refuses jobs and no default.
 source "$(dirname "$0")/reader_lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 reader_init "$1"
@@ -95,6 +96,30 @@ not_ready "no server" "CUPS_SERVER=$WORK/cups/cups.sock HOME=$WORK CUPS_SERVERRO
 mute=$!
 e2e_wait test -S "$WORK/mute.sock"
 not_ready "a server that never answers" "CUPS_SERVER=$WORK/mute.sock HOME=$WORK CUPS_SERVERROOT=$WORK"
+
+# signal_during_p SIGNAL: P, then SIGNAL to the reader every 0.2 s (the
+# signals' pace: the checks poll) for as long as it runs or until
+# signal_stop; each signal interrupts the wait on the silent server.
+signal_during_p() {
+  local pid
+  pid=$(reader_pid)
+  e2e_chars P
+  (while kill "-$1" "$pid" 2>/dev/null; do sleep 0.2; done) &
+  signaller=$!
+}
+signal_stop() { kill "$signaller" 2>/dev/null || true; wait "$signaller" 2>/dev/null || true; }
+
+READER_ENV="CUPS_SERVER=$WORK/mute.sock HOME=$WORK CUPS_SERVERROOT=$WORK" reader_start 25 printed
+e2e_wait_text "Plain line"
+signal_during_p WINCH
+message="  Printer not ready.  Press any key.  "
+READER_WAIT=20 reader_expect_cols 25 1 ${#message} "$message" "window changes do not lengthen the wait"
+signal_stop
+e2e_keys Space
+reader_expect_row 25 "$bar" "the bar after window changes"
+signal_during_p TERM
+READER_WAIT=20 reader_expect_exit 255 "a stop ends the wait"
+signal_stop
 kill "$mute"
 
 cups_start

@@ -65,4 +65,17 @@ e2e_keys Space
 reader_expect_row 25 "$bar" "the bar after the message"
 e2e_expect "$(ls "$WORK/run")" "$(printf 'new.txt\nold.txt')" "no other file was made"
 
+# A byte the terminal's character set cannot decode is dropped alone: the
+# keys that come in the same read after it still reach the field.
+for case in "LC_ALL=C.UTF-8|ab"$'\xff'"cd1.txt|abcd1.txt" \
+  "LANG= LC_ALL= LC_CTYPE=|ab"$'\xc3\xa9'"cd2.txt|abcd2.txt"; do
+  IFS='|' read -r env typed made <<<"$case"
+  READER_ENV=$env reader_start 25 saved
+  e2e_wait_text "Plain text"
+  to_file "$typed"
+  e2e_wait test -f "$WORK/run/$made" || true
+  e2e_expect "$(cd "$WORK/run" && ls ab*)" "$made" "[$env] the keys after an undecodable byte"
+  rm -f "$WORK/run/"ab*
+done
+
 e2e_finish

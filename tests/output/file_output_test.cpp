@@ -1,8 +1,12 @@
 // Sending text to a file: the bytes of the format, the question on a file
 // that exists with its remembered answer, append across an end-of-file
 // byte, Esc at each question and while writing, and the two failures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -189,6 +193,7 @@ TEST_P(CannotCreate, MessageWithTheNameAsTyped) {
   ToFile s;
   s.Open();
   s.dir.Write("sub/kept", "");
+  mkfifo((s.dir / "fifo").c_str(), 0600);
   std::vector<Key> keys = c.keys;
   keys.push_back(Plain(' '));  // the key the message waits for
   s.Send(c.file, keys);
@@ -199,6 +204,7 @@ TEST_P(CannotCreate, MessageWithTheNameAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Names, CannotCreate,
                          ::testing::Values(CreateCase{"MissingFolder", "missing/out.txt", {}},
+                                           CreateCase{"AFifoNobodyReads", "fifo", {Plain('o')}},
                                            CreateCase{"EmptyName", "", {}},
                                            CreateCase{"AFolder", "sub", {Plain('o')}},
                                            CreateCase{"AFolderToAppendTo", "sub", {Plain('a')}}),
@@ -260,6 +266,97 @@ TEST(EscWhileWriting, AnAppendedFileIsAsItWas) {
             "old\x1A"
             "tail");
 }
+
+enum class Kind { Regular, Fifo, Link, Device };
+
+// What "out.txt" is made as; false when the test cannot make it here.
+bool Make(const ToFile& s, Kind kind, FileHandle& reader) {
+  const std::string out = s.dir / "out.txt";
+  switch (kind) {
+    case Kind::Regular:
+      s.dir.Write("out.txt", "old");
+      return true;
+    case Kind::Fifo:
+      mkfifo(out.c_str(), 0600);
+      reader = FileHandle(open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+      return reader.open();
+    case Kind::Link:
+      s.dir.Write("target", "old");
+      return symlink("target", out.c_str()) == 0;
+    case Kind::Device:  // /dev/null's numbers, which only root may make
+      return mknod(out.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  }
+  return false;
+}
+
+// The type lstat sees, or 0 when nothing has the name.
+mode_t TypeOf(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+struct OverwrittenCase {
+  const char* name;
+  Kind kind;
+  mode_t after;  // the type left behind, 0 for none
+};
+
+class OverwriteThenStop : public ::testing::TestWithParam<OverwrittenCase> {};
+
+// Esc and a stop request alike end the writing and discard the new text.
+TEST_P(OverwriteThenStop, RemovesOnlyARegularFile) {
+  const OverwrittenCase& c = GetParam();
+  for (Key end : {Plain(key::kEsc), StopFor(StopRequest::Break)}) {
+    SCOPED_TRACE(end.stops() ? "stop" : "Esc");
+    ToFile s;
+    s.Open();
+    FileHandle reader;
+    if (!Make(s, c.kind, reader)) GTEST_SKIP() << "cannot make it here";
+    s.Send("out.txt", {Plain('o'), end});
+    EXPECT_EQ(TypeOf(s.dir / "out.txt"), c.after);
+    if (c.kind == Kind::Link) {
+      EXPECT_EQ(TypeOf(s.dir / "target"), S_IFREG);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OverwriteThenStop,
+                         ::testing::Values(OverwrittenCase{"RegularFileGoes", Kind::Regular, 0},
+                                           OverwrittenCase{"FifoStays", Kind::Fifo, S_IFIFO},
+                                           OverwrittenCase{"LinkStays", Kind::Link, S_IFLNK},
+                                           OverwrittenCase{"DeviceStays", Kind::Device, S_IFCHR}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct TypedAheadCase {
+  const char* name;
+  std::vector<std::string> lines;
+  bool kept;            // the file stays: the Esc was not read while writing
+  std::string written;  // what it holds then
+};
+
+class EscTypedAhead : public ::testing::TestWithParam<TypedAheadCase> {};
+
+// The keyboard is looked at after each line written, never after one left out.
+TEST_P(EscTypedAhead, IsReadOnlyAfterAWrittenLine) {
+  const TypedAheadCase& c = GetParam();
+  ToFile s;
+  for (const std::string& line : c.lines) s.doc.AddLine(line);
+  s.Start();
+  s.Send("out.txt", {Plain(key::kEsc)});
+  EXPECT_EQ(s.Exists(), c.kept);
+  EXPECT_EQ(s.backend.Pending(), c.kept ? 1u : 0u);
+  if (c.kept) {
+    EXPECT_EQ(s.File(), c.written);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EscTypedAhead,
+    ::testing::Values(TypedAheadCase{"OnlyAScreenOnlyLine", {"-C-hint"}, true, "\r\n\r\n"},
+                      TypedAheadCase{"TwoScreenOnlyLines", {"-C-a", "-C-b"}, true, "\r\n\r\n"},
+                      TypedAheadCase{"ThenAWrittenLine", {"-C-hint", "text"}, false, ""},
+                      TypedAheadCase{"AWrittenLineFirst", {"text", "-C-hint"}, false, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tome::test

@@ -25,6 +25,7 @@ struct FakePrinter : Printer {
   int jobs = 0;  // jobs started
   bool open = false;
   std::string bytes;
+  std::vector<std::string> jobBytes;  // what each job was sent
   // Called at each Send: the user's answer at a pause, which the job's own
   // keyboard checks would otherwise read first.
   std::function<void()> onSend;
@@ -32,11 +33,13 @@ struct FakePrinter : Printer {
   bool Ready() override { return ready; }
   bool StartJob(std::string_view) override {
     jobs += starts ? 1 : 0;
+    if (starts) jobBytes.emplace_back();
     open = starts;
     return starts;
   }
   bool Send(std::string_view b) override {
     bytes += b;
+    if (open) jobBytes.back() += b;
     if (onSend) onSend();
     return sendsTaken-- > 0;
   }
@@ -146,6 +149,56 @@ INSTANTIATE_TEST_SUITE_P(
                                    "un\x1B-\x00\r\n"s},
                       EmphasisCase{"Hp", 'H',
                                    "\x1B(s5Bbold\x1B(s0B \x1B(s1Sit\x1B(s0S \x1B&dDun\x1B&d@\r\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct StandInCase {
+  const char* name;
+  std::string line;
+  std::string printed;  // what follows the heading, line end included
+};
+
+class ControlChars : public ::testing::TestWithParam<StandInCase> {};
+
+// On an Epson type, whose own set-up and emphasis bytes are control codes
+// that must still go out as they are.
+TEST_P(ControlChars, PrintAsStandIns) {
+  const StandInCase& c = GetParam();
+  Print s;
+  s.doc.AddLine(c.line);
+  s.Open(0);
+  s.Job('E', 'W', "72");
+  EXPECT_EQ(s.printer->bytes.substr(0, 3),
+            "\x1B"
+            "CH");
+  const std::string bytes = s.printer->bytes.substr(3);
+  EXPECT_EQ(bytes.substr(Heading(1).size(), c.printed.size()), c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ControlChars,
+    ::testing::Values(StandInCase{"Bullet",
+                                  "a\x07"
+                                  "b",
+                                  "aob\r\n"},
+                      StandInCase{"Arrows",
+                                  "x\x18\x19\x1A\x1B"
+                                  "E",
+                                  "x^v><E\r\n"},
+                      StandInCase{"TriangleAndItalic", "\x1F\x10\x11",
+                                  "v\x1B"
+                                  "4\x1B"
+                                  "5\r\n"},
+                      StandInCase{"Rest", "x\x01\x02\x0F\x12\x13\x14\x15\x16\x17\x1C\x1D\x7F",
+                                  "x..*|!..-|.-.\r\n"},
+                      StandInCase{"LineFeed",
+                                  "a\x0A"
+                                  "b",
+                                  "aob\r\n"},
+                      StandInCase{"EmphasisAroundABullet", "\x06\x07\x05",
+                                  "\x1B"
+                                  "Eo\x1B"
+                                  "F\r\n"},
+                      StandInCase{"UpperHalfUntouched", "\x80\xFE\x7E", "\x80\xFE~\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PrintJob, ThirteenLinesHoldOneDocumentLineAPage) {
@@ -337,6 +390,52 @@ TEST(Pause, YesGoesOnWithTheNextPage) {
   EXPECT_EQ(s.printer->bytes,
             Heading(1) + "Line 1\r\n\x0C" + Heading(2) + "Line 2\r\n" + LineEnds(13 - 6 - 1));
   EXPECT_TRUE(s.Shown("  PRINTING (press Esc to cancel)  "));
+}
+
+struct PageJobsCase {
+  const char* name;
+  Byte pause;
+  std::vector<std::string> jobs;  // each job's bytes
+};
+
+class PageJobs : public ::testing::TestWithParam<PageJobsCase> {};
+
+// 13 lines a page, three pages; Enter at each pause.
+TEST_P(PageJobs, APauseEndsTheJobAtEachPage) {
+  const PageJobsCase& c = GetParam();
+  Print s;
+  s.Open(3);
+  s.printer->onSend = [&] {
+    if (!s.printer->open) ADD_FAILURE() << "sent outside a job";
+    if (s.printer->bytes.back() == '\x0C') s.Keys({Plain(key::kEnter)});
+  };
+  s.Job('H', 'W', "13", c.pause);
+  EXPECT_EQ(s.printer->jobBytes, c.jobs);
+  EXPECT_FALSE(s.printer->open);
+}
+
+const std::string kPage1 = Heading(1) + "Line 1\r\n\x0C";
+const std::string kPage2 = Heading(2) + "Line 2\r\n\x0C";
+const std::string kPage3 = Heading(3) + "Line 3\r\n" + LineEnds(13 - 6 - 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pause, PageJobs,
+    ::testing::Values(PageJobsCase{"EachPageItsOwnJob", 'Y', {kPage1, kPage2, kPage3}},
+                      PageJobsCase{"WithoutOneJob", 'N', {kPage1 + kPage2 + kPage3}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A page the printer refuses at its end is not followed by the question.
+TEST(Pause, ALostPageIsToldAndAsksNothing) {
+  Print s;
+  s.Open(3);
+  s.printer->ends = false;
+  s.Keys({Plain('H'), Plain('W')});
+  s.backend.PushText("13");
+  s.Keys({Plain(key::kEnter), Plain('Y'), Plain('N')});
+  EXPECT_THROW(PrintText(*s.reader, s.reader->output), ScriptExhausted);
+  EXPECT_TRUE(s.Shown("  Printer not ready.  Press any key.  "));
+  EXPECT_FALSE(s.Shown(" Continue with next page"));
+  EXPECT_EQ(s.printer->jobs, 1);
 }
 
 TEST(EscWhilePrinting, StopsBeforeTheNextLineOtherKeysAreSwallowed) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/signals.h"
 #include "support/fs_support.h"
 
 namespace tome {
@@ -146,6 +147,66 @@ TEST(Files, WriteAllGetsEveryByteThroughInterruptsAndAFullPipe) {
     EXPECT_TRUE(received == text) << received.size() << " of " << text.size() << " bytes";
     EXPECT_GT(interruptions, 0);
   }
+}
+
+// A FIFO with a reader that reads nothing: the write waits for room until a
+// stop request comes, which ends it. In a process of its own, for the
+// handlers.
+TEST(FilesDeathTest, AStopEndsTheWaitForAFullFifo) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto fillThenStop = [] {
+    InstallSignalHandlers();
+    test::TempDir dir;
+    const std::string path = dir / "fifo";
+    mkfifo(path.c_str(), 0600);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    Opened out = OpenFile(path, OpenMode::Write);
+    raise(SIGTERM);
+    const Status s = WriteAllUnlessStopped(out.file.fd(), std::string(1 << 20, 'x'));
+    close(reader);
+    std::_Exit(s == Status{EINTR} ? 3 : 4);
+  };
+  EXPECT_EXIT(fillThenStop(), testing::ExitedWithCode(3), "");
+}
+
+TEST(Files, AFifoNobodyReadsIsNotWaitedFor) {
+  test::TempDir dir;
+  const std::string path = dir / "fifo";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  for (OpenMode mode : {OpenMode::Write, OpenMode::Append}) {
+    EXPECT_EQ(OpenFile(path, mode).status, Status{ENXIO});
+  }
+}
+
+struct RemoveCase {
+  const char* name;
+  bool removed;
+};
+
+// Each name is opened, then possibly put something else in its place.
+TEST(Files, RemoveIfOpenFileTakesOnlyThatRegularFile) {
+  test::TempDir dir;
+  dir.Write("target", "t");
+  symlink("target", (dir / "link").c_str());
+  mkfifo((dir / "fifo").c_str(), 0600);
+  const int fifoReader = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  dir.Write("replaced", "r");
+  const RemoveCase cases[] = {
+      {"target", true}, {"link", false}, {"fifo", false}, {"replaced", false}};
+  for (const RemoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.name;
+    Opened o = OpenFile(path, OpenMode::Append);
+    ASSERT_TRUE(o.status.ok());
+    if (std::string_view(c.name) == "replaced") {
+      unlink(path.c_str());
+      dir.Write("replaced", "another");
+    }
+    EXPECT_TRUE(RemoveIfOpenFile(path, o.file.fd()).ok());
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st) != 0, c.removed);
+  }
+  close(fifoReader);
 }
 
 }  // namespace
