@@ -1,5 +1,6 @@
 // Find and repeat: the dialogue of a new search, the scan of the range with
 // the keyboard polled, the placement of the found line and its highlight.
+#include <algorithm>
 #include <string>
 
 #include "doc/line_walk.h"
@@ -78,15 +79,17 @@ void ShowSearching(Viewer& r) {
   WriteAt(r.console, 1, BarRow(r), r.colours.PromptAttr, " Searching (    ) ");
 }
 
-// 100 * part / whole rounded to the nearest, halves away from zero.
+// 100 * part / whole rounded to the nearest, halves up; part >= 0.
 int RoundedPercent(int part, int whole) {
-  const int magnitude = (200 * (part < 0 ? -part : part) + whole) / (2 * whole);
-  return part < 0 ? -magnitude : magnitude;
+  return (200 * part + whole) / (2 * whole);
 }
 
+// A repeat may resume before the range that a later search set: there the
+// figure stays at 0 rather than run over the bracket.
 void ShowProgress(Viewer& r, const SearchState& s, unsigned line) {
   const int whole = s.SearchLast - s.SearchFirst + 1;
-  std::string p = std::to_string(RoundedPercent(static_cast<int>(line) - s.SearchFirst, whole));
+  const int done = std::max(static_cast<int>(line) - s.SearchFirst, 0);
+  std::string p = std::to_string(RoundedPercent(done, whole));
   if (p.size() < 3) p.insert(0, 3 - p.size(), ' ');
   WriteAt(r.console, kProgressCol, BarRow(r), r.colours.PromptAttr, p + "%");
 }

@@ -20,6 +20,7 @@ struct Pen {
   int col = 1;                         // next screen column
   Byte attr = 0;                       // attribute in force
   std::bitset<kScreenCols + 1> shown;  // screen columns that show a character of the line
+  bool stopped = false;                // a character fell beyond column 80
 };
 
 void Put(Pen& pen, int col, Byte attr, Byte ch, int count) {
@@ -42,11 +43,14 @@ bool NextShown(LineWalk& w, LineItem& item) {
 // Passes the items that start left of HScroll; false when nothing is left to
 // show. The item during which the offset is passed is passed over as well:
 // its columns beyond the offset are filled with its character (blank but
-// for a run).
+// for a run), and they show that item as a highlight sees it. Without an
+// item passed, the fill is the margin's.
 bool SkipColumns(Pen& pen, LineWalk& w, LineItem& item, bool& more) {
   const int hscroll = pen.r.view.HScroll;
   Byte fillChar = ' ', fillAttr = pen.attr;
+  bool cut = false;
   for (; more && item.col <= hscroll; more = NextItem(w, item)) {
+    cut = true;
     if (item.kind != ItemKind::Run) continue;
     fillChar = item.ch;
     fillAttr = item.attr;
@@ -54,7 +58,8 @@ bool SkipColumns(Pen& pen, LineWalk& w, LineItem& item, bool& more) {
   const int logical = more ? item.col : w.col;
   if (!more && logical <= hscroll) return false;
   pen.col = logical - hscroll + 1;
-  Put(pen, 1, fillAttr, fillChar, std::min(pen.col - 1, kScreenCols));
+  const int fill = std::min(pen.col - 1, kScreenCols);
+  (cut ? PutShown : Put)(pen, 1, fillAttr, fillChar, fill);
   return true;
 }
 
@@ -76,9 +81,13 @@ int Visible(const Pen& pen, int width) {
   return std::clamp(kScreenCols + 1 - pen.col, 0, width);
 }
 
-// A character beyond column 80 that would show more than a blank.
-bool HiddenText(const Pen& pen, const LineItem& item) {
-  return pen.col > kScreenCols && item.ch != ' ' && item.ch != kFormFeed;
+// A character beyond column 80 that would show more than a blank. Drawing
+// stops at the first character there: blanks after it are passed only to
+// look for such text, and emphasis met on the way no longer counts.
+bool HiddenText(Pen& pen, const LineItem& item) {
+  if (pen.col <= kScreenCols) return false;
+  pen.stopped = true;
+  return item.ch != ' ' && item.ch != kFormFeed;
 }
 
 // Draws one item; false when a character that shows fell beyond column 80.
@@ -88,7 +97,7 @@ bool DrawItem(Pen& pen, const LineItem& item) {
       PutShown(pen, pen.col, item.attr, item.ch, Visible(pen, item.width));
       break;
     case ItemKind::Emphasis:
-      pen.attr = EmphasisAttr(pen.r, item.ch);
+      if (!pen.stopped) pen.attr = EmphasisAttr(pen.r, item.ch);
       break;
     case ItemKind::Tab:
       PutShown(pen, pen.col, pen.attr, ' ', Visible(pen, item.width));
@@ -164,7 +173,7 @@ std::vector<Highlight> LineHighlights(const Viewer& r, Word line) {
 }
 
 void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks, PastEnd pastEnd) {
-  Pen pen{r, row, 1, r.colours.NormalAttr, {}};
+  Pen pen{r, row, 1, r.colours.NormalAttr, {}, false};
   if (line > LineCount(r) && pastEnd == PastEnd::Blank)
     return Put(pen, 1, pen.attr, ' ', kScreenCols);
   DrawText(pen, line);

@@ -144,7 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
         HighlightCase{"NotOnTheRightMarker", std::string(78, '.') + "xyz", "XYZ", "79-79"},
         HighlightCase{"ScrolledOffToTheLeft", "abcdefghij", "BCD", "", 0, 8},
         HighlightCase{"NotOnTheLeftMarker", "........xyz", "XYZ", "2-3", 0, 8},
-        HighlightCase{"ShiftedWithThePage", "..........xyz", "XYZ", "3-5", 0, 8}),
+        HighlightCase{"ShiftedWithThePage", "..........xyz", "XYZ", "3-5", 0, 8},
+        // An item cut by the left edge shows its rest on the cells after the
+        // marker: those cells show the match as well.
+        HighlightCase{"RestOfARunCutByTheLeftEdge",
+                      "\x1B\x1F=\x04\x1F"
+                      "A\x01\x1F"
+                      "B\x01",
+                      "=A", "2-3", 0, 2},
+        HighlightCase{"RestOfATabCutByTheLeftEdge", "ab\tcdefgh", "  CD", "4-7", 0, 5},
+        HighlightCase{"TabCutDownToTheMarker", "ab\tcd", " C", "2-2", 0, 9}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MarkedBlock, FoundHighlightLiesOverIt) {
@@ -385,6 +394,34 @@ TEST_F(ScanKeys, ProgressStandsBetweenTheBrackets) {
   EXPECT_EQ(searching->substr(0, 18), " Searching (    ) ");
   EXPECT_EQ((searching + 1)->substr(0, 18), " Searching ( 16%) ");
   EXPECT_EQ(r().output.search.SearchResume, 502);
+}
+
+// A repeat resumes after a match found before the range that a later
+// search set: the figure counts from the range's first line, never below 0,
+// and stays between the brackets.
+TEST(Progress, RepeatFromBeforeTheRangeKeepsTheFigureInItsField) {
+  Search s;
+  s.doc.AddNumberedLines(9);
+  s.doc.AddLine("the needle");
+  s.doc.AddNumberedLines(480);
+  s.doc.AddSection(1);
+  s.doc.AddSection(300);
+  Reader& r = s.Start();
+  s.Find("needle", Plain('G'));
+  r.view.TopLine = 350;
+  s.Find("needle", Plain('L'));
+  ASSERT_EQ(r.output.search.SearchFirst, 300);
+  ASSERT_EQ(r.output.search.SearchResume, 11);
+  s.backend.shown.clear();
+  s.Repeat();
+  std::vector<std::string> figures;
+  for (const std::string& bar : s.Bars()) {
+    if (bar.rfind(" Searching (", 0) != 0) continue;
+    EXPECT_EQ(bar.substr(16, 2), ") ") << bar;
+    if (bar[15] == '%') figures.push_back(bar.substr(12, 3));
+  }
+  // The checks at lines 80 to 240 lie before line 300; 320 and 400 inside.
+  EXPECT_EQ(figures, (std::vector<std::string>{"  0", "  0", "  0", " 11", " 55"}));
 }
 
 }  // namespace

@@ -149,6 +149,37 @@ TEST(DrawLine, EscapedRunItems) {
   EXPECT_EQ(s.Attrs(2).substr(0, 4), std::string("\x00\x00\x17\x17", 4));
 }
 
+struct MarkerCase {
+  const char* name;
+  std::string line;
+  int hscroll;
+  std::string markers;  // the attributes of columns 1 and 80
+  friend void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MarkerAttr : public ::testing::TestWithParam<MarkerCase> {};
+
+// Drawing stops at the first character beyond column 80; what follows it is
+// only looked at for text that would need the right marker.
+TEST_P(MarkerAttr, IsTheOneInForceWhereDrawingStopped) {
+  const MarkerCase& c = GetParam();
+  OneLine s(c.line);
+  s.Draw(c.hscroll);
+  const std::string attrs = s.Attrs(2);
+  EXPECT_EQ(attrs.substr(0, 1) + attrs.substr(79), c.markers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkerAttr,
+    ::testing::Values(
+        MarkerCase{"BoldAfterTheStop", Letters(79) + "\x80 \x06x", 0, "\x07\x07"},
+        MarkerCase{"BoldAfterTheStopShifted", Letters(81) + " \x06x", 1, "\x07\x07"},
+        MarkerCase{"BoldAtTheEndWithoutHiddenText", Letters(81) + " \x06", 1, "\x07\x07"},
+        MarkerCase{"StoppedInsideBold", "\x06" + Letters(81), 0, "\x0E\x0E"},
+        // A tab beyond column 80 does not stop the drawing, the character after it does.
+        MarkerCase{"BoldBeforeATabPastTheEdge", Letters(80) + "\x06\tx", 1, "\x0E\x0E"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(DrawLine, HScrollOneHidesTheSecondCharacter) {
   OneLine s(Letters(30));
   EXPECT_EQ(s.Draw(1), Padded(kLeft + Letters(30).substr(2)));
