@@ -48,14 +48,17 @@ e2e_keys M-c
 expect_scheme 1 "argument 7, then Alt-C from the document's number"
 
 # On the prompt colour: scheme 4 (and 7) ask in bright white on black, the
-# others in bright white on blue.
+# others in bright white on blue. The message is that of a HELP.DOC gone
+# since start-up.
 MESSAGE="  Cannot find HELP.DOC.  Press any key.  "
 {
   echo "@scheme 3"
   cat "$FIXTURES/colours.txt"
 } | reader_build scheme3 -
+: > "$WORK/run/HELP.DOC"
 reader_start 25 scheme3
 e2e_wait_text "Plain text"
+rm "$WORK/run/HELP.DOC"
 expect_scheme 3 "document scheme 3"
 e2e_chars H
 reader_expect_cols 25 1 41 "$MESSAGE" "scheme 3: the message"
