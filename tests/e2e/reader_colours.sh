@@ -98,7 +98,7 @@ e2e_expect "$(e2e_capture | sed -n 1,4p)" \
   "$BEFORE_READER"$'\n\n'"Valid colours 0..18"$'\n'"[exited 2]" "argument 19: the message"
 e2e_expect_true "argument 19: the terminal untouched" e2e_terminal_sane
 for argument in 19 -1 256 seven 7x --bogus; do
-  got=$("$WORK/colours" "$argument" </dev/null 2>&1 >/dev/null | od -An -c | tr -s ' ')
+  got=$({ "$WORK/colours" "$argument" </dev/null 2>&1 >/dev/null || true; } | od -An -c | tr -s ' ')
   e2e_expect "$got" "$(printf '\nValid colours 0..18\n' | od -An -c | tr -s ' ')" \
     "argument $argument: the message"
   status=0
