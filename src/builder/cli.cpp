@@ -91,7 +91,7 @@ void Print(const Request& q, const Diagnostics& d, std::string_view kind, std::o
 // UTF-8"; no source holds a NUL byte.
 bool NotASource(const Request& q, std::string_view text, std::ostream& err) {
   if (text.find('\0') == std::string_view::npos) return false;
-  const bool program = text.starts_with("\x7F" "ELF");
+  const bool program = text.starts_with("\177ELF");
   Fail(err, q.input + (program ? " is a program, not a source; --dump prints the source a reader "
                                  "carries"
                                : " is not a source: it holds NUL bytes"));

@@ -38,7 +38,7 @@ bool Editable(Key key) {
 // The keys that edit without typing; any other key is refused, and leaves
 // the next one to replace the default.
 bool EditingKey(Key key) {
-  constexpr Key kKeys[] = {Plain(kBackspace), Plain(kEsc), Extended(kDel), Extended(kIns),
+  constexpr Key kKeys[] = {Plain(kBackspace), Plain(kEsc),      Extended(kDel),  Extended(kIns),
                            Extended(kLeft),   Extended(kRight), Extended(kHome), Extended(kEnd)};
   return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }

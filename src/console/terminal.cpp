@@ -409,7 +409,8 @@ bool StartCurses(Term& t, const char* term, std::string& refusal) {
   use_extended_names(TRUE);
   t.screen = NewTerm(t, term);
   if (t.screen == nullptr) {
-    refusal = "Unknown terminal type \"" + std::string(term) + "\": set TERM to the terminal's type.";
+    refusal =
+        "Unknown terminal type \"" + std::string(term) + "\": set TERM to the terminal's type.";
     return false;
   }
   set_term(t.screen);
