@@ -3,9 +3,9 @@
 # a text file ships inside a program as it is in the source tree.
 file(READ ${INPUT} hex HEX)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
-string(REGEX REPLACE "(([^,]*,){16})" "\\1\n    " bytes "${bytes}")
+get_filename_component(source ${INPUT} NAME)
 file(WRITE ${OUTPUT}.new
-  "// Generated from ${INPUT} at build time.\n"
+  "// Generated from ${source} at build time.\n"
   "#include <string_view>\n\n"
   "namespace tome {\n\n"
   "std::string_view ${NAME}() {\n"
