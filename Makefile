@@ -6,6 +6,10 @@ PREFIX     ?= /usr/local
 SAN_BUILD  ?= build-san
 JOBS       ?= $(shell nproc)
 
+# The builds cmake runs are make's children: without this each says which
+# folder it enters and leaves.
+MAKEFLAGS += --no-print-directory
+
 .PHONY: all deps build run install test test-release test-sanitize bench format clean
 
 all: build
@@ -26,8 +30,10 @@ run: deps $(BUILD)/CMakeCache.txt
 
 # Into $(DESTDIR)$(PREFIX): bin/tome, bin/tome-build, lib/tome/tome-runtime,
 # share/tome/HELP.DOC, the man pages and the documentation.
-install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+# Builds only what is installed, and installs it stripped.
+install: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tome-runtime tome-build manual-tome
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 $(SAN_BUILD)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOME_SANITIZE=ON

@@ -17,7 +17,7 @@ std::string Help(const std::string& name, const DocHeader& h) {
          " [SCHEME]\n"
          "Shows the manual this program carries, full screen.\n\n"
          "  SCHEME      colour scheme, 0 to 18 (Alt-C changes it while reading)\n"
-         "  --help      this text\n"
+         "  -h, --help  this text\n"
          "  --version   the version of the reader\n\n"
          "Keys: arrows, PgUp/PgDn, Home/End to move; H or F1 help; I information;\n"
          "M the section menu; Q to leave. With its output not a terminal, the\n"
@@ -30,7 +30,7 @@ std::string InfoArgumentText(const std::vector<std::string>& args, std::string_v
                              const DocHeader& h) {
   if (args.size() != 1) return {};
   const std::string name = BaseName(program.empty() ? "tome" : program);
-  if (args[0] == "--help") return Help(name, h);
+  if (args[0] == "--help" || args[0] == "-h") return Help(name, h);
   if (args[0] == "--version") return name + " (tome reader " TOME_VERSION ")\n";
   return {};
 }

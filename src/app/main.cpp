@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/built_in_help.h"
 #include "app/docslot.h"
 #include "app/info_args.h"
 #include "app/plain_text.h"
@@ -34,11 +35,12 @@ int main(int argc, char** argv) {
   if (!info.empty()) return WriteOut(STDOUT_FILENO, info);
   const SchemeArgument scheme = ReadSchemeArgument(reader->args);
   if (scheme.given && !scheme.valid) {
-    std::fputs(SchemeArgumentMessage().c_str(), stdout);
-    return 0;
+    std::fputs(SchemeArgumentMessage().c_str(), stderr);
+    return 2;
   }
   if (!isatty(STDOUT_FILENO)) return WriteManualAsText(*reader, STDOUT_FILENO);
   reader->help.ProgramDir = ProgramDirectory();
+  reader->help.BuiltIn = BuiltInHelpText();
   std::unique_ptr<Backend> terminal = MakeTerminalBackend();
   if (!terminal) return 1;
   InitConsole(reader->console, *terminal);

@@ -87,11 +87,14 @@ std::string FormatDiagnostic(std::string_view file, const Diagnostic& d) {
   return EscapeControls(s + ": " + d.message);
 }
 
-std::string FormatDiagnostics(std::string_view file, const Diagnostics& d, std::string_view kind) {
+std::string FormatDiagnostics(std::string_view file, const Diagnostics& d, std::string_view kind,
+                              std::size_t most) {
   std::string s;
-  for (const Diagnostic& x : d) s += FormatDiagnostic(file, x) + "\n";
-  if (d.unshown() == 0) return s;
-  return s + EscapeControls(std::string(file)) + ": " + std::to_string(d.unshown()) + " more " +
+  const std::size_t shown = std::min(most, d.size());
+  for (std::size_t i = 0; i < shown; ++i) s += FormatDiagnostic(file, d[i]) + "\n";
+  const std::size_t more = d.size() - shown + d.unshown();
+  if (more == 0) return s;
+  return s + EscapeControls(std::string(file)) + ": " + std::to_string(more) + " more " +
          std::string(kind) + " not shown\n";
 }
 

@@ -33,8 +33,9 @@ BuildResult BuildManual(std::string_view source);
 std::string FormatDiagnostic(std::string_view file, const Diagnostic& d);
 
 // Every diagnostic as FormatDiagnostic gives it, a line each, then "FILE: N
-// more KIND not shown" when some were left out.
-std::string FormatDiagnostics(std::string_view file, const Diagnostics& d, std::string_view kind);
+// more KIND not shown" when some were left out; no more than `most` shown.
+std::string FormatDiagnostics(std::string_view file, const Diagnostics& d, std::string_view kind,
+                              std::size_t most = Diagnostics::kKept);
 
 // The `name: value` lines of --check.
 std::string FormatFigures(const Figures& f);

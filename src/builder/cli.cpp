@@ -2,6 +2,7 @@
 // MARKDOWN, --help, --version.
 #include "builder/cli.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -34,6 +35,7 @@ struct Request {
   std::string input, output;
   std::string format;  // the input format an option chose, "" for none
   bool strict = false;
+  mutable std::size_t shown = 0;  // messages printed so far, all kinds together
 };
 
 bool TakesValue(const std::string& a) {
@@ -78,8 +80,22 @@ const InputFormat* InputFormatOf(const Request& q) {
   return FindInputFormat(q.format, q.input);
 }
 
+// One cap for everything a command prints, whatever the kind.
 void Print(const Request& q, const Diagnostics& d, std::string_view kind, std::ostream& err) {
-  err << FormatDiagnostics(q.input, d, kind);
+  const std::size_t room = Diagnostics::kKept - std::min(q.shown, Diagnostics::kKept);
+  err << FormatDiagnostics(q.input, d, kind, room);
+  q.shown += std::min(room, d.size());
+}
+
+// A program or an image read as a source would give a page of "invalid
+// UTF-8"; no source holds a NUL byte.
+bool NotASource(const Request& q, std::string_view text, std::ostream& err) {
+  if (text.find('\0') == std::string_view::npos) return false;
+  const bool program = text.starts_with("\177ELF");
+  Fail(err, q.input + (program ? " is a program, not a source; --dump prints the source a reader "
+                                 "carries"
+                               : " is not a source: it holds NUL bytes"));
+  return true;
 }
 
 // What a conversion changed is told in every mode.
@@ -99,6 +115,7 @@ BuildResult FromText(const Request& q, std::string_view text, std::ostream& err)
 std::unique_ptr<BuildResult> Build(const Request& q, std::ostream& err) {
   std::string text, error;
   if (!ReadWholeFile(q.input, kMaxSourceBytes, text, error)) return Fail(err, error), nullptr;
+  if (NotASource(q, text, err)) return nullptr;
   auto r = std::make_unique<BuildResult>(FromText(q, text, err));
   Print(q, r->errors, "errors", err);
   return r;
@@ -153,6 +170,7 @@ int Source(const Request& q, std::ostream& out, std::ostream& err) {
   if (f == nullptr) return Fail(err, NoInputFormat(q.input));
   std::string text, error;
   if (!ReadWholeFile(q.input, kMaxSourceBytes, text, error)) return Fail(err, error);
+  if (NotASource(q, text, err)) return kRefused;
   ConvertedSource s = f->convert(text, {q.input, q.strict});
   Print(q, s.warnings, "warnings", err);
   Print(q, s.errors, "errors", err);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "builder/columns.h"
 #include "builder/cp437.h"
 #include "doc/check.h"
 #include "doc/line_walk.h"
@@ -67,8 +68,9 @@ bool NextShownItem(LineWalk& w, LineItem& item, std::size_t& chars) {
   return chars <= kMaxLineChars;
 }
 
-// The line as GetLine decodes it, but with each 09h kept, so that a tab
-// that must stay a tab comes back as one.
+// The line as GetLine decodes it, but with each 09h kept; a tab that the
+// build made of eight blanks is written back as blanks, one that reaches
+// past column 80 stays a tab, so that both build again as they were.
 std::string OrdinaryText(LineWalk& w) {
   std::string text;
   std::size_t chars = 0;
@@ -107,7 +109,9 @@ std::string Line(const Document& d, Word line) {
   LineWalk w = WalkLine(d, line, d.header->DocNormalAttr);
   if (w.s.RunWithoutAttrs) return LiteralLine(w) + "\n";
   if (w.s.RunLine) return PaintedLine(w) + "\n";
-  return TextLine(OrdinaryText(w), d.header->PageBreakChar) + "\n";
+  std::string text = OrdinaryText(w);
+  NormaliseTabs(text, d.header->LeftMargin, d.header->PageBreakChar);
+  return TextLine(text, d.header->PageBreakChar) + "\n";
 }
 
 std::string Settings(const DocHeader& h) {

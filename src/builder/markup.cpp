@@ -31,10 +31,19 @@ void Fault(Faults& faults, std::size_t index, std::string message) {
   faults.push_back({0, static_cast<int>(index + 1), std::move(message)});
 }
 
+// A glyph such as the heart has a byte, but one that a text line reads as
+// a code; the author is told where the glyph can go.
 void NoEquivalent(Faults& faults, std::size_t index, char32_t c) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "character U+%04X has no code page 437 equivalent",
-                static_cast<unsigned>(c));
+  char buf[160];
+  const std::optional<Byte> code = CodeByteFromGlyph(c);
+  if (code)
+    std::snprintf(buf, sizeof buf,
+                  "character U+%04X is byte %02Xh of code page 437, which text lines reserve "
+                  "as a code; show it in an @paint line or write another character",
+                  static_cast<unsigned>(c), *code);
+  else
+    std::snprintf(buf, sizeof buf, "character U+%04X has no code page 437 equivalent",
+                  static_cast<unsigned>(c));
   Fault(faults, index, buf);
 }
 

@@ -29,8 +29,18 @@ std::string Blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
 
+// Every code page 437 character but DEL, which a Linux Backspace may send;
+// a Linux keyboard types the tilde and letters such as é.
 bool Editable(Key key) {
-  return key.plain() && key.code >= 32 && key.code <= 125;
+  return key.plain() && key.code >= 32 && key.code != 127;
+}
+
+// The keys that edit without typing; any other key is refused, and leaves
+// the next one to replace the default.
+bool EditingKey(Key key) {
+  constexpr Key kKeys[] = {Plain(kBackspace), Plain(kEsc),      Extended(kDel),  Extended(kIns),
+                           Extended(kLeft),   Extended(kRight), Extended(kHome), Extended(kEnd)};
+  return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }
 
 bool EndsEdit(Key key) {
@@ -146,7 +156,7 @@ void ScanKey(Edit& e, Byte key) {
 void HandleKey(Edit& e, Key key, bool& firstKey) {
   const bool editable = Editable(key);
   if (firstKey && editable) DiscardDefault(e);
-  firstKey = false;
+  if (editable || EditingKey(key)) firstKey = false;
   if (e.pos <= e.maxLen && editable) {
     e.c.InsertMode ? InsertChar(e, key.code) : OverwriteChar(e, key.code);
   }

@@ -404,18 +404,20 @@ SCREEN* NewTerm(Term& t, const char* term) {
   return newterm(term, t.out, t.in);
 }
 
-bool StartCurses(Term& t, const char* term) {
+// False with the reason when the terminal cannot be used.
+bool StartCurses(Term& t, const char* term, std::string& refusal) {
   use_extended_names(TRUE);
   t.screen = NewTerm(t, term);
   if (t.screen == nullptr) {
-    std::fprintf(stderr, "Unknown terminal type \"%s\": set TERM to the terminal's type.\n", term);
+    refusal =
+        "Unknown terminal type \"" + std::string(term) + "\": set TERM to the terminal's type.";
     return false;
   }
   set_term(t.screen);
   if (Capability("cup")) return true;
   delscreen(t.screen);
   t.screen = nullptr;
-  std::fprintf(stderr, "The terminal type \"%s\" cannot move the cursor.\n", term);
+  refusal = "The terminal type \"" + std::string(term) + "\" cannot move the cursor.";
   return false;
 }
 
@@ -428,10 +430,11 @@ void SetUpDrawing(Term& t) {
 }
 
 // ncurses changes the terminal's modes as it starts: a refusal after that
-// gives them back.
-bool Refuse(Term& t) {
+// gives them back, then says why, so that the line ends where lines end.
+bool Refuse(Term& t, const std::string& refusal) {
   tcsetattr(t.outFd, TCSADRAIN, &t.saved);
   CloseFiles(t);
+  std::fprintf(stderr, "%s\n", refusal.c_str());
   return false;
 }
 
@@ -452,7 +455,7 @@ bool Open(Term& t, const char* term) {
   t.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   InstallSignalHandlers();  // before newterm, so that ncurses leaves them to us
   if (tcgetattr(t.outFd, &t.saved) != 0 || !OpenFiles(t)) return false;
-  if (!StartCurses(t, term)) return Refuse(t);
+  if (std::string refusal; !StartCurses(t, term, refusal)) return Refuse(t, refusal);
   SetModes(t);
   tcgetattr(t.outFd, &t.taken);
   SetUpDrawing(t);

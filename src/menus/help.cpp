@@ -53,6 +53,15 @@ File OpenHelpFile(const HelpState& h) {
   return File(std::fopen(h.HelpFilePath.c_str(), "rb"), &std::fclose);
 }
 
+// The file found at start-up, else the text built in; false: neither.
+bool HelpText(const HelpState& h, std::string& text) {
+  if (!HelpFileFound(h)) text = h.BuiltIn;
+  if (!HelpFileFound(h)) return !h.BuiltIn.empty();
+  const File f = OpenHelpFile(h);
+  if (f) text = ReadHelpFile(f.get());
+  return f != nullptr;
+}
+
 // The frame, and in it as many lines of the file's text as the screen holds.
 void ShowHelpFile(Viewer& r, const std::string& text) {
   Byte fg = 0, bg = 0;
@@ -79,11 +88,8 @@ Key AwaitHelpKey(Viewer& r, const std::string& text) {
 
 Key ShowHelp(Viewer& r, const HelpState& h) {
   constexpr std::string_view kNotFound = "Cannot find HELP.DOC";
-  if (!HelpFileFound(h)) return ShowMessage(r, kNotFound);
-  File f = OpenHelpFile(h);
-  if (!f) return ShowMessage(r, kNotFound);
-  const std::string text = ReadHelpFile(f.get());
-  f.reset();
+  std::string text;
+  if (!HelpText(h, text)) return ShowMessage(r, kNotFound);
   ShowHelpFile(r, text);
   const Key key = AwaitHelpKey(r, text);
   if (!key.stops()) ReturnToPage(r);

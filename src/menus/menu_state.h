@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/cell.h"
 
@@ -17,6 +18,7 @@ struct MenuState {
 struct HelpState {
   std::string HelpFilePath;  // absolute path, empty when none was found
   std::string ProgramDir;    // where the program lies; empty: no installed help looked for
+  std::string_view BuiltIn;  // shown when no file was found; empty: the message instead
 };
 
 inline bool HelpFileFound(const HelpState& h) {

@@ -10,6 +10,7 @@
 #include "output/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/signals.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"
@@ -70,7 +71,7 @@ std::optional<std::string> AskFileName(Viewer& r, FileSettings& file) {
   const TextAnswer a = AskText(r, "Filename to send to: ", file.LastFileName);
   if (a.ended.stops()) return std::nullopt;
   file.LastFileName = a.text.substr(0, kFileNameCapacity);
-  if (!Cancelled(a)) return file.LastFileName;
+  if (!Cancelled(a)) return WithHomeFolder(file.LastFileName);
   return std::nullopt;  // AskText has drawn the bar again
 }
 

@@ -25,6 +25,16 @@ std::string_view PathVariable() {
   return path != nullptr ? path : "";
 }
 
+std::string WithHomeFolder(const std::string& name, std::string_view home) {
+  if (home.empty() || !name.starts_with("~/")) return name;
+  return std::string(home) + name.substr(1);
+}
+
+std::string WithHomeFolder(const std::string& name) {
+  const char* home = std::getenv("HOME");
+  return WithHomeFolder(name, home != nullptr ? home : "");
+}
+
 std::vector<std::string> SearchPath(std::string_view path, const std::string& name) {
   std::vector<std::string> found;
   for (std::size_t from = 0; !path.empty();) {

@@ -19,4 +19,9 @@ std::string_view PathVariable();
 // no directory at all.
 std::vector<std::string> SearchPath(std::string_view path, const std::string& name);
 
+// A name typed as a shell takes it: a leading "~/" is the folder `home`
+// (the value of HOME when not given). Unchanged without a home folder.
+std::string WithHomeFolder(const std::string& name, std::string_view home);
+std::string WithHomeFolder(const std::string& name);
+
 }  // namespace tome

@@ -80,6 +80,8 @@ TEST(InfoArguments, OnlyALoneHelpOrVersion) {
   } cases[] = {
       {{"--help"}, "Guide\n\nUsage: manual [SCHEME]"},
       {{"--version"}, "manual (tome reader "},
+      {{"-h"}, "Guide\n\nUsage: manual [SCHEME]"},
+      {{"-H"}, ""},
       {{"--help", "3"}, ""},
       {{"--HELP"}, ""},
       {{"7"}, ""},

@@ -52,6 +52,28 @@ TEST(Dump, CutsEachLineWhereTheReaderStopsShowingIt) {
   }
 }
 
+// Blanks the build stored as a tab come back as blanks, which an editor
+// cannot show at its own tab stops; only a tab past column 80 stays one.
+TEST(Dump, BlanksStayBlanks) {
+  const std::string wide = std::string(76, 'w');
+  const struct {
+    std::string source, line;
+  } cases[] = {
+      {"a        b\n", "a        b"},
+      {"\tc\n", "        c"},
+      {"                x\n", "                x"},
+      {wide + "\tz\n", wide + "\tz"},
+      {"@margin 4\n" + std::string(70, 'm') + "\tz\n", std::string(70, 'm') + "\tz"},
+  };
+  for (const auto& c : cases) {
+    BuildResult built = BuildManual(c.source);
+    ASSERT_TRUE(built.errors.empty()) << c.source;
+    std::string dump, error;
+    ASSERT_TRUE(DumpSource(built.blocks, dump, error)) << error;
+    EXPECT_NE(dump.find("\n" + c.line + "\n"), std::string::npos) << dump;
+  }
+}
+
 TEST(Dump, RefusesBlocksThatBreakTheFormat) {
   DocBlocks none = Endless("x\r", 0, 0, false);
   std::string dump, error;

@@ -174,7 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ok {q} z\n", "1:4: unknown markup {q}"},
         Refusal{"ok {b\n", "1:4: unterminated markup"},
         Refusal{"a ☃\n", "1:3: character U+2603 has no code page 437 equivalent"},
-        Refusal{"a \xFF\n", "1:3: invalid UTF-8"}, Refusal{"a ♥\n", "1:3: character U+2665"},
+        Refusal{"a \xFF\n", "1:3: invalid UTF-8"},
+        Refusal{"a ♥\n",
+                "1:3: character U+2665 is byte 03h of code page 437, which text lines "
+                "reserve as a code; show it in an @paint line"},
+        Refusal{"► ◄ ○ ♪\n", "1:1: character U+25BA is byte 10h of code page 437, which text"},
+        Refusal{"a ♪\n", "1:3: character U+266A is byte 0Dh"},
         Refusal{"a{x0D}\n", "1:2: byte 0Dh cannot be stored"},
         Refusal{"{x1B}x\n", "1:1: a text line cannot begin with byte 00h or 1Bh"},
         Refusal{"@pagebreak 7E\nuses ~\n", "2:6: byte 7Eh is the page-break character"},

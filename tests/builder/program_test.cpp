@@ -65,7 +65,7 @@ TEST(Program, DumpShowsTheSourceReadably) {
   EXPECT_NE(dump.find("@section Usage\nPress {b}F{/b} to find a text,{pb} and"), std::string::npos);
   EXPECT_NE(dump.find("\n@@ starts with an at sign, and {{braces}} stay braces.\n"),
             std::string::npos);
-  EXPECT_NE(dump.find("\n\tA tab in the source"), std::string::npos);
+  EXPECT_NE(dump.find("\n        A tab in the source"), std::string::npos) << dump;
   ASSERT_EQ(RunTomeBuild({FixturePath("tabs.txt"), "-o", dir.File("t")}).status, 0);
   std::string tabs = RunTomeBuild({"--dump", dir.File("t")}).out;
   EXPECT_NE(tabs.find("\n" + std::string(72, 'a') + "\tX\n"), std::string::npos) << tabs;
@@ -131,6 +131,43 @@ TEST(Program, ManyErrorsEndWithHowManyMoreThereWere) {
   EXPECT_NE(r.err.find("\n" + dir.File("m.txt") + ": 900 more errors not shown\n"),
             std::string::npos)
       << r.err.substr(r.err.size() - 200);
+}
+
+// Errors and warnings share the cap: a thousand errors and a wide line
+// show a hundred messages in all.
+TEST(Program, OneCapForEveryKindOfMessage) {
+  ScratchDir dir;
+  std::string source = std::string(100, 'w') + "\n";
+  for (int i = 0; i < 1000; ++i) source += "{q}\n";
+  WriteFile(dir.File("m.txt"), source);
+  RunResult r = RunTomeBuild({"--check", dir.File("m.txt")});
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 102) << r.err.substr(r.err.size() - 300);
+  EXPECT_NE(r.err.find(": 900 more errors not shown\n"), std::string::npos);
+  EXPECT_NE(r.err.find(": 1 more warnings not shown\n"), std::string::npos);
+}
+
+// A file of the wrong kind is told in one line, not read for what it is not.
+TEST(Program, AFileOfTheWrongKindIsOneLine) {
+  ScratchDir dir;
+  ASSERT_EQ(RunTomeBuild({FixturePath("basic.txt"), "-o", dir.File("reader")}).status, 0);
+  WriteFile(dir.File("nul.txt"), std::string("text\0more\n", 10));
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--check", dir.File("reader")}, "is a program, not a source; --dump prints"},
+      {{dir.File("reader"), "-o", dir.File("out")}, "is a program, not a source"},
+      {{"--source", dir.File("reader"), "--markdown"}, "is a program, not a source"},
+      {{"--check", dir.File("nul.txt")}, "is not a source: it holds NUL bytes"},
+      {{"--dump", FixturePath("basic.txt")}, "not a reader executable: no document slot"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = RunTomeBuild(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_EQ(r.out, "") << c.args[0];
+  }
 }
 
 TEST(Program, AFailedBuildKeepsTheOldOutput) {

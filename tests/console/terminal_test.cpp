@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,26 @@ TEST(Terminal, ARefusedTerminalKeepsItsModes) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
     EXPECT_FALSE(backend);
     EXPECT_EQ(test::ModeNames(pty.Modes()), before);
+  }
+}
+
+// Written on the terminal itself, the reason comes once its modes are back:
+// the line feed returns the cursor to the first column.
+TEST(Terminal, ARefusalIsWrittenInTheTerminalsOwnModes) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    test::Pty pty;
+    const int savedStderr = dup(STDERR_FILENO);
+    dup2(pty.slave(), STDERR_FILENO);
+    {
+      [[maybe_unused]] CursesLeaksAllowed allowed;
+      EXPECT_FALSE(MakeTerminalBackend({pty.slave(), pty.slave(), term}));
+    }
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+    const std::string shown = pty.Output();
+    EXPECT_EQ(shown.substr(shown.size() - 3), ".\r\n") << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
   }
 }
 

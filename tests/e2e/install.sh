@@ -6,7 +6,7 @@
 source "$(dirname "$0")/reader_lib.sh"
 reader_init "$1"
 
-DESTDIR="$WORK/dest" cmake --install "$BUILD" --prefix /opt/tome >"$WORK/install.log" 2>&1 ||
+DESTDIR="$WORK/dest" cmake --install "$BUILD" --prefix /opt/tome --strip >"$WORK/install.log" 2>&1 ||
   e2e_fatal "install failed: $(cat "$WORK/install.log")"
 root="$WORK/dest/opt/tome"
 for f in bin/tome bin/tome-build lib/tome/tome-runtime share/tome/HELP.DOC \
@@ -38,5 +38,21 @@ e2e_keys x
 e2e_wait_text " L: "
 e2e_keys q
 e2e_wait_text "[exited 0]"
+
+# A reader that the installed tome-build made, far from any HELP.DOC: F1
+# shows the help built into it.
+reader_start 25 m
+e2e_wait_text "A manual built by the installed tome-build"
+e2e_keys F1
+e2e_wait_text "Up, Down, Space: one line up or down"
+e2e_keys x
+e2e_wait_text "A manual built"
+e2e_keys q
+e2e_wait_text "[exited 0]"
+
+# Installed stripped: no symbol table left in either program.
+for f in bin/tome-build lib/tome/tome-runtime; do
+  e2e_expect "$(readelf -S "$root/$f" | grep -c '\.symtab')" 0 "installed stripped: $f"
+done
 
 e2e_finish

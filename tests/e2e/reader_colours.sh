@@ -48,14 +48,17 @@ e2e_keys M-c
 expect_scheme 1 "argument 7, then Alt-C from the document's number"
 
 # On the prompt colour: scheme 4 (and 7) ask in bright white on black, the
-# others in bright white on blue.
+# others in bright white on blue. The message is that of a HELP.DOC gone
+# since start-up.
 MESSAGE="  Cannot find HELP.DOC.  Press any key.  "
 {
   echo "@scheme 3"
   cat "$FIXTURES/colours.txt"
 } | reader_build scheme3 -
+: > "$WORK/run/HELP.DOC"
 reader_start 25 scheme3
 e2e_wait_text "Plain text"
+rm "$WORK/run/HELP.DOC"
 expect_scheme 3 "document scheme 3"
 e2e_chars H
 reader_expect_cols 25 1 41 "$MESSAGE" "scheme 3: the message"
@@ -87,19 +90,20 @@ expect_scheme 18 "scheme 17, then Alt-C"
 e2e_keys M-c
 expect_scheme 0 "scheme 18, then Alt-C"
 
-# A refused argument: the message on the screen as it was, exit code 0.
+# A refused argument: the message on standard error, the screen as it was,
+# exit code 2.
 e2e_start 25 "echo '$BEFORE_READER'; env TERM=screen-256color '$WORK/colours' 19"
 e2e_wait_text "[exited"
 e2e_expect "$(e2e_capture | sed -n 1,4p)" \
-  "$BEFORE_READER"$'\n\n'"Valid colours 0..18"$'\n'"[exited 0]" "argument 19: the message"
+  "$BEFORE_READER"$'\n\n'"Valid colours 0..18"$'\n'"[exited 2]" "argument 19: the message"
 e2e_expect_true "argument 19: the terminal untouched" e2e_terminal_sane
-for argument in 19 -1 256 seven 7x; do
-  got=$("$WORK/colours" "$argument" </dev/null 2>&1 | od -An -c | tr -s ' ')
+for argument in 19 -1 256 seven 7x --bogus; do
+  got=$({ "$WORK/colours" "$argument" </dev/null 2>&1 >/dev/null || true; } | od -An -c | tr -s ' ')
   e2e_expect "$got" "$(printf '\nValid colours 0..18\n' | od -An -c | tr -s ' ')" \
     "argument $argument: the message"
   status=0
   "$WORK/colours" "$argument" </dev/null >/dev/null 2>&1 || status=$?
-  e2e_expect "$status" 0 "argument $argument: exit code"
+  e2e_expect "$status" 2 "argument $argument: exit code"
 done
 
 e2e_finish

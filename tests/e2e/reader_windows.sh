@@ -116,23 +116,37 @@ e2e_keys F1
 reader_expect_row 3 "│$(printf '%-78s' "Path: found along PATH")│" "HELP.DOC along PATH: line 1"
 e2e_keys Space
 
-# Without HELP.DOC at start-up, F1 and "H" only say so, even when the file
-# appears later.
+# Without HELP.DOC at start-up, F1 and "H" show the help built into the
+# reader, even when a file appears later; the title bar offers F1 only for
+# a file found.
 reader_start 25 helpful
 e2e_wait_text "Helpful"
 reader_expect_row 1 "$(title_bar Helpful "Only Part")" "without HELP.DOC: title bar"
 bar=$(row_text 25)
 e2e_keys F1
-reader_expect_row 25 "  Cannot find HELP.DOC.  Press any key.  ${bar:41}" "without HELP.DOC: F1"
-reader_expect_look 25 1 41 1F "without HELP.DOC: the message in the prompt colour"
+reader_expect_row 1 "$(frame_row ┌ ─ " Help " ┐)" "without HELP.DOC: F1, the built-in help"
+reader_expect_row 3 "│$(printf '%-78s' "$(head -1 "$TOME_SOURCE_DIR/data/HELP.DOC")")│" \
+  "without HELP.DOC: F1, the first line of data/HELP.DOC"
 e2e_keys Space
 reader_expect_row 25 "$bar" "without HELP.DOC: the bar after the key"
 printf 'F1: Help\n' > "$WORK/run/HELP.DOC"
 e2e_chars H
-reader_expect_row 25 "  Cannot find HELP.DOC.  Press any key.  ${bar:41}" \
-  "HELP.DOC made after start-up: H"
+reader_expect_row 3 "│$(printf '%-78s' "$(head -1 "$TOME_SOURCE_DIR/data/HELP.DOC")")│" \
+  "HELP.DOC made after start-up: H, the built-in help"
 e2e_keys Space
 reader_expect_row 25 "$bar" "HELP.DOC made after start-up: the bar after the key"
 expect_page 25 1 60 "without HELP.DOC: the page"
+
+# Found at start-up and gone since, F1 and "H" only say so.
+reader_start 25 helpful
+e2e_wait_text "Helpful"
+rm "$WORK/run/HELP.DOC"
+bar=$(row_text 25)
+e2e_keys F1
+reader_expect_row 25 "  Cannot find HELP.DOC.  Press any key.  ${bar:41}" "HELP.DOC gone: F1"
+reader_expect_look 25 1 41 1F "HELP.DOC gone: the message in the prompt colour"
+e2e_keys Space
+reader_expect_row 25 "$bar" "HELP.DOC gone: the bar after the key"
+expect_page 25 1 60 "HELP.DOC gone: the page"
 
 e2e_finish

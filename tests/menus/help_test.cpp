@@ -148,6 +148,21 @@ TEST(HelpWindow, NotFoundIsAMessage) {
   EXPECT_EQ(s.backend.ShownRow(f, 3).substr(0, 6), "Line 2");
 }
 
+// The text built into the reader stands in only for a file never found.
+TEST(HelpWindow, TheBuiltInTextWhenNoFileWasFound) {
+  const struct {
+    bool file;
+    std::string row3;
+  } cases[] = {{false, "Built: in"}, {true, "File: one"}};
+  for (const auto& c : cases) {
+    HelpSession s("File: one\n");
+    if (!c.file) s.reader->help.HelpFilePath.clear();
+    s.reader->help.BuiltIn = "Built: in\n";
+    const int f = s.Open();
+    EXPECT_EQ(s.backend.ShownRow(f, 3).substr(1, 9), c.row3) << "file " << c.file;
+  }
+}
+
 TEST(HelpWindow, RemovedSinceStartUpIsAMessage) {
   HelpSession s("text\n");
   fs::remove(s.reader->help.HelpFilePath);

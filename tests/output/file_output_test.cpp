@@ -171,6 +171,25 @@ TEST(FileName, OfferedTheNextTimeAndEscWritesNothing) {
   EXPECT_EQ(s.Row(25).substr(0, 4), " L: ");
 }
 
+// The reader runs in a subfolder; "~/" leads to HOME, the tilde elsewhere
+// is a character of the name.
+TEST(FileName, ALeadingTildeIsTheHomeFolder) {
+  ToFile s;
+  Reader& r = s.Open();
+  const std::filesystem::path sub = s.dir.path() / "sub";
+  std::filesystem::create_directory(sub);
+  ScopedCwd inSub{sub};
+  const char* old = std::getenv("HOME");
+  const std::string kept = old != nullptr ? old : "";
+  setenv("HOME", s.dir.path().c_str(), 1);
+  s.Send("~/out.txt");
+  s.Send("a~b.txt");
+  old != nullptr ? setenv("HOME", kept.c_str(), 1) : unsetenv("HOME");
+  EXPECT_EQ(s.File(), kThreeLines);
+  EXPECT_TRUE(std::filesystem::exists(sub / "a~b.txt"));
+  EXPECT_EQ(r.output.file.LastFileName, "a~b.txt");
+}
+
 TEST(FileName, EscAtTheRangeAsksNoName) {
   ToFile s;
   Reader& r = s.Open();

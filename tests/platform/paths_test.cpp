@@ -32,6 +32,21 @@ TEST(IsRegularFile, LinksAreFollowedAndNothingElseCounts) {
   EXPECT_FALSE(IsRegularFile(""));
 }
 
+TEST(WithHomeFolder, OnlyALeadingTildeSlash) {
+  const struct {
+    std::string name, home, result;
+  } cases[] = {
+      {"~/notes.txt", "/home/ann", "/home/ann/notes.txt"},
+      {"~/", "/home/ann", "/home/ann/"},
+      {"~", "/home/ann", "~"},
+      {"~ann/x", "/home/ann", "~ann/x"},
+      {"a/~/x", "/home/ann", "a/~/x"},
+      {"./~/x", "/home/ann", "./~/x"},
+      {"~/x", "", "~/x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithHomeFolder(c.name, c.home), c.result) << c.name;
+}
+
 TEST(SearchPath, EachEntryInOrderAnEmptyOneBeingTheCurrentDirectory) {
   const struct {
     const char* path;

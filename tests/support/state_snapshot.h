@@ -61,7 +61,7 @@ TOME_SNAPSHOT(ViewState, TopLine, HScroll, BlockMarked, MarkingActive, BlockAnch
 TOME_SNAPSHOT(ColourState, NormalAttr, BoldAttr, ItalicAttr, UnderlineAttr, BarAttr, PromptAttr,
               MarkAttr, FoundAttr)
 TOME_SNAPSHOT(StartupState, SavedAttr, HelpFileFound)
-TOME_SNAPSHOT(HelpState, HelpFilePath, ProgramDir)
+TOME_SNAPSHOT(HelpState, HelpFilePath, ProgramDir, BuiltIn)
 TOME_SNAPSHOT(SearchState, SearchText, GlobalSearch, SearchFirst, SearchLast, SearchResume)
 TOME_SNAPSHOT(OutputRange, OutFirst, OutLast, BlockOutput)
 TOME_SNAPSHOT(PrintSettings, AltLineChars, ContinueAnswer)
