@@ -110,10 +110,9 @@ Written PollWriteKey(Viewer& r, const OutFile& f) {
 }
 
 bool PutLine(const Viewer& r, OutFile& f, Word line) {
-  std::string text, bytes;
+  std::string text;
   if (!FileLineText(r, line, text)) return true;
-  AppendCp437AsUtf8(bytes, text);
-  Put(f, bytes);
+  Put(f, text);
   return Put(f, kLineEnd);
 }
 
