@@ -8,7 +8,6 @@
 #include "output/output.h"
 #include "output/range.h"
 #include "output/text_lines.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "viewer/bars.h"
 #include "viewer/page.h"

@@ -20,9 +20,8 @@ constexpr bool IsDrawing(Byte b) {
 // The screen gives emphasis no column, so an angle bracket before a drawing
 // character would push it out of line with the rows above and below it.
 bool MarkersShiftDrawing(std::string_view text, Byte pageBreak) {
-  const auto first = std::find_if(text.begin(), text.end(), [](char c) {
-    return IsEmphasisCode(static_cast<Byte>(c));
-  });
+  const auto first = std::find_if(text.begin(), text.end(),
+                                  [](char c) { return IsEmphasisCode(static_cast<Byte>(c)); });
   return std::any_of(first, text.end(), [&](char c) {
     const auto b = static_cast<Byte>(c);
     return IsDrawing(b) && b != pageBreak;

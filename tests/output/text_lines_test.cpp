@@ -31,6 +31,7 @@ bool HasControlByte(std::string_view s) {
 }
 
 TEST(FileLineText, PictureCharactersBelowBlankAsTheirGlyphs) {
+  // clang-format off
   const LineCase cases[] = {
       {"\x07 a bullet", "• a bullet"},
       {"see \x15" "2", "see §2"},
@@ -45,6 +46,7 @@ TEST(FileLineText, PictureCharactersBelowBlankAsTheirGlyphs) {
       {"form\x0C" "feed", "form feed"},
       {"page\x1E" "break", "pagebreak"},  // 1Eh is the fixture's page break
   };
+  // clang-format on
   for (const LineCase& c : cases) {
     const std::string out = Written(c.stored);
     EXPECT_EQ(out, c.written) << c.stored;
@@ -54,6 +56,7 @@ TEST(FileLineText, PictureCharactersBelowBlankAsTheirGlyphs) {
 }
 
 TEST(FileLineText, MarkersLeftOutWhereTheyWouldShiftDrawing) {
+  // clang-format off
   const LineCase cases[] = {
       // a table's bold header row lines up with the rows below it
       {"\xB3 \x06Name\x05 \xB3 \x06Size\x05 \xB3", "│ Name │ Size │"},
@@ -64,20 +67,21 @@ TEST(FileLineText, MarkersLeftOutWhereTheyWouldShiftDrawing) {
       {"\xB3 \x06" "a \xB3 b\x05 c", "│ a │ b c"},
       // drawing only before the markers: nothing right of them to shift
       {"\xB3 a quote with \x06" "bold\x05", "│ a quote with <bold>"},
-      {"\x06" "bold\x05 prose", "<bold> prose"},
+      {"\006bold\x05 prose", "<bold> prose"},
       // the drawing range's ends: » and α are letters, ░ and ▀ drawing
       {"\x06x\x05\xAF\xE0", "<x>»α"},
       {"\x06x\x05\xB0", "x░"},
       {"\x06x\x05\xDF", "x▀"},
   };
+  // clang-format on
   for (const LineCase& c : cases) EXPECT_EQ(Written(c.stored), c.written) << c.stored;
 }
 
 TEST(FileLineText, APageBreakCharacterInTheDrawingRangeIsNoDrawing) {
   Session s;
   s.doc.header->PageBreakChar = 0xB3;
-  s.doc.AddLine("\x06" "bold\x05\xB3 \xB4");
-  s.doc.AddLine("\x06" "bold\x05\xB3");
+  s.doc.AddLine("\006bold\x05\xB3 \xB4");
+  s.doc.AddLine("\006bold\x05\xB3");
   std::string out;
   Reader& r = s.Open();
   ASSERT_TRUE(FileLineText(r, 1, out));
