@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "output/text_lines.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 
 namespace tome {
@@ -12,8 +11,8 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
-void AppendLine(std::string& out, const std::string& cp437) {
-  AppendCp437AsUtf8(out, cp437);
+void AppendLine(std::string& out, const std::string& utf8) {
+  out += utf8;
   out += '\n';
 }
 

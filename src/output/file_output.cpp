@@ -8,7 +8,6 @@
 #include "output/output.h"
 #include "output/range.h"
 #include "output/text_lines.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/signals.h"
@@ -116,10 +115,9 @@ Written PollWriteKey(Viewer& r, const OutFile& f) {
 enum class LineOut { Skipped, Written, Failed };
 
 LineOut PutLine(const Viewer& r, OutFile& f, Word line) {
-  std::string text, bytes;
+  std::string text;
   if (!FileLineText(r, line, text)) return LineOut::Skipped;
-  AppendCp437AsUtf8(bytes, text);
-  Put(f, bytes);
+  Put(f, text);
   return Put(f, kLineEnd) ? LineOut::Written : LineOut::Failed;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 
 namespace tome {
 
@@ -9,6 +10,37 @@ namespace {
 
 constexpr bool IsOnCode(Byte b) {
   return b == kUnderlineOn || b == kBoldOn || b == kItalicOn;
+}
+
+// Box and block characters: the pieces of tables, frames and banners.
+constexpr bool IsDrawing(Byte b) {
+  return b >= 0xB0 && b <= 0xDF;
+}
+
+// The screen gives emphasis no column, so an angle bracket before a drawing
+// character would push it out of line with the rows above and below it.
+bool MarkersShiftDrawing(std::string_view text, Byte pageBreak) {
+  const auto first = std::find_if(text.begin(), text.end(),
+                                  [](char c) { return IsEmphasisCode(static_cast<Byte>(c)); });
+  return std::any_of(first, text.end(), [&](char c) {
+    const auto b = static_cast<Byte>(c);
+    return IsDrawing(b) && b != pageBreak;
+  });
+}
+
+// The line's own codes as a text file has them, still in code page 437.
+std::string FileCodes(std::string_view text, Byte pageBreak) {
+  const bool markers = !MarkersShiftDrawing(text, pageBreak);
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<Byte>(c);
+    if (b == pageBreak) continue;
+    if (!IsEmphasisCode(b))
+      out += b == kFormFeed ? ' ' : c;
+    else if (markers)
+      out += IsOnCode(b) ? '<' : '>';
+  }
+  return out;
 }
 
 }  // namespace
@@ -30,14 +62,7 @@ bool FileLineText(const Viewer& r, Word line, std::string& out) {
   std::string text;
   if (!OutputLineText(r, line, text)) return false;
   out.clear();
-  for (char c : text) {
-    const auto b = static_cast<Byte>(c);
-    if (b == Header(r).PageBreakChar) continue;
-    if (IsEmphasisCode(b))
-      out += IsOnCode(b) ? '<' : '>';
-    else
-      out += b == kFormFeed ? ' ' : c;
-  }
+  AppendCp437GlyphsAsUtf8(out, FileCodes(text, Header(r).PageBreakChar));
   return true;
 }
 

@@ -1,7 +1,9 @@
 // Document lines as printing and file output get them: the margin first,
 // emphasis codes kept, at most 255 characters; and as text files get them:
-// emphasis codes as angle brackets, form feeds as blanks, page-break
-// characters left out.
+// emphasis codes as angle brackets (none on a line where they would push a
+// box or block drawing character out of line), form feeds as blanks,
+// page-break characters left out, every other character in UTF-8 as the
+// screen shows it.
 #pragma once
 
 #include <string>
@@ -15,8 +17,8 @@ namespace tome {
 // characters; false for a line that is never output (a screen-only line).
 bool OutputLineText(const Viewer& r, Word line, std::string& out);
 
-// Line `line` as file output writes it (code page 437, no line end); false
-// for a line that is never written out (a screen-only line).
+// Line `line` as a text file gets it (UTF-8 with no control byte, no line
+// end); false for a line that is never written out (a screen-only line).
 bool FileLineText(const Viewer& r, Word line, std::string& out);
 
 // Whether the document lets the whole of it be sent to a file.

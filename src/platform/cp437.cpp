@@ -92,6 +92,16 @@ void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
   }
 }
 
+void AppendCp437GlyphsAsUtf8(std::string& out, std::string_view cp437) {
+  for (char c : cp437) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b >= 0x20 && b < 0x7F)
+      out += c;
+    else
+      AppendUtf8(out, Cp437ToUnicode(b));
+  }
+}
+
 std::string Cp437AsUtf8(std::string_view cp437) {
   std::string out;
   AppendCp437AsUtf8(out, cp437);

@@ -14,10 +14,15 @@ namespace tome {
 // The glyph the PC shows for the byte; 00h (a NUL cell) is a blank.
 char32_t Cp437ToUnicode(std::uint8_t ch);
 
-// Text for the system and for files: the upper half of code page 437 as
-// the UTF-8 of its glyphs, bytes below 80h (controls included) as they are.
+// Text for the system (program names, arguments): the upper half of code
+// page 437 as the UTF-8 of its glyphs, bytes below 80h (controls included)
+// as they are.
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 std::string Cp437AsUtf8(std::string_view cp437);
+// Text for people (pipes, saved files): every byte as the UTF-8 of the glyph
+// the screen shows for it, the bytes below 20h and 7Fh included, so that no
+// control byte passes; 00h, a blank cell, is a blank.
+void AppendCp437GlyphsAsUtf8(std::string& out, std::string_view cp437);
 // UTF-8 text for the screen: each character as its code page 437 byte, "?"
 // for one code page 437 lacks or bytes that are not UTF-8.
 std::string Utf8AsCp437(std::string_view utf8);

@@ -33,6 +33,34 @@ TEST(Cp437Test, CharactersOutsideTheCodePageHaveNoByte) {
   EXPECT_EQ(UnicodeToCp437(U'\t'), '\t');
 }
 
+TEST(Cp437Test, TextForPeopleHasNoControlByteTextForTheSystemKeepsThem) {
+  const struct {
+    std::string cp437;
+    std::string forPeople, forSystem;
+  } cases[] = {
+      {"\x07 item", "• item", "\x07 item"},
+      {"\x1B[31m", "←[31m", "\x1B[31m"},
+      {"a\tb\x7F", "a○b⌂", "a\tb\x7F"},
+      {std::string("\x00x", 2), " x", std::string("\x00x", 2)},
+      {"caf\x82 \xCD", "café ═", "café ═"},
+  };
+  for (const auto& c : cases) {
+    std::string people;
+    AppendCp437GlyphsAsUtf8(people, c.cp437);
+    EXPECT_EQ(people, c.forPeople) << c.cp437;
+    EXPECT_EQ(Cp437AsUtf8(c.cp437), c.forSystem) << c.cp437;
+  }
+}
+
+TEST(Cp437Test, TextForPeopleReadsBackAsTheBytesTheScreenShows) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  std::string people;
+  AppendCp437GlyphsAsUtf8(people, all);
+  for (char c : people) EXPECT_FALSE(static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F) << int(c);
+  EXPECT_EQ(Utf8AsCp437(people), all);
+}
+
 TEST(Cp437Test, LineDrawingFallsBackToAcsAndDoubleLinesToSingle) {
   const std::pair<int, char> cases[] = {
       {0xDA, 'l'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xD9, 'j'}, {0xC4, 'q'},

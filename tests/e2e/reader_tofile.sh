@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # T in the real reader: a new file and an appended one compared byte for
 # byte with the format (two empty lines, the margin, < and > for emphasis,
-# CR LF, box lines in UTF-8), "File write error" on /dev/full, "Cannot
-# create " for a folder that is not there; names relative to the reader's
-# folder.
+# CR LF, box lines and the pictures below 20h in UTF-8), "File write error"
+# on /dev/full, "Cannot create " for a folder that is not there; names
+# relative to the reader's folder.
 source "$(dirname "$0")/reader_lib.sh"
 reader_init "$1"
 
@@ -12,12 +12,13 @@ reader_init "$1"
   echo "@margin 2"
   echo "Plain text"
   echo "{b}Bold{/b} and {i}italic{/i}"
+  echo "{x07} item, {x15}2 and {x1B}[31m"
   echo "-C-Only on the screen"
   echo "{xC9}{xCD}{xBB} caf{x82}{pb}e"
   echo "{ff}"
   echo "Last line"
 } | reader_build saved -
-EXPECTED=$'\r\n\r\n  Plain text\r\n  <Bold> and <italic>\r\n  ╔═╗ caf\xc3\xa9e\r\n   \r\n  Last line\r\n'
+EXPECTED=$'\r\n\r\n  Plain text\r\n  <Bold> and <italic>\r\n  • item, §2 and ←[31m\r\n  ╔═╗ caf\xc3\xa9e\r\n   \r\n  Last line\r\n'
 
 # to_file NAME KEYS...: T, the whole manuscript, NAME, Enter, then KEYS.
 to_file() {
