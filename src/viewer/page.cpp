@@ -19,8 +19,12 @@ struct Pen {
   int row = 0;
   int col = 1;                         // next screen column
   Byte attr = 0;                       // attribute in force
-  std::bitset<kScreenCols + 1> shown;  // screen columns that show a character of the line
+  std::bitset<kMaxScreenCols + 1> shown;  // screen columns that show a character of the line
 };
+
+int Cols(const Pen& pen) {
+  return pen.r.console.ScreenCols;
+}
 
 void Put(Pen& pen, int col, Byte attr, Byte ch, int count) {
   if (count > 0) WriteAt(pen.r.console, col, pen.row, attr, FillString(ch, count));
@@ -54,7 +58,7 @@ bool SkipColumns(Pen& pen, LineWalk& w, LineItem& item, bool& more) {
   const int logical = more ? item.col : w.col;
   if (!more && logical <= hscroll) return false;
   pen.col = logical - hscroll + 1;
-  Put(pen, 1, fillAttr, fillChar, std::min(pen.col - 1, kScreenCols));
+  Put(pen, 1, fillAttr, fillChar, std::min(pen.col - 1, Cols(pen)));
   return true;
 }
 
@@ -73,15 +77,15 @@ Byte EmphasisAttr(const Viewer& r, Byte code) {
 }
 
 int Visible(const Pen& pen, int width) {
-  return std::clamp(kScreenCols + 1 - pen.col, 0, width);
+  return std::clamp(Cols(pen) + 1 - pen.col, 0, width);
 }
 
-// A character beyond column 80 that would show more than a blank.
+// A character beyond the last column that would show more than a blank.
 bool HiddenText(const Pen& pen, const LineItem& item) {
-  return pen.col > kScreenCols && item.ch != ' ' && item.ch != kFormFeed;
+  return pen.col > Cols(pen) && item.ch != ' ' && item.ch != kFormFeed;
 }
 
-// Draws one item; false when a character that shows fell beyond column 80.
+// Draws one item; false when a character that shows fell beyond the last column.
 bool DrawItem(Pen& pen, const LineItem& item) {
   switch (item.kind) {
     case ItemKind::Run:
@@ -110,16 +114,16 @@ bool DrawItem(Pen& pen, const LineItem& item) {
 void DrawItems(Pen& pen, LineWalk& w, LineItem& item, bool more) {
   for (; more; more = NextItem(w, item)) {
     if (DrawItem(pen, item)) continue;
-    pen.shown.reset(kScreenCols);
-    Put(pen, kScreenCols, pen.attr, kRightMarker, 1);
+    pen.shown.reset(Cols(pen));
+    Put(pen, Cols(pen), pen.attr, kRightMarker, 1);
     return;
   }
 }
 
 // Clears the rest of the row and marks a shifted line.
 void FinishRow(Pen& pen) {
-  pen.col = std::min(pen.col, kScreenCols + 1);
-  Put(pen, pen.col, pen.attr, ' ', kScreenCols + 1 - pen.col);
+  pen.col = std::min(pen.col, Cols(pen) + 1);
+  Put(pen, pen.col, pen.attr, ' ', Cols(pen) + 1 - pen.col);
   if (pen.r.view.HScroll == 0) return;
   pen.shown.reset(1);
   Put(pen, 1, pen.attr, kLeftMarker, 1);
@@ -146,9 +150,9 @@ int ScreenCol(const Viewer& r, int col) {
 
 void Paint(Pen& pen, const Highlight& h) {
   Console& c = pen.r.console;
-  if (h.wholeRow) return WriteAttrsOnly(c, 1, pen.row, h.attr, kScreenCols);
+  if (h.wholeRow) return WriteAttrsOnly(c, 1, pen.row, h.attr, Cols(pen));
   const int from = std::max(ScreenCol(pen.r, h.from), 1);
-  const int to = std::min(ScreenCol(pen.r, h.to), kScreenCols + 1);
+  const int to = std::min(ScreenCol(pen.r, h.to), Cols(pen) + 1);
   for (int col = from; col < to; ++col) {
     if (pen.shown.test(static_cast<std::size_t>(col))) WriteAttrsOnly(c, col, pen.row, h.attr, 1);
   }
@@ -166,7 +170,7 @@ std::vector<Highlight> LineHighlights(const Viewer& r, Word line) {
 void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks, PastEnd pastEnd) {
   Pen pen{r, row, 1, r.colours.NormalAttr, {}};
   if (line > LineCount(r) && pastEnd == PastEnd::Blank)
-    return Put(pen, 1, pen.attr, ' ', kScreenCols);
+    return Put(pen, 1, pen.attr, ' ', Cols(pen));
   DrawText(pen, line);
   FinishRow(pen);
   for (const Highlight& h : marks) Paint(pen, h);
