@@ -1,7 +1,8 @@
-// The console toolkit: an 80-column cell buffer that all drawing writes to,
-// the cursor, the console window with its text output, keys, popups and the
-// line editor. A back end (terminal or headless) shows the buffer and
-// supplies the keys; nothing else talks to the terminal.
+// The console toolkit: a cell buffer as wide as the screen (80 columns or
+// more) that all drawing writes to, the cursor, the console window with its
+// text output, keys, popups and the line editor. A back end (terminal or
+// headless) shows the buffer and supplies the keys; nothing else talks to
+// the terminal.
 #pragma once
 
 #include <array>
@@ -21,6 +22,8 @@ namespace tome {
 
 constexpr int kMinScreenRows = 24;
 constexpr int kMaxScreenRows = 255;
+// The screen is at least 80 columns wide and uses a wider terminal whole.
+constexpr int kMaxScreenCols = 255;
 
 struct Console;
 
@@ -30,6 +33,8 @@ class Backend {
   virtual ~Backend() = default;
   // Height of the screen the back end offers, 24..255 rows.
   virtual int Rows() = 0;
+  // Width of the screen the back end offers, 80..255 columns.
+  virtual int Cols() { return kScreenCols; }
   // True when colours can be shown (a colour VGA display), false for monochrome.
   virtual bool Colour() = 0;
   // Show the buffer, its cursor and blink setting; send only what changed.
@@ -89,7 +94,8 @@ struct Console {
 
   // Video state.
   int ScreenRows = 25;       // rows of the cell buffer
-  std::vector<Cell> cells;   // kScreenCols x ScreenRows, row after row
+  int ScreenCols = kScreenCols;  // columns of the cell buffer
+  std::vector<Cell> cells;   // ScreenCols x ScreenRows, row after row
   bool MonoDisplay = false;  // the back end shows no colours
   bool blinkOff = false;     // true: attribute bit 7 is a bright background
 
@@ -107,6 +113,7 @@ struct Console {
   std::optional<Key> heldKey;
   // A resize noticed and not yet taken up: the new height, 0 when none.
   int pendingRows = 0;
+  int pendingCols = kScreenCols;  // and its width
   // Set once a stop was asked for; from then on every key read is Key::Stop.
   StopRequest stop = StopRequest::None;
 
@@ -127,10 +134,10 @@ struct Console {
 };
 
 // Start-up of the toolkit on a back end: sizes the buffer to the back end's
-// rows, detects the display, sets the window to the whole screen, the
+// rows and columns, detects the display, sets the window to the whole screen, the
 // attribute from the cell under the cursor, the popup stack empty.
 void InitConsole(Console& c, Backend& backend);
-// Takes up a pending resize: the buffer gets the new height (cleared), the
+// Takes up a pending resize: the buffer gets the new size (cleared), the
 // window becomes the whole screen. Returns false when none was pending.
 bool ApplyResize(Console& c);
 // Shows the buffer now (GetKey and the key-available test also do).
@@ -163,8 +170,10 @@ void ColourRect(Console& c, int left, int top, int right, int bottom, Byte fg, B
 void FillRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte ch);
 void ClearRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg);
 std::string RepeatChar(int count, Byte ch);
+// The same for a screen as wide as the console's.
+std::string RepeatAcross(const Console& c, int count, Byte ch);
 std::string FillString(Byte ch, int count);
-// Screen cell addresses are cell indexes: (row - 1) * 80 + (col - 1).
+// Screen cell addresses are cell indexes: (row - 1) * ScreenCols + (col - 1).
 void CopyFromScreen(const Console& c, std::size_t cell, Cell* memory, std::size_t count);
 void CopyToScreen(Console& c, const Cell* memory, std::size_t cell, std::size_t count);
 void CursorTo(Console& c, int col, int row);

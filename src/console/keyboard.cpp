@@ -18,6 +18,7 @@ std::optional<Key> Take(Console& c, const Key& event) {
       return event;
     case Key::Kind::Resize:
       c.pendingRows = event.rows;
+      c.pendingCols = event.cols;
       return std::nullopt;
     case Key::Kind::Stop:
       c.stop = event.why;

@@ -41,6 +41,7 @@ struct Key {
   Kind kind = Kind::Plain;
   Byte code = 0;
   int rows = 0;                         // Resize: the terminal's new height (24..255)
+  int cols = kScreenCols;               // and width (80..255)
   StopRequest why = StopRequest::None;  // Stop
   MouseReport mouse;                    // Mouse
 
@@ -72,9 +73,10 @@ constexpr Key Extended(Byte scan) {
   return MakeKey(Key::Kind::Extended, scan);
 }
 // The events as a back end hands them over.
-constexpr Key ResizeTo(int rows) {
+constexpr Key ResizeTo(int rows, int cols = kScreenCols) {
   Key k = Key::Resize;
   k.rows = rows;
+  k.cols = cols;
   return k;
 }
 constexpr Key StopFor(StopRequest why) {

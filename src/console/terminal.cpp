@@ -116,6 +116,7 @@ void TakeFrame(Term& t, const Console& c) {
   Frame& f = t.frame;
   f.cells = c.cells;
   f.rows = c.ScreenRows;
+  f.cols = c.ScreenCols;
   f.cursorCol = c.cursorCol;
   f.cursorRow = c.cursorRow;
   f.cursorVisible = c.cursorStart != 0 || c.cursorEnd != 0;
@@ -176,6 +177,10 @@ int ClampedRows(const Term& t) {
   return std::clamp(t.painter.rows, kMinScreenRows, kMaxScreenRows);
 }
 
+int ClampedCols(const Term& t) {
+  return t.painter.width;
+}
+
 // The ways out of the too-small notice: Q quits, Ctrl-C breaks. They come
 // as stop requests rather than keys, so that they end the program from
 // whatever it was showing, with the exit code of its Q (0) or of a break.
@@ -209,7 +214,7 @@ void TakeWindowSize(Term& t) {
   if (rows == t.painter.rows && cols == t.painter.cols) return;
   ResizePainter(t.painter, rows, cols);
   if (!t.suspended) Repaint(t);
-  t.events.push_back(ResizeTo(ClampedRows(t)));
+  t.events.push_back(ResizeTo(ClampedRows(t), ClampedCols(t)));
 }
 
 // After a stop nothing the terminal shows is known, and its size may have
@@ -547,6 +552,7 @@ class TerminalBackend final : public Backend {
   bool Start(const char* term) { return Open(t_, term); }
 
   int Rows() override { return ClampedRows(t_); }
+  int Cols() override { return ClampedCols(t_); }
   bool Colour() override { return t_.painter.mode != ColourMode::Mono; }
   void Present(const Console& console) override { Show(t_, console); }
   void PresentBusy(const Console& console) override { ShowBusy(t_, console); }

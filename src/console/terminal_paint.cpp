@@ -67,7 +67,7 @@ bool Same(const Shown& shown, Cell want) {
 
 struct RowView {
   int row;
-  const Cell* want;  // canonical, 80 cells
+  const Cell* want;  // canonical, a row of cells
   const Shown* shown;
 };
 
@@ -128,7 +128,7 @@ void DrawSpan(Pencil& pc, const Painter& p, const RowView& v, int from, int to) 
 
 // Nothing but known blanks from `col` on: erasing gains nothing.
 bool BlankFrom(const Painter& p, const Shown* shown, int col) {
-  for (; col < kScreenCols; ++col) {
+  for (; col < p.width; ++col) {
     if (!shown[col].known || !IsBlank(p, shown[col].cell)) return false;
   }
   return true;
@@ -141,21 +141,21 @@ Pencil EraseFrom(const Painter& p, const RowView& v, int first, int from) {
   MoveTo(pc, p, v.row, from);
   ResetPen(pc, p);
   pc.out += p.caps.el;
-  std::array<Shown, kScreenCols> erased;
-  std::copy_n(v.shown, kScreenCols, erased.begin());
-  std::fill(erased.begin() + from, erased.end(), Shown{BlankCell(p), true});
-  DrawSpan(pc, p, {v.row, v.want, erased.data()}, from, kScreenCols);
+  std::array<Shown, kMaxScreenCols> erased;
+  std::copy_n(v.shown, p.width, erased.begin());
+  std::fill(erased.begin() + from, erased.begin() + p.width, Shown{BlankCell(p), true});
+  DrawSpan(pc, p, {v.row, v.want, erased.data()}, from, p.width);
   return pc;
 }
 
 // The row drawn where it differs; or erased from its first difference, or
 // from its trailing blanks, and drawn on that: whichever is shortest.
 void PaintRow(Painter& p, int row, const Cell* want) {
-  Shown* shown = p.shown.data() + static_cast<std::ptrdiff_t>(row) * kScreenCols;
+  Shown* shown = p.shown.data() + static_cast<std::ptrdiff_t>(row) * p.width;
   RowView v{row, want, shown};
-  int first = 0, last = kScreenCols - 1, tail = kScreenCols;
-  while (first < kScreenCols && Same(shown[first], want[first])) ++first;
-  if (first == kScreenCols) return;
+  int first = 0, last = p.width - 1, tail = p.width;
+  while (first < p.width && Same(shown[first], want[first])) ++first;
+  if (first == p.width) return;
   while (Same(shown[last], want[last])) --last;
   while (tail > 0 && IsBlank(p, want[tail - 1])) --tail;
   std::optional<Pencil> best = Fork(p.pencil);
@@ -167,13 +167,13 @@ void PaintRow(Painter& p, int row, const Cell* want) {
     if (from > first && tail <= last) Keep(best, EraseFrom(p, v, first, from));
   }
   Join(p.pencil, std::move(*best));
-  for (int col = 0; col < kScreenCols; ++col) shown[col] = {want[col], true};
+  for (int col = 0; col < p.width; ++col) shown[col] = {want[col], true};
 }
 
 // ---- Frames ----
 
 int ShownRows(const Painter& p) {
-  return static_cast<int>(p.shown.size()) / kScreenCols;
+  return static_cast<int>(p.shown.size()) / p.width;
 }
 
 void SetCursorShown(Painter& p, bool visible) {
@@ -195,9 +195,22 @@ void ChangeLooks(Painter& p, bool blinkOff) {
 // The cursor where the frame has it, when it is shown and on the screen.
 void PlaceCursor(Painter& p, const Frame& frame, int rows) {
   int row = frame.cursorRow - 1, col = frame.cursorCol - 1;
-  bool shown = frame.cursorVisible && row >= 0 && row < rows && col >= 0 && col < kScreenCols;
+  bool shown = frame.cursorVisible && row >= 0 && row < rows && col >= 0 && col < p.width;
   if (shown) MoveTo(p.pencil, p, row, col);
   SetCursorShown(p, shown);
+}
+
+// The frame's rows as wide as the painter draws them: a narrower frame (one
+// taken before the console had the new width) blank on its right.
+std::vector<Cell> Wanted(const Painter& p, const Frame& frame, int rows) {
+  std::vector<Cell> want(static_cast<std::size_t>(rows) * p.width, Canonical(p, Cell{}));
+  const int cols = std::min(frame.cols, p.width);
+  for (int row = 0; row < rows; ++row) {
+    auto from = frame.cells.begin() + static_cast<std::ptrdiff_t>(row) * frame.cols;
+    std::transform(from, from + cols, want.begin() + static_cast<std::ptrdiff_t>(row) * p.width,
+                   [&](Cell cell) { return Canonical(p, cell); });
+  }
+  return want;
 }
 
 }  // namespace
@@ -215,7 +228,8 @@ void SetUpPainter(Painter& p, const TermCaps& caps, ColourMode mode, bool utf8, 
 void ResizePainter(Painter& p, int rows, int cols) {
   p.rows = rows;
   p.cols = cols;
-  p.shown.assign(static_cast<std::size_t>(kScreenCols * std::clamp(rows, 0, kMaxScreenRows)), {});
+  p.width = std::clamp(cols, kScreenCols, kMaxScreenCols);
+  p.shown.assign(static_cast<std::size_t>(p.width * std::clamp(rows, 0, kMaxScreenRows)), {});
   ForgetScreen(p);
 }
 
@@ -241,15 +255,13 @@ void AssumeCleared(Painter& p) {
 
 void PaintFrame(Painter& p, const Frame& frame) {
   if (frame.blinkOff != p.looksBlinkOff) ChangeLooks(p, frame.blinkOff);
-  int cellRows = static_cast<int>(frame.cells.size()) / kScreenCols;
+  int cellRows = static_cast<int>(frame.cells.size()) / std::max(frame.cols, 1);
   int rows = std::min({frame.rows, cellRows, ShownRows(p), p.rows});
   if (!frame.cursorVisible) SetCursorShown(p, false);
-  std::vector<Cell> want(static_cast<std::size_t>(rows) * kScreenCols);
-  std::transform(frame.cells.begin(), frame.cells.begin() + std::ssize(want), want.begin(),
-                 [&](Cell cell) { return Canonical(p, cell); });
+  const std::vector<Cell> want = Wanted(p, frame, rows);
   FindScroll(p, want, rows);
   for (int row = 0; row < rows; ++row) {
-    PaintRow(p, row, want.data() + static_cast<std::ptrdiff_t>(row) * kScreenCols);
+    PaintRow(p, row, want.data() + static_cast<std::ptrdiff_t>(row) * p.width);
   }
   ResetPen(p.pencil, p);
   PlaceCursor(p, frame, rows);

@@ -67,8 +67,9 @@ struct Shown {
 
 // What the console asks to show.
 struct Frame {
-  std::vector<Cell> cells;  // 80 cells a row
+  std::vector<Cell> cells;  // `cols` cells a row
   int rows = 0;
+  int cols = kScreenCols;
   Byte cursorCol = 1, cursorRow = 1;  // 1-based
   bool cursorVisible = false;
   bool blinkOff = false;
@@ -88,6 +89,7 @@ struct Painter {
   ColourMode mode = ColourMode::Mono;
   bool utf8 = true;
   int rows = 0, cols = 0;  // the terminal's size
+  int width = kScreenCols;  // cells a row drawn: the columns, 80..255
   std::array<Rendition, 256> looks{};
   std::array<Byte, 256> sameAttr{};  // the first attribute shown alike
   std::array<bool, 256> hides{};     // shown blank whatever the character
@@ -95,7 +97,7 @@ struct Painter {
   std::array<Glyph, 256> glyphs{};
   std::array<Byte, 256> sameChar{};  // the first character shown alike
   bool looksBlinkOff = false;
-  std::vector<Shown> shown;  // 80 cells a row, min(rows, 255) rows
+  std::vector<Shown> shown;  // `width` cells a row, min(rows, 255) rows
   Pencil pencil;
   int cursorShown = -1;  // 1 shown, 0 hidden, -1 unknown
 };

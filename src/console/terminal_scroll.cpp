@@ -72,9 +72,9 @@ std::optional<Pencil> ScrollLines(const Painter& p, int top, int bottom, int lin
 // Rows top..bottom of what is shown moved by `lines`; the rows they leave blank.
 void ShiftShown(Painter& p, int top, int bottom, int lines) {
   auto rowAt = [&](int r) {
-    return p.shown.begin() + static_cast<std::ptrdiff_t>(r) * kScreenCols;
+    return p.shown.begin() + static_cast<std::ptrdiff_t>(r) * p.width;
   };
-  auto cells = static_cast<std::ptrdiff_t>(std::abs(lines)) * kScreenCols;
+  auto cells = static_cast<std::ptrdiff_t>(std::abs(lines)) * p.width;
   auto first = rowAt(top), end = rowAt(bottom + 1);
   Shown blank{BlankCell(p), true};
   if (lines > 0) {
@@ -100,13 +100,13 @@ std::optional<Pencil> BestScroll(const Painter& p, int top, int bottom, int line
 using RowHash = std::uint64_t;
 
 const Shown* ShownRow(const Painter& p, int row) {
-  return p.shown.data() + static_cast<std::ptrdiff_t>(row) * kScreenCols;
+  return p.shown.data() + static_cast<std::ptrdiff_t>(row) * p.width;
 }
 
 // 0 for a row with a cell whose look is unknown: it matches nothing.
-RowHash HashShown(const Shown* row) {
+RowHash HashShown(const Painter& p, const Shown* row) {
   RowHash h = 14695981039346656037ull;
-  for (int c = 0; c < kScreenCols; ++c) {
+  for (int c = 0; c < p.width; ++c) {
     if (!row[c].known) return 0;
     h = (h ^ row[c].cell.ch) * 1099511628211ull;
     h = (h ^ row[c].cell.attr) * 1099511628211ull;
@@ -114,9 +114,9 @@ RowHash HashShown(const Shown* row) {
   return h | 1;
 }
 
-RowHash HashCells(const Cell* row) {
+RowHash HashCells(const Painter& p, const Cell* row) {
   RowHash h = 14695981039346656037ull;
-  for (int c = 0; c < kScreenCols; ++c) {
+  for (int c = 0; c < p.width; ++c) {
     h = (h ^ row[c].ch) * 1099511628211ull;
     h = (h ^ row[c].attr) * 1099511628211ull;
   }
@@ -128,7 +128,7 @@ RowHash HashCells(const Cell* row) {
 int RowCost(const Painter& p, const Cell* want, RowHash wantHash, RowHash shownHash, bool blank) {
   if (wantHash == shownHash) return 0;
   int cells = 0;
-  for (int c = 0; c < kScreenCols; ++c) cells += IsBlank(p, want[c]) ? 0 : 1;
+  for (int c = 0; c < p.width; ++c) cells += IsBlank(p, want[c]) ? 0 : 1;
   return cells + (blank ? 0 : 3);
 }
 
@@ -140,11 +140,11 @@ struct RowHashes {
 RowHashes HashRows(const Painter& p, const std::vector<Cell>& want, int rows) {
   RowHashes h;
   for (int r = 0; r < rows; ++r) {
-    h.want.push_back(HashCells(want.data() + static_cast<std::ptrdiff_t>(r) * kScreenCols));
-    h.shown.push_back(HashShown(ShownRow(p, r)));
+    h.want.push_back(HashCells(p, want.data() + static_cast<std::ptrdiff_t>(r) * p.width));
+    h.shown.push_back(HashShown(p, ShownRow(p, r)));
   }
-  std::vector<Cell> blank(kScreenCols, BlankCell(p));
-  h.blank = HashCells(blank.data());
+  std::vector<Cell> blank(p.width, BlankCell(p));
+  h.blank = HashCells(p, blank.data());
   return h;
 }
 
@@ -183,7 +183,7 @@ int ScrollGain(const Painter& p, const std::vector<Cell>& want, const RowHashes&
                int bottom, int shift) {
   int gain = 0;
   for (int r = top; r <= bottom; ++r) {
-    const Cell* cells = want.data() + static_cast<std::ptrdiff_t>(r) * kScreenCols;
+    const Cell* cells = want.data() + static_cast<std::ptrdiff_t>(r) * p.width;
     int from = r - shift;
     bool moved = from >= top && from <= bottom;
     RowHash after = moved ? h.shown[from] : h.blank;

@@ -7,8 +7,8 @@
 namespace tome {
 namespace {
 
-long CellIndex(int col, int row) {
-  return (static_cast<long>(row) - 1) * kScreenCols + col - 1;
+long CellIndex(const Console& c, int col, int row) {
+  return (static_cast<long>(row) - 1) * c.ScreenCols + col - 1;
 }
 
 // Applies `f(cell, i)` to `count` consecutive cells from (col, row), as video
@@ -16,7 +16,7 @@ long CellIndex(int col, int row) {
 // walk stops at its end.
 template <typename F>
 void ForEachCell(Console& c, int col, int row, std::size_t count, F f) {
-  const long start = CellIndex(col, row);
+  const long start = CellIndex(c, col, row);
   const long size = static_cast<long>(c.cells.size());
   const long first = std::max(0L, -start);
   for (long i = first; i < static_cast<long>(count) && start + i < size; ++i) {
@@ -24,12 +24,13 @@ void ForEachCell(Console& c, int col, int row, std::size_t count, F f) {
   }
 }
 
-void ResetScreen(Console& c, int rows) {
+void ResetScreen(Console& c, int rows, int cols) {
   c.ScreenRows = std::clamp(rows, kMinScreenRows, kMaxScreenRows);
-  c.cells.assign(static_cast<std::size_t>(kScreenCols) * c.ScreenRows, Cell{});
+  c.ScreenCols = std::clamp(cols, kScreenCols, kMaxScreenCols);
+  c.cells.assign(static_cast<std::size_t>(c.ScreenCols) * c.ScreenRows, Cell{});
   c.winLeft = 1;
   c.winTop = 1;
-  c.winRight = kScreenCols;
+  c.winRight = static_cast<Byte>(c.ScreenCols);
   c.winBottom = static_cast<Byte>(c.ScreenRows);
 }
 
@@ -38,7 +39,7 @@ void ResetScreen(Console& c, int rows) {
 void InitConsole(Console& c, Backend& backend) {
   c.backend = &backend;
   c.MonoDisplay = !backend.Colour();
-  ResetScreen(c, backend.Rows());
+  ResetScreen(c, backend.Rows(), backend.Cols());
   PlaceCursor(c, 1, 1);
   CursorOn(c);
   c.CurrentAttr = CellAt(c, 1, 1).attr & 0x7F;
@@ -50,8 +51,8 @@ void InitConsole(Console& c, Backend& backend) {
 
 bool ApplyResize(Console& c) {
   if (c.pendingRows == 0) return false;
-  ResetScreen(c, c.pendingRows);
-  c.cursorCol = static_cast<Byte>(std::clamp<int>(c.cursorCol, 1, kScreenCols));
+  ResetScreen(c, c.pendingRows, c.pendingCols);
+  c.cursorCol = static_cast<Byte>(std::clamp<int>(c.cursorCol, 1, c.ScreenCols));
   c.cursorRow = static_cast<Byte>(std::clamp<int>(c.cursorRow, 1, c.ScreenRows));
   c.pendingRows = 0;
   return true;
@@ -66,8 +67,8 @@ void PresentBusy(Console& c) {
 }
 
 Cell CellAt(const Console& c, int col, int row) {
-  if (col < 1 || col > kScreenCols || row < 1) return Cell{};
-  const auto index = static_cast<std::size_t>(CellIndex(col, row));
+  if (col < 1 || col > c.ScreenCols || row < 1) return Cell{};
+  const auto index = static_cast<std::size_t>(CellIndex(c, col, row));
   return index < c.cells.size() ? c.cells[index] : Cell{};
 }
 
@@ -105,7 +106,7 @@ void WriteAttrsOnly(Console& c, int col, int row, Byte attr, Word count) {
 }
 
 void WriteFgBg(Console& c, int col, int row, Byte fg, Byte bg, std::string_view text) {
-  WriteAt(c, col, row, MakeAttr(fg, bg), text.substr(0, kScreenCols));
+  WriteAt(c, col, row, MakeAttr(fg, bg), text.substr(0, c.ScreenCols));
 }
 
 int CentredColumn(int left, int right, std::size_t length) {
@@ -120,7 +121,7 @@ void WriteCentred(Console& c, int left, int right, int row, Byte attr, std::stri
 
 void WriteCentredFgBg(Console& c, int left, int right, int row, Byte fg, Byte bg,
                       std::string_view text) {
-  WriteCentred(c, left, right, row, MakeAttr(fg, bg), text.substr(0, kScreenCols));
+  WriteCentred(c, left, right, row, MakeAttr(fg, bg), text.substr(0, c.ScreenCols));
 }
 
 // ---- Rectangles ----
@@ -135,13 +136,13 @@ void ColourRect(Console& c, int left, int top, int right, int bottom, Byte fg, B
 
 void FillRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg, Byte ch) {
   ColourRect(c, left, top, right, bottom, fg, bg);
-  const std::string line = RepeatChar(right - left + 1, ch);
+  const std::string line = RepeatAcross(c, right - left + 1, ch);
   for (int row = top; row <= bottom; ++row) WriteCharsOnly(c, left, row, line);
 }
 
 void ClearRect(Console& c, int left, int top, int right, int bottom, Byte fg, Byte bg) {
-  right = std::min(right, kScreenCols);
-  const std::string line = RepeatChar(right - left + 1, ' ');
+  right = std::min(right, c.ScreenCols);
+  const std::string line = RepeatAcross(c, right - left + 1, ' ');
   for (int row = top; row <= bottom; ++row) WriteAt(c, left, row, MakeAttr(fg, bg), line);
 }
 
@@ -151,6 +152,10 @@ std::string RepeatChar(int count, Byte ch) {
   if (count <= 0) return {};
   if (count > kScreenCols) count = 1;
   return std::string(static_cast<std::size_t>(count), static_cast<char>(ch));
+}
+
+std::string RepeatAcross(const Console& c, int count, Byte ch) {
+  return FillString(ch, count > c.ScreenCols ? 1 : count);
 }
 
 std::string FillString(Byte ch, int count) {

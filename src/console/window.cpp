@@ -16,7 +16,7 @@ int WindowWidth(const Console& c) {
 }
 
 std::size_t RowStart(const Console& c, int row) {
-  return static_cast<std::size_t>(row - 1) * kScreenCols + (c.winLeft - 1);
+  return static_cast<std::size_t>(row - 1) * c.ScreenCols + (c.winLeft - 1);
 }
 
 void BlankWindowRow(Console& c, int row) {
@@ -84,7 +84,7 @@ void OutputChar(Console& c, char ch) {
 }  // namespace
 
 void Window(Console& c, int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > kScreenCols || bottom > c.ScreenRows) return;
+  if (left < 1 || top < 1 || right > c.ScreenCols || bottom > c.ScreenRows) return;
   if (left > right || top > bottom) return;
   c.winLeft = static_cast<Byte>(left);
   c.winTop = static_cast<Byte>(top);

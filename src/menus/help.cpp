@@ -17,7 +17,6 @@ namespace {
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 constexpr Byte kKeyNameFg = 14;
-constexpr int kLastTextCol = kScreenCols - 1;  // the frame is in column 80
 // Enough of any help file to fill the tallest screen; the rest is not shown
 // (nor read to tell its encoding).
 constexpr std::size_t kMostRead = 256 * 1024;
@@ -33,9 +32,9 @@ std::string ReadHelpFile(std::FILE* f) {
   return contents;
 }
 
-// Writes text from col on, no further than the frame.
+// Writes text from col on, no further than the frame in the last column.
 int WriteClipped(Viewer& r, int col, int row, Byte attr, std::string_view text) {
-  WriteAt(r.console, col, row, attr, text.substr(0, std::max(0, kLastTextCol + 1 - col)));
+  WriteAt(r.console, col, row, attr, text.substr(0, std::max(0, ScreenCols(r) - col)));
   return col + static_cast<int>(text.size());
 }
 
@@ -67,14 +66,14 @@ void ShowHelpFile(Viewer& r, const std::string& text) {
   Byte fg = 0, bg = 0;
   PopupColours(r, fg, bg);
   const int rows = ScreenRows(r);
-  FillRect(r.console, 1, 1, kScreenCols, rows, fg, bg, ' ');
-  DrawBox(r.console, 1, 1, kScreenCols, rows, fg, bg, 1);
-  WriteCentred(r, 1, kScreenCols, 1, MakeAttr(kKeyNameFg, bg), " Help ");
+  FillRect(r.console, 1, 1, ScreenCols(r), rows, fg, bg, ' ');
+  DrawBox(r.console, 1, 1, ScreenCols(r), rows, fg, bg, 1);
+  WriteCentred(r, 1, ScreenCols(r), 1, MakeAttr(kKeyNameFg, bg), " Help ");
   const std::vector<std::string> lines = HelpLines(text, rows - 4);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     ShowHelpLine(r, lines[n], static_cast<int>(n) + 3, fg, bg);
   }
-  WriteCentred(r, 1, kScreenCols, rows, MakeAttr(kKeyNameFg, bg), " Press any key ");
+  WriteCentred(r, 1, ScreenCols(r), rows, MakeAttr(kKeyNameFg, bg), " Press any key ");
 }
 
 // The window covers the screen; a resize shows the text read once.

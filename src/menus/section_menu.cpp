@@ -24,12 +24,18 @@ int Rows(const Viewer& r) {
   return ScreenRows(r);
 }
 
+// The menu's 80 columns stand in the middle of a wider screen; a screen the
+// document paints stands where the page does, at the left.
+int Shift(const Viewer& r) {
+  return Header(r).MenuScreen != 0 ? 0 : ExtraCols(r) / 2;
+}
+
 Byte Normal(const MenuColours& k) {
   return MakeAttr(k.fg, k.bg);
 }
 
 void DrawEntry(Viewer& r, const MenuLayout& m, int i, Byte attr) {
-  WriteAt(r.console, EntryColumn(m, i), EntryRow(m, i), attr, SectionTitle(r, i));
+  WriteAt(r.console, EntryColumn(m, i) + Shift(r), EntryRow(m, i), attr, SectionTitle(r, i));
 }
 
 void DrawBand(Viewer& r, const MenuColours& k) {
@@ -38,9 +44,11 @@ void DrawBand(Viewer& r, const MenuColours& k) {
   const std::string left = MenuEdge(style, true), right = MenuEdge(style, false);
   for (int row = 1; row <= h + 2; ++row) {
     const Byte middle = row == 1 ? 223 : row == h + 2 ? 220 : ' ';
-    WriteAt(r.console, 1, row, Normal(k), left + FillString(middle, kBandMiddle) + right);
+    const int x = Shift(r);
+    WriteAt(r.console, 1 + x, row, Normal(k), left + FillString(middle, kBandMiddle) + right);
     if (row > 1 && row <= h + 1) {
-      WriteCentredFgBg(r.console, 1, kScreenCols, row, 14, k.bg, HeadingLineAt(Header(r), row - 1));
+      WriteCentredFgBg(r.console, 1 + x, kScreenCols + x, row, 14, k.bg,
+                       HeadingLineAt(Header(r), row - 1));
     }
   }
 }
@@ -61,17 +69,18 @@ void DrawMenuScreen(Viewer& r, const MenuState& s, const MenuColours& k, const M
   if (custom) {
     DrawCustomScreen(r);
   } else {
-    DrawBox(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, 1);
+    DrawBox(r.console, 1, 1, ScreenCols(r), Rows(r), k.fg, k.bg, 1);
     if (Header(r).MenuHeadingCount > 0) DrawBand(r, k);
   }
   for (int i = 1; i <= Header(r).SectionTitleCount; ++i) DrawEntry(r, m, i, Normal(k));
   DrawEntry(r, m, s.MenuSelection, k.highlight);
   r.console.CurrentAttr = Normal(k);
-  if (!custom) WriteCentred(r, 1, kScreenCols, Rows(r), Normal(k), kMenuHint);
+  const int x = Shift(r);
+  if (!custom) WriteCentred(r, 1 + x, kScreenCols + x, Rows(r), Normal(k), kMenuHint);
 }
 
 void ClearMenu(Viewer& r, const MenuColours& k) {
-  FillRect(r.console, 1, 1, kScreenCols, Rows(r), k.fg, k.bg, ' ');
+  FillRect(r.console, 1, 1, ScreenCols(r), Rows(r), k.fg, k.bg, ' ');
 }
 
 // The menu's whole screen afresh, as a resize needs it.
@@ -85,10 +94,10 @@ int QuitBoxRow(const Viewer& r) {
 }
 
 void DrawQuitBox(Viewer& r, const MenuColours& k) {
-  const int p = QuitBoxRow(r);
-  FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
-  DrawBox(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, 2);
-  WriteAt(r.console, 35, p + 2, Normal(k), "Quit ? (Y/N)");
+  const int p = QuitBoxRow(r), x = Shift(r);
+  FillRect(r.console, 21 + x, p - 1, 61 + x, p + 5, k.fg, k.bg, ' ');
+  DrawBox(r.console, 21 + x, p - 1, 61 + x, p + 5, k.fg, k.bg, 2);
+  WriteAt(r.console, 35 + x, p + 2, Normal(k), "Quit ? (Y/N)");
 }
 
 // "Quit ? (Y/N)" in a double frame: Quit on yes, Redraw on no.
@@ -101,8 +110,8 @@ MenuStep ConfirmQuit(Viewer& r, const MenuState& s, const MenuColours& k, const 
   const Key answer = AwaitLetter(r.console, "\x1bNQY");
   if (answer.stops()) return MenuStep::Stopped;
   if (answer.code == 'Q' || answer.code == 'Y') return MenuStep::Quit;
-  const int p = QuitBoxRow(r);
-  FillRect(r.console, 21, p - 1, 61, p + 5, k.fg, k.bg, ' ');
+  const int p = QuitBoxRow(r), x = Shift(r);
+  FillRect(r.console, 21 + x, p - 1, 61 + x, p + 5, k.fg, k.bg, ' ');
   return MenuStep::Redraw;
 }
 

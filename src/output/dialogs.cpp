@@ -13,7 +13,7 @@ constexpr int kFieldWidth = 37;
 void ShowLetterQuestion(Viewer& r, const LetterQuestion& q) {
   Console& c = r.console;
   c.CurrentAttr = r.colours.PromptAttr;
-  if (q.clearBar) WriteAt(c, 1, ScreenRows(r), r.colours.PromptAttr, FillString(' ', kScreenCols));
+  if (q.clearBar) WriteAt(c, 1, ScreenRows(r), r.colours.PromptAttr, FillString(' ', ScreenCols(r)));
   CursorTo(c, 1, ScreenRows(r));
   WriteHere(r, q.text + static_cast<char>(q.offered) + ' ');
   CursorTo(c, CursorCol(c) - 2, CursorRow(c));
@@ -66,7 +66,7 @@ Key AskYesNo(Viewer& r, std::string_view label, bool& answer) {
 }
 
 void ClearBar(Viewer& r) {
-  WriteAt(r.console, 1, ScreenRows(r), r.colours.NormalAttr, FillString(' ', kScreenCols));
+  WriteAt(r.console, 1, ScreenRows(r), r.colours.NormalAttr, FillString(' ', ScreenCols(r)));
 }
 
 }  // namespace tome

@@ -47,7 +47,7 @@ Key AskLetter(Viewer& r, const LetterQuestion& q);
 // here. Gives the key that ended it (Key::Stop for a stop).
 Key AskYesNo(Viewer& r, std::string_view label, bool& answer);
 
-// 80 blanks in NormalAttr on the bar row.
+// The bar row blank in NormalAttr.
 void ClearBar(Viewer& r);
 
 }  // namespace tome

@@ -149,7 +149,7 @@ void ShowMatch(Viewer& r, SearchState& s, const ScanResult& found) {
 void ReportSearchFailure(Viewer& r, const SearchState& s, bool repeat) {
   for (const FailureMessage& m : kFailureMessages) {
     if (m.repeat == repeat && m.global == s.GlobalSearch)
-      WriteCentredFgBg(r.console, 1, kScreenCols, BarRow(r), 14, 0, m.text);
+      WriteCentredFgBg(r.console, 1, ScreenCols(r), BarRow(r), 14, 0, m.text);
   }
 }
 

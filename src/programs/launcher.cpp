@@ -42,9 +42,15 @@ Byte SelectionBarAttr(const Viewer& r) {
   return ColourDisplay(r.console) ? MakeAttr(14, 4) : MakeAttr(0, 7);
 }
 
+// The bar's text on the left, its colour across the rest of a wider screen.
+void DrawSelectionBar(Viewer& r) {
+  WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r),
+          std::string(kSelectionBar) + FillString(' ', ExtraCols(r)));
+}
+
 // Every cell of the line's row, its character kept.
 void HighlightRow(Viewer& r, Word line) {
-  WriteAttrsOnly(r.console, 1, RowOf(r, line), LauncherHighlight(r), kScreenCols);
+  WriteAttrsOnly(r.console, 1, RowOf(r, line), LauncherHighlight(r), ScreenCols(r));
 }
 
 int CountProgramLines(const Viewer& r) {
@@ -73,7 +79,7 @@ bool EndsSelection(Key key) {
 
 // After a resize the highlighted line may have left the page.
 void DrawSelection(Viewer& r, Word& cursor) {
-  WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
+  DrawSelectionBar(r);
   if (cursor != 0 && cursor <= PageBottom(r)) return HighlightRow(r, cursor);
   cursor = FirstProgramLine(r);
 }
@@ -81,7 +87,7 @@ void DrawSelection(Viewer& r, Word& cursor) {
 // The line picked with the arrow keys, Enter or X; none on Esc, on an
 // extended key with the code of one of these, or when none is left.
 std::optional<Word> SelectProgramLine(Viewer& r) {
-  WriteAt(r.console, 1, ScreenRows(r), SelectionBarAttr(r), kSelectionBar);
+  DrawSelectionBar(r);
   Word cursor = FirstProgramLine(r);
   const DrawScope selection(r.console, [&] { DrawSelection(r, cursor); });
   for (;;) {

@@ -43,9 +43,9 @@ std::vector<std::string> FailureLines(Word result, const std::string& name) {
 
 void DrawFailure(Viewer& r, const std::vector<std::string>& lines) {
   Console& c = r.console;
-  FillRect(c, 1, 1, kScreenCols, ScreenRows(r), 7, 0, ' ');
+  FillRect(c, 1, 1, ScreenCols(r), ScreenRows(r), 7, 0, ' ');
   int row = kMessageRow;
-  for (const std::string& line : lines) WriteCentredFgBg(c, 1, kScreenCols, row++, 14, 0, line);
+  for (const std::string& line : lines) WriteCentredFgBg(c, 1, ScreenCols(r), row++, 14, 0, line);
 }
 
 void ReportFailure(Viewer& r, const std::string& name, Word result) {
@@ -59,7 +59,7 @@ void ReportFailure(Viewer& r, const std::string& name, Word result) {
 
 // Over whatever the child left on the last row.
 void ShowReturnPrompt(Viewer& r) {
-  const int col = CentredColumn(1, kScreenCols, kReturnPrompt.size());
+  const int col = CentredColumn(1, ScreenCols(r), kReturnPrompt.size());
   r.console.backend->WriteLent(col, ScreenRows(r), MakeAttr(14, 0), kReturnPrompt);
 }
 

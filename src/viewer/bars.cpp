@@ -37,7 +37,7 @@ std::string InstructionBarText(const Viewer& r) {
 void DrawTitleBar(Viewer& r) {
   const std::string_view right = TitleBarRight(r);
   const std::string_view title = Header(r).DocTitle.view();
-  const int gap = kScreenCols - static_cast<int>(right.size() + title.size());
+  const int gap = ScreenCols(r) - static_cast<int>(right.size() + title.size());
   WriteAt(r.console, 1, 1, r.colours.BarAttr,
           std::string(title) + FillString(' ', gap) + std::string(right));
 }
@@ -56,8 +56,9 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 void DrawMessage(Viewer& r, std::string_view text) {
-  std::string bar = "  " + std::string(text.substr(0, kScreenCols)) + ".  Press any key.  ";
-  bar.resize(std::min<std::size_t>(bar.size(), kScreenCols));
+  const auto cols = static_cast<std::size_t>(ScreenCols(r));
+  std::string bar = "  " + std::string(text.substr(0, cols)) + ".  Press any key.  ";
+  bar.resize(std::min(bar.size(), cols));
   WriteAt(r.console, 1, ScreenRows(r), r.colours.PromptAttr, bar);
 }
 
@@ -73,6 +74,8 @@ void DrawInstructionBar(Viewer& r) {
 
 void RestoreInstructionBar(Viewer& r) {
   WriteCentred(r, 1, kScreenCols, ScreenRows(r), r.colours.BarAttr, InstructionBarText(r));
+  WriteAt(r.console, kScreenCols + 1, ScreenRows(r), r.colours.BarAttr,
+          FillString(' ', ExtraCols(r)));
   DrawIndicator(r);
 }
 
@@ -101,7 +104,8 @@ void ShowCurrentSection(Viewer& r) {
 void ShowSectionTitle(Viewer& r, int k) {
   const int titleLength = static_cast<int>(Header(r).DocTitle.view().size());
   int start = titleLength + 3;
-  const int end = r.start.HelpFileFound ? kTitleRoomEndWithHelp : kTitleRoomEnd;
+  // The bar's right part stands at the right edge, its room ends with it.
+  const int end = (r.start.HelpFileFound ? kTitleRoomEndWithHelp : kTitleRoomEnd) + ExtraCols(r);
   const std::string title(TrimBlanks(SectionTitle(r, k)));
   const int length = static_cast<int>(title.size());
   if (length + start >= end - 1 && titleLength >= 10) --start;

@@ -19,9 +19,13 @@ struct Pen {
   int row = 0;
   int col = 1;                         // next screen column
   Byte attr = 0;                       // attribute in force
-  std::bitset<kScreenCols + 1> shown;  // screen columns that show a character of the line
-  bool stopped = false;                // a character fell beyond column 80
+  std::bitset<kMaxScreenCols + 1> shown;  // screen columns that show a character of the line
+  bool stopped = false;                   // a character fell beyond the last column
 };
+
+int Cols(const Pen& pen) {
+  return pen.r.console.ScreenCols;
+}
 
 void Put(Pen& pen, int col, Byte attr, Byte ch, int count) {
   if (count > 0) WriteAt(pen.r.console, col, pen.row, attr, FillString(ch, count));
@@ -58,7 +62,7 @@ bool SkipColumns(Pen& pen, LineWalk& w, LineItem& item, bool& more) {
   const int logical = more ? item.col : w.col;
   if (!more && logical <= hscroll) return false;
   pen.col = logical - hscroll + 1;
-  const int fill = std::min(pen.col - 1, kScreenCols);
+  const int fill = std::min(pen.col - 1, Cols(pen));
   (cut ? PutShown : Put)(pen, 1, fillAttr, fillChar, fill);
   return true;
 }
@@ -78,19 +82,19 @@ Byte EmphasisAttr(const Viewer& r, Byte code) {
 }
 
 int Visible(const Pen& pen, int width) {
-  return std::clamp(kScreenCols + 1 - pen.col, 0, width);
+  return std::clamp(Cols(pen) + 1 - pen.col, 0, width);
 }
 
-// A character beyond column 80 that would show more than a blank. Drawing
-// stops at the first character there: blanks after it are passed only to
-// look for such text, and emphasis met on the way no longer counts.
+// A character beyond the last column that would show more than a blank.
+// Drawing stops at the first character there: blanks after it are passed
+// only to look for such text, and emphasis met on the way no longer counts.
 bool HiddenText(Pen& pen, const LineItem& item) {
-  if (pen.col <= kScreenCols) return false;
+  if (pen.col <= Cols(pen)) return false;
   pen.stopped = true;
   return item.ch != ' ' && item.ch != kFormFeed;
 }
 
-// Draws one item; false when a character that shows fell beyond column 80.
+// Draws one item; false when a character that shows fell beyond the last column.
 bool DrawItem(Pen& pen, const LineItem& item) {
   switch (item.kind) {
     case ItemKind::Run:
@@ -119,16 +123,16 @@ bool DrawItem(Pen& pen, const LineItem& item) {
 void DrawItems(Pen& pen, LineWalk& w, LineItem& item, bool more) {
   for (; more; more = NextItem(w, item)) {
     if (DrawItem(pen, item)) continue;
-    pen.shown.reset(kScreenCols);
-    Put(pen, kScreenCols, pen.attr, kRightMarker, 1);
+    pen.shown.reset(Cols(pen));
+    Put(pen, Cols(pen), pen.attr, kRightMarker, 1);
     return;
   }
 }
 
 // Clears the rest of the row and marks a shifted line.
 void FinishRow(Pen& pen) {
-  pen.col = std::min(pen.col, kScreenCols + 1);
-  Put(pen, pen.col, pen.attr, ' ', kScreenCols + 1 - pen.col);
+  pen.col = std::min(pen.col, Cols(pen) + 1);
+  Put(pen, pen.col, pen.attr, ' ', Cols(pen) + 1 - pen.col);
   if (pen.r.view.HScroll == 0) return;
   pen.shown.reset(1);
   Put(pen, 1, pen.attr, kLeftMarker, 1);
@@ -155,9 +159,9 @@ int ScreenCol(const Viewer& r, int col) {
 
 void Paint(Pen& pen, const Highlight& h) {
   Console& c = pen.r.console;
-  if (h.wholeRow) return WriteAttrsOnly(c, 1, pen.row, h.attr, kScreenCols);
+  if (h.wholeRow) return WriteAttrsOnly(c, 1, pen.row, h.attr, Cols(pen));
   const int from = std::max(ScreenCol(pen.r, h.from), 1);
-  const int to = std::min(ScreenCol(pen.r, h.to), kScreenCols + 1);
+  const int to = std::min(ScreenCol(pen.r, h.to), Cols(pen) + 1);
   for (int col = from; col < to; ++col) {
     if (pen.shown.test(static_cast<std::size_t>(col))) WriteAttrsOnly(c, col, pen.row, h.attr, 1);
   }
@@ -175,7 +179,7 @@ std::vector<Highlight> LineHighlights(const Viewer& r, Word line) {
 void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks, PastEnd pastEnd) {
   Pen pen{r, row, 1, r.colours.NormalAttr, {}, false};
   if (line > LineCount(r) && pastEnd == PastEnd::Blank)
-    return Put(pen, 1, pen.attr, ' ', kScreenCols);
+    return Put(pen, 1, pen.attr, ' ', Cols(pen));
   DrawText(pen, line);
   FinishRow(pen);
   for (const Highlight& h : marks) Paint(pen, h);

@@ -27,7 +27,7 @@ std::vector<Highlight> LineHighlights(const Viewer& r, Word line);
 // What a line past LineCount shows: a blank row on the page; the menu's own
 // screen, stored after the last line, is drawn.
 enum class PastEnd { Blank, Drawn };
-// Draws document line `line` across all 80 columns of screen row `row`,
+// Draws document line `line` across every column of screen row `row`,
 // then the highlights over it.
 void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks,
               PastEnd pastEnd = PastEnd::Blank);

@@ -93,6 +93,14 @@ inline Word LineCount(const Viewer& r) {
 inline int ScreenRows(const Viewer& r) {
   return r.console.ScreenRows;
 }
+// The terminal's width, 80 or more: the page and both bars span it.
+inline int ScreenCols(const Viewer& r) {
+  return r.console.ScreenCols;
+}
+// Columns beyond the 80 that the bars' texts are laid out for.
+inline int ExtraCols(const Viewer& r) {
+  return ScreenCols(r) - kScreenCols;
+}
 // Section title i (1-based) as the menu and the title bar show it.
 inline std::string_view SectionTitle(const Viewer& r, int i) {
   return (i >= 1 && i <= static_cast<int>(kMaxTitledSections))

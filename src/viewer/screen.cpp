@@ -9,7 +9,7 @@ void GiveScreenBack(Viewer& r) {
   BlinkOn(c);
   CursorOn(c);
   c.CurrentAttr = r.start.SavedAttr;
-  Window(c, 1, 1, kScreenCols, c.ScreenRows);
+  Window(c, 1, 1, c.ScreenCols, c.ScreenRows);
   ClrScr(c);
 }
 
@@ -21,8 +21,10 @@ void InitScreen(Viewer& r) {
 
 void ReadScreenRows(Viewer& r) {
   Console& c = r.console;
-  if (c.backend == nullptr || c.backend->Rows() == c.ScreenRows) return;
-  c.pendingRows = c.backend->Rows();
+  Backend* b = c.backend;
+  if (b == nullptr || (b->Rows() == c.ScreenRows && b->Cols() == c.ScreenCols)) return;
+  c.pendingRows = b->Rows();
+  c.pendingCols = b->Cols();
   ApplyResize(c);
   TakeScreenSize(r);
 }

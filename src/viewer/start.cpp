@@ -35,7 +35,7 @@ void SetColours(Viewer& r) {
 }
 
 void SetUpPage(Viewer& r) {
-  FillRect(r.console, 1, 1, kScreenCols, ScreenRows(r), 7, 0, ' ');
+  FillRect(r.console, 1, 1, ScreenCols(r), ScreenRows(r), 7, 0, ' ');
   CursorOff(r.console);
   r.view.TopLine = 1;
   r.MarginText.assign(MarginWidth(Header(r)), ' ');

@@ -186,6 +186,25 @@ TEST_F(PopupTest, ANarrowBoxHasCornersOnly) {
   EXPECT_EQ(Text(4, 5, 4), ".\xC0\xD9.");
 }
 
+// Rows are as long as the screen is wide: a box across a wide screen, and
+// a popup right of column 80 that gives back what it covered.
+TEST_F(PopupTest, OnAWideScreen) {
+  backend.cols = 160;
+  InitConsole(c, backend);
+  FillPattern();
+  const std::vector<Cell> pattern = c.cells;
+  DrawBox(c, 1, 1, 160, 25, 7, 0, 1);
+  EXPECT_EQ(Text(1, 1, 160), "\xDA" + std::string(158, '\xC4') + "\xBF");
+  EXPECT_EQ(Text(160, 12, 1), "\xB3");
+  c.cells = pattern;
+  PopupOpen(c, 100, 5, 150, 10, 14, 4, 1);
+  EXPECT_EQ(Text(100, 5, 2), " \xDA");  // the frame inside a margin, as at any width
+  EXPECT_EQ(CellAt(c, 100, 5).attr, 0x4E);
+  EXPECT_EQ(CellAt(c, 151, 5), pattern[4 * 160 + 150]);
+  PopupClose(c);
+  EXPECT_EQ(c.cells, pattern);
+}
+
 TEST_F(PopupTest, ReadCellGivesCharacterAndAttribute) {
   WriteAt(c, 80, 25, 0x5A, "q");
   Byte attr = 0, ch = 0;

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -118,8 +119,8 @@ std::string Describe(const VtCell& c) {
 ::testing::AssertionResult Shows(const Case& k, const VtScreen& vt, const Frame& f) {
   if (!vt.unknown.empty()) return ::testing::AssertionFailure() << "unknown " << vt.unknown[0];
   for (int r = 0; r < f.rows; ++r) {
-    for (int c = 0; c < kScreenCols; ++c) {
-      VtCell want = Expected(k, f.cells[static_cast<std::size_t>(r * kScreenCols + c)], f.blinkOff);
+    for (int c = 0; c < f.cols; ++c) {
+      VtCell want = Expected(k, f.cells[static_cast<std::size_t>(r * f.cols + c)], f.blinkOff);
       VtCell got = vt.At(r, c);
       if (!want.acs) got.acs = false;  // the shift state matters for line drawing only
       if (got != want) {
@@ -142,7 +143,7 @@ class PageMaker {
   explicit PageMaker(unsigned seed) : rng_(seed) {}
 
   std::vector<Cell> Line(int row, int rows) {
-    std::vector<Cell> cells(kScreenCols, Cell{' ', 0x07});
+    std::vector<Cell> cells(static_cast<std::size_t>(cols), Cell{' ', 0x07});
     if (row == 0 || row == rows - 1) {
       std::fill(cells.begin(), cells.end(), Cell{' ', 0x70});
       for (int c = 1; c < 40; c += 1 + Next(4)) cells[c].ch = static_cast<Byte>('a' + Next(26));
@@ -150,7 +151,7 @@ class PageMaker {
     }
     if (Next(5) == 0) return cells;
     int col = Next(3) == 0 ? 0 : 7;
-    int end = 20 + Next(60);
+    int end = 20 + Next(cols - 20);
     while (col < end) {
       Byte attr = Next(6) == 0 ? kEmphasis[Next(4)] : Byte{0x07};
       for (int n = 1 + Next(9); n > 0 && col < end; --n) cells[col++] = {Letter(), attr};
@@ -167,12 +168,14 @@ class PageMaker {
         bool edge = r == top || r == top + height - 1 || c == left || c == left + width - 1;
         Byte ch = edge ? Byte{0xCD} : Letter();
         if (edge && (c == left || c == left + width - 1)) ch = 0xBA;
-        f.cells[static_cast<std::size_t>(r * kScreenCols + c)] = {ch, attr};
+        f.cells[static_cast<std::size_t>(r * f.cols + c)] = {ch, attr};
       }
     }
   }
 
   int Next(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  int cols = kScreenCols;  // of the lines made
 
  private:
   static constexpr Byte kEmphasis[] = {0x0F, 0x0E, 0x0A, 0x17};
@@ -185,15 +188,16 @@ class PageMaker {
   std::mt19937 rng_;
 };
 
-Frame NewFrame(int rows) {
+Frame NewFrame(int rows, int cols = kScreenCols) {
   Frame f;
   f.rows = rows;
-  f.cells.assign(static_cast<std::size_t>(rows * kScreenCols), Cell{' ', 0x07});
+  f.cols = cols;
+  f.cells.assign(static_cast<std::size_t>(rows * cols), Cell{' ', 0x07});
   return f;
 }
 
 void SetRow(Frame& f, int row, const std::vector<Cell>& cells) {
-  std::copy(cells.begin(), cells.end(), f.cells.begin() + row * kScreenCols);
+  std::copy(cells.begin(), cells.end(), f.cells.begin() + row * f.cols);
 }
 
 // Rows top..bottom (1-based) moved by `lines`, new lines where they leave,
@@ -203,12 +207,19 @@ void ScrollText(Frame& f, PageMaker& m, int top, int bottom, int lines) {
   for (int r = top; r <= bottom; ++r) {
     int from = r - lines;
     if (from >= top && from <= bottom) {
-      std::copy_n(old.begin() + (from - 1) * kScreenCols, kScreenCols,
-                  f.cells.begin() + (r - 1) * kScreenCols);
+      std::copy_n(old.begin() + (from - 1) * f.cols, f.cols, f.cells.begin() + (r - 1) * f.cols);
     } else {
       SetRow(f, r - 1, m.Line(r - 1, f.rows));
     }
   }
+}
+
+std::vector<std::pair<Case, int>> SessionCases() {
+  std::vector<std::pair<Case, int>> cases;
+  for (int cols : {kScreenCols, 160}) {
+    for (const Case& k : Cases()) cases.emplace_back(k, cols);
+  }
+  return cases;
 }
 
 struct Terminal {
@@ -237,12 +248,15 @@ struct Terminal {
   }
 };
 
+// On the screen the format lays out and on a terminal twice as wide, whose
+// lines run on to its last column.
 TEST(TerminalPaintTest, EveryFrameOfAReadingSessionReachesTheTerminalAsDrawn) {
-  for (const Case& k : Cases()) {
-    SCOPED_TRACE(k.name);
+  for (const auto& [k, cols] : SessionCases()) {
+    SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(cols) + " columns");
     PageMaker m(7);
-    Terminal t(k, kRows, kScreenCols);
-    Frame f = NewFrame(kRows);
+    m.cols = cols;
+    Terminal t(k, kRows, cols);
+    Frame f = NewFrame(kRows, cols);
     for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
     for (int step = 0; step < 120; ++step) {
       switch (m.Next(6)) {
@@ -265,7 +279,7 @@ TEST(TerminalPaintTest, EveryFrameOfAReadingSessionReachesTheTerminalAsDrawn) {
           SetRow(f, m.Next(kRows), m.Line(1, kRows));
       }
       f.cursorVisible = m.Next(4) == 0;
-      f.cursorCol = static_cast<Byte>(1 + m.Next(kScreenCols));
+      f.cursorCol = static_cast<Byte>(1 + m.Next(cols));
       f.cursorRow = static_cast<Byte>(1 + m.Next(kRows));
       t.Paint(f);
       ASSERT_TRUE(Shows(k, t.vt, f)) << "after step " << step;

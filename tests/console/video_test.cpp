@@ -37,6 +37,30 @@ TEST_F(VideoTest, ScreenRowsFollowTheBackEndWithinLimits) {
   }
 }
 
+// The width too; a resize brings a new one, and the writers that fill the
+// screen's width reach its last column.
+TEST_F(VideoTest, ScreenColsFollowTheBackEndWithinLimits) {
+  const struct {
+    int offered, cols;
+  } cases[] = {{60, 80}, {80, 80}, {81, 81}, {120, 120}, {160, 160}, {300, 255}};
+  for (const auto& tc : cases) {
+    backend.cols = tc.offered;
+    InitConsole(c, backend);
+    EXPECT_EQ(c.ScreenCols, tc.cols) << tc.offered;
+    EXPECT_EQ(c.cells.size(), 25u * static_cast<unsigned>(tc.cols)) << tc.offered;
+    EXPECT_EQ(c.winRight, tc.cols) << tc.offered;
+    FillRect(c, 1, 1, tc.cols, 2, 7, 0, '#');
+    EXPECT_EQ(RowText(c, 2), std::string(static_cast<std::size_t>(tc.cols), '#')) << tc.offered;
+    EXPECT_EQ(RowText(c, 3), std::string(static_cast<std::size_t>(tc.cols), ' ')) << tc.offered;
+  }
+  backend.PushResize(30, 120);
+  backend.PushKey('x');
+  EXPECT_EQ(GetKey(c), Key::Resize);
+  EXPECT_EQ(c.ScreenCols, 120);
+  EXPECT_EQ(c.ScreenRows, 30);
+  EXPECT_EQ(c.cells.size(), 120u * 30);
+}
+
 TEST_F(VideoTest, DisplayFollowsTheBackEndColour) {
   for (bool colour : {true, false}) {
     UseDisplay(25, colour);

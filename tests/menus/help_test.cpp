@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 // A reader whose help file holds the given text.
 struct HelpSession : Session {
-  explicit HelpSession(std::string_view contents, int rows = 25) : Session(rows) {
+  explicit HelpSession(std::string_view contents, int rows = 25, int cols = kScreenCols)
+      : Session(rows) {
+    backend.cols = cols;
     doc.AddNumberedLines(60);
     Start();
     reader->help.HelpFilePath = dir.Write("HELP.DOC", contents).string();
@@ -85,6 +87,21 @@ TEST(HelpWindow, LongLinesStopAtTheFrame) {
   const int f = s.Open();
   EXPECT_EQ(s.backend.ShownRow(f, 3), "\xB3" + std::string(78, 'w') + "\xB3");
   EXPECT_EQ(s.backend.ShownRow(f, 4).substr(0, 6), "\xB3next ");
+}
+
+// A wider terminal: the frame spans it, the titles centred on it.
+TEST(HelpWindow, OnAWideScreenTheFrameIsInTheLastColumn) {
+  for (int w : {81, 120, 160}) {
+    HelpSession s(std::string(300, 'w') + "\nnext\n", 25, w);
+    const int f = s.Open();
+    const auto inside = static_cast<std::size_t>(w - 2);
+    const std::size_t left = (inside - 6) / 2;
+    EXPECT_EQ(s.backend.ShownRow(f, 1), "\xDA" + std::string(left, '\xC4') + " Help " +
+                                            std::string(inside - 6 - left, '\xC4') + "\xBF")
+        << w;
+    EXPECT_EQ(s.backend.ShownRow(f, 3), "\xB3" + std::string(inside, 'w') + "\xB3") << w;
+    EXPECT_EQ(s.backend.ShownRow(f, 4), "\xB3next" + std::string(inside - 4, ' ') + "\xB3") << w;
+  }
 }
 
 // What each file shows on the window's first text row, from column 2.

@@ -281,6 +281,38 @@ TEST(SectionMenu, EscapeAsksAndDecliningRedrawsTheWholeMenu) {
   EXPECT_EQ(s.backend.shown[s.backend.shown.size() - 1], s.backend.shown[asked - 1]);
 }
 
+// On a wider terminal the frame spans it and what is inside (entries, the
+// heading band, the hint and the quit question) stands as on 80 columns,
+// moved right by half the added columns.
+TEST(SectionMenu, CentredOnAWideScreen) {
+  for (int w : {81, 120, 160}) {
+    MenuSession s(5);
+    s.backend.cols = w;
+    s.doc.AddHeading("The Heading");
+    s.backend.PushKey(kEsc);
+    s.backend.PushKey('N');
+    s.backend.PushKey(kEnter);
+    s.Start();
+    const auto x = static_cast<std::size_t>((w - 80) / 2);
+    const auto last = static_cast<std::size_t>(w - 1);
+    const int asked = static_cast<int>(s.backend.shown.size()) - 2;  // before N
+    const std::string top = s.backend.ShownRow(-1, 1), bottom = s.backend.ShownRow(-1, 25);
+    EXPECT_EQ(top.size(), last + 1) << w;
+    EXPECT_EQ(top.substr(x, 20), std::string(11, '\xB0') + std::string(5, '\xB1') +
+                                     std::string(3, '\xB2') + "\xDB") << w;
+    EXPECT_EQ(s.backend.ShownRow(-1, 2).substr(34 + x, 11), "The Heading") << w;
+    EXPECT_EQ(s.backend.ShownRow(-1, 12).substr(35 + x, 10), "Title 1xxx") << w;
+    EXPECT_EQ(s.backend.ShownAttrs(-1, 12)[35 + x], '\x70') << w;
+    EXPECT_EQ(s.backend.ShownRow(-1, 12)[last], '\xB3') << w;
+    EXPECT_EQ(bottom[0], '\xC0') << w;
+    EXPECT_EQ(bottom[last], '\xD9') << w;
+    EXPECT_EQ(bottom.substr(3 + x, 8), " Select ") << w;
+    EXPECT_EQ(s.backend.ShownRow(asked, 13).substr(34 + x, 12), "Quit ? (Y/N)") << w;
+    EXPECT_EQ(s.backend.ShownRow(asked, 10)[20 + x], '\xC9') << w;
+    EXPECT_EQ(s.backend.ShownRow(asked, 16)[60 + x], '\xBC') << w;
+  }
+}
+
 TEST(SectionMenu, QuitQuestionAcceptsQAndY) {
   for (Byte answer : {Byte{'y'}, Byte{'Q'}}) {
     MenuSession s(3);

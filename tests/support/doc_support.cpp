@@ -92,11 +92,11 @@ void RecordingBackend::WriteLent(int col, int row, Byte attr, std::string_view t
 
 namespace {
 
-std::string FrameRow(const std::vector<Cell>& cells, int row, Byte Cell::*field) {
+// Frames are as wide as the back end's terminal.
+std::string FrameRow(const std::vector<Cell>& cells, int row, Byte Cell::*field, int cols) {
   std::string bytes;
-  for (int col = 0; col < kScreenCols; ++col) {
-    bytes +=
-        static_cast<char>(cells[static_cast<std::size_t>((row - 1) * kScreenCols + col)].*field);
+  for (int col = 0; col < cols; ++col) {
+    bytes += static_cast<char>(cells[static_cast<std::size_t>((row - 1) * cols + col)].*field);
   }
   return bytes;
 }
@@ -109,11 +109,11 @@ const std::vector<Cell>& Frame(const RecordingBackend& b, int frame) {
 }  // namespace
 
 std::string RecordingBackend::ShownRow(int frame, int row) const {
-  return FrameRow(Frame(*this, frame), row, &Cell::ch);
+  return FrameRow(Frame(*this, frame), row, &Cell::ch, cols);
 }
 
 std::string RecordingBackend::ShownAttrs(int frame, int row) const {
-  return FrameRow(Frame(*this, frame), row, &Cell::attr);
+  return FrameRow(Frame(*this, frame), row, &Cell::attr, cols);
 }
 
 void OpenDocument(Viewer& r, TestDocument& doc, HeadlessBackend& backend) {

@@ -5,8 +5,8 @@ namespace tome {
 namespace {
 
 std::string RowBytes(const Console& c, int row, Byte Cell::*field) {
-  std::string bytes(kScreenCols, ' ');
-  for (int col = 1; col <= kScreenCols; ++col) {
+  std::string bytes(static_cast<std::size_t>(c.ScreenCols), ' ');
+  for (int col = 1; col <= c.ScreenCols; ++col) {
     bytes[col - 1] = static_cast<char>(CellAt(c, col, row).*field);
   }
   return bytes;
@@ -30,8 +30,8 @@ void HeadlessBackend::PushText(std::string_view text) {
   for (char ch : text) PushKey(static_cast<Byte>(ch));
 }
 
-void HeadlessBackend::PushResize(int rows) {
-  script_.push_back(ResizeTo(rows));
+void HeadlessBackend::PushResize(int rows, int width) {
+  script_.push_back(ResizeTo(rows, width));
 }
 
 void HeadlessBackend::PushBreak() {
@@ -56,7 +56,10 @@ Key HeadlessBackend::WaitInput() {
   const Key event = script_.front();
   script_.pop_front();
   // From the moment the resize is seen, the terminal has its new height.
-  if (event.kind == Key::Kind::Resize) rows_ = event.rows;
+  if (event.kind == Key::Kind::Resize) {
+    rows_ = event.rows;
+    cols = event.cols;
+  }
   return event;
 }
 

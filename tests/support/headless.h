@@ -25,7 +25,7 @@ class HeadlessBackend : public Backend {
   void PushExtended(Byte scan);  // a key without a character
   void Push(Key key);            // any event: a key, a mouse report...
   void PushText(std::string_view text);
-  void PushResize(int rows);  // the terminal now has this many rows
+  void PushResize(int rows, int width = kScreenCols);  // the terminal's new size
   void PushBreak();           // SIGINT, SIGTERM or SIGHUP arrived
   void PushQuit();            // Q at the too-small notice
   void PushEvent(const Key& event);
@@ -34,8 +34,10 @@ class HeadlessBackend : public Backend {
   int presents = 0;   // how often Present was called
   int delayedMs = 0;  // the time Delay was asked to let pass, in all
   int bells = 0;      // how often the bell sounded
+  int cols = kScreenCols;  // the terminal's width
 
   int Rows() override { return rows_; }
+  int Cols() override { return cols; }
   bool Colour() override { return colour_; }
   void Present(const Console&) override { ++presents; }
   std::optional<Key> PollInput() override;
@@ -50,9 +52,9 @@ class HeadlessBackend : public Backend {
   bool colour_;
 };
 
-// The characters of row `row` (80 bytes, code page 437).
+// The characters of row `row` (a byte a column, code page 437).
 std::string RowText(const Console& c, int row);
-// The attributes of row `row`, as 80 bytes.
+// The attributes of row `row`, a byte a column.
 std::string RowAttrs(const Console& c, int row);
 
 }  // namespace tome

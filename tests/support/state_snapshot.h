@@ -46,12 +46,12 @@ std::string Named(std::string_view names, std::string_view separator, const Valu
 
 TOME_SNAPSHOT(Cell, ch, attr)
 TOME_SNAPSHOT(MouseReport, button, release, motion, mods, col, row)
-TOME_SNAPSHOT(Key, kind, code, rows, why, mouse)
+TOME_SNAPSHOT(Key, kind, code, rows, cols, why, mouse)
 TOME_SNAPSHOT(PopupRecord, buffer, left, top, right, bottom, cursorCol, cursorRow, cursorStart,
               cursorEnd)
-TOME_SNAPSHOT(Console, backend, ScreenRows, cells, MonoDisplay, blinkOff, cursorCol, cursorRow,
+TOME_SNAPSHOT(Console, backend, ScreenRows, ScreenCols, cells, MonoDisplay, blinkOff, cursorCol, cursorRow,
               cursorStart, cursorEnd, winLeft, winTop, winRight, winBottom, CurrentAttr, heldKey,
-              pendingRows, stop, PopupStack, PopupDepth, PopupOverflow, InsertMode, layers,
+              pendingRows, pendingCols, stop, PopupStack, PopupDepth, PopupOverflow, InsertMode, layers,
               underlay)
 TOME_SNAPSHOT(Document, header, text, textSize, phrases)
 TOME_SNAPSHOT(DocSettings, SchemeNumber, MenuStyle, SectionTitleWidth, SectionTitles)
