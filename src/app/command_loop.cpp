@@ -141,6 +141,20 @@ constexpr Binding kBindings[] = {
     {Plain(kCtrlS), Either, Go<ReturnToBookmark>},
     {Plain(kEsc), Either, Go<EscapeKey>},  // the menu, or the quit question
     {Plain('Q'), Either, Quit},
+    // What readers on Linux use, on keys the table above leaves free. The
+    // letters are exact: their other case stays unbound (or has its own row).
+    {Plain('/'), Exact, Go<Find>},
+    {Plain('n'), Exact, Go<RepeatFind>},
+    {Plain('g'), Exact, Go<FirstPage>},
+    {Plain('<'), Exact, Go<FirstPage>},
+    {Plain('G'), Exact, Go<LastPage>},
+    {Plain('>'), Exact, Go<LastPage>},
+    {Plain('j'), Exact, Go<ScrollDownLine>},
+    {Plain('k'), Exact, Go<ScrollUpLine>},
+    {Plain(kCtrlF), Exact, Go<PageDown>},
+    {Plain(kCtrlD), Exact, Go<PageDown>},
+    {Plain(kCtrlB), Exact, Go<PageUp>},
+    {Plain(kCtrlU), Exact, Go<PageUp>},
 };
 
 static_assert(FoldKey(kCtrlRight) == kShiftF1 && FoldKey(kCtrlLeft) == kDel &&
