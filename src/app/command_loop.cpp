@@ -71,6 +71,16 @@ void MenuKey(Reader& r) {
   if (HasMenu(r)) ShowSectionMenu(r, r.menu);
 }
 
+constexpr int kWheelLines = 3;  // a notch of the wheel
+
+void WheelDown(Reader& r) {
+  for (int i = 0; i < kWheelLines; ++i) ScrollDownLine(r);
+}
+
+void WheelUp(Reader& r) {
+  for (int i = 0; i < kWheelLines; ++i) ScrollUpLine(r);
+}
+
 void EscapeKey(Reader& r) {
   if (HasMenu(r)) return ShowSectionMenu(r, r.menu);
   QuitPrompt(r);
@@ -157,6 +167,17 @@ constexpr Binding kBindings[] = {
     {Plain(kCtrlU), Exact, Go<PageUp>},
 };
 
+// The mouse on the page: the wheel only; a click there chooses nothing.
+struct MouseBinding {
+  MouseReport::Button button;
+  Command run;
+};
+
+constexpr MouseBinding kMouseBindings[] = {
+    {MouseReport::Button::WheelDown, Go<WheelDown>},
+    {MouseReport::Button::WheelUp, Go<WheelUp>},
+};
+
 static_assert(FoldKey(kCtrlRight) == kShiftF1 && FoldKey(kCtrlLeft) == kDel &&
               FoldKey(kCtrlPgDn) == kShiftF3);
 
@@ -164,7 +185,15 @@ constexpr bool Binds(const Binding& b, Key key) {
   return b.key == key || (b.match == Either && FoldKey(key) == b.key);
 }
 
+Command MouseCommandFor(const MouseReport& m) {
+  for (const MouseBinding& b : kMouseBindings) {
+    if (b.button == m.button) return b.run;
+  }
+  return nullptr;
+}
+
 Command CommandFor(Key key) {
+  if (key.kind == Key::Kind::Mouse) return MouseCommandFor(key.mouse);
   for (const Binding& b : kBindings) {
     if (Binds(b, key)) return b.run;
   }
@@ -206,7 +235,7 @@ bool RunCommandKey(Reader& r, Key key) {
 
 void CommandLoop(Reader& r) {
   for (;;) {
-    const Key key = WaitKey(r.console);
+    const Key key = WaitKeyOrMouse(r.console);
     if (key.stops() || RunCommandKey(r, key)) return;
   }
 }
