@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"n repeats again", "Fline 7\r\rnn", 61},
                       KeyCase{"n without a search", "n", 60},
                       // Letters whose other case the Parts leave free stay free.
-                      KeyCase{"J K unbound", "JK", 60},
-                      KeyCase{"N unbound", "/line 7\r\rN", 1},
+                      KeyCase{"J K unbound", "JK", 60}, KeyCase{"N unbound", "/line 7\r\rN", 1},
                       // The Parts' letters keep their meaning in either case.
                       KeyCase{"b marks and B unmarks", "bB", 60}),
     [](const auto& param) { return CaseName(param.index, param.param.name); });

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WheelCase{"up", {WheelUp()}, 57},
                       WheelCase{"a click chooses nothing", {ClickAt(1, 10)}, 60},
                       WheelCase{"a release does nothing",
-                                {MouseAt(MouseReport::Button::WheelDown, 1, 1, true)}, 60}),
+                                {MouseAt(MouseReport::Button::WheelDown, 1, 1, true)},
+                                60}),
     [](const auto& param) { return CaseName(param.index, param.param.name); });
 
 TEST(PageMouseEdges, TheWheelStopsAtTheEnds) {
