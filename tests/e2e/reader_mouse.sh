@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The mouse, only when asked for (--mouse or TOME_MOUSE=1): the terminal's
 # mouse reporting is on while the reader shows its screen, off while a child
-# runs and after every way out, and never on without the option. The wheel
-# scrolls the page three lines a notch and moves the launcher's highlight;
-# a click on a program line runs it. Reports are sent as a terminal sends
-# them, in SGR form.
+# runs, while it is stopped and after every way out, and never on without
+# the option. The wheel scrolls the page three lines a notch and moves the
+# launcher's highlight; a click on a program line runs it. Reports are sent
+# as a terminal sends them, in SGR form.
 source "$(dirname "$0")/reader_lib.sh"
 reader_init "$1"
 
@@ -92,6 +92,23 @@ first_row "Line 4" "TOME_MOUSE=1: the wheel"
 kill -TERM "$(reader_pid)"
 reader_expect_exit 255 "SIGTERM with the mouse"
 expect_modes "0 0" "after SIGTERM"
+
+# Ctrl-Z: off while stopped, on again after fg (a shell with job control,
+# as a stop only stops a program that has one).
+e2e_start 25 "cd '$WORK/run' && bash -c \"set -m; env TERM=screen-256color '$WORK/mouse' --mouse; \
+echo 'the reader stopped'; read -r line; fg\""
+e2e_wait_text "Mouse Manual"
+expect_modes "1 1" "before Ctrl-Z"
+e2e_keys C-z
+e2e_wait_text "the reader stopped"
+expect_modes "0 0" "stopped"
+e2e_keys Enter
+e2e_wait_text "Mouse Manual"
+expect_modes "1 1" "brought back"
+wheel_down
+first_row "Line 4" "brought back: the wheel"
+e2e_chars q
+reader_expect_exit 0 "q after being brought back"
 
 E2E_COLS=70 reader_start 20 mouse --mouse
 e2e_wait_text "Please make the window at least 80 x 24"
