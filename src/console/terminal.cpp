@@ -321,8 +321,6 @@ std::string LeaveBytes(const TermCaps& caps) {
   return caps.rmcup.empty() ? caps.clear : caps.rmcup;
 }
 
-// What a dying program writes: attributes and colours off, cursor shown,
-// the screen given back.
 // Presses and releases in SGR form: any column, and no byte a UTF-8
 // decoder would take for text.
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
@@ -332,6 +330,8 @@ std::string MouseOff(const Term& t) {
   return t.mouse ? std::string(kMouseOff) : std::string();
 }
 
+// What a dying program writes: attributes and colours off, cursor shown,
+// the screen given back.
 std::string ResetBytes(const TermCaps& caps) {
   return caps.sgr0 + caps.op + caps.cnorm + LeaveBytes(caps);
 }
