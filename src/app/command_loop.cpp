@@ -71,6 +71,16 @@ void MenuKey(Reader& r) {
   if (HasMenu(r)) ShowSectionMenu(r, r.menu);
 }
 
+constexpr int kWheelLines = 3;  // a notch of the wheel
+
+void WheelDown(Reader& r) {
+  for (int i = 0; i < kWheelLines; ++i) ScrollDownLine(r);
+}
+
+void WheelUp(Reader& r) {
+  for (int i = 0; i < kWheelLines; ++i) ScrollUpLine(r);
+}
+
 void EscapeKey(Reader& r) {
   if (HasMenu(r)) return ShowSectionMenu(r, r.menu);
   QuitPrompt(r);
@@ -141,6 +151,31 @@ constexpr Binding kBindings[] = {
     {Plain(kCtrlS), Either, Go<ReturnToBookmark>},
     {Plain(kEsc), Either, Go<EscapeKey>},  // the menu, or the quit question
     {Plain('Q'), Either, Quit},
+    // What readers on Linux use, on keys the table above leaves free. The
+    // letters are exact: their other case stays unbound (or has its own row).
+    {Plain('/'), Exact, Go<Find>},
+    {Plain('n'), Exact, Go<RepeatFind>},
+    {Plain('g'), Exact, Go<FirstPage>},
+    {Plain('<'), Exact, Go<FirstPage>},
+    {Plain('G'), Exact, Go<LastPage>},
+    {Plain('>'), Exact, Go<LastPage>},
+    {Plain('j'), Exact, Go<ScrollDownLine>},
+    {Plain('k'), Exact, Go<ScrollUpLine>},
+    {Plain(kCtrlF), Exact, Go<PageDown>},
+    {Plain(kCtrlD), Exact, Go<PageDown>},
+    {Plain(kCtrlB), Exact, Go<PageUp>},
+    {Plain(kCtrlU), Exact, Go<PageUp>},
+};
+
+// The mouse on the page: the wheel only; a click there chooses nothing.
+struct MouseBinding {
+  MouseReport::Button button;
+  Command run;
+};
+
+constexpr MouseBinding kMouseBindings[] = {
+    {MouseReport::Button::WheelDown, Go<WheelDown>},
+    {MouseReport::Button::WheelUp, Go<WheelUp>},
 };
 
 static_assert(FoldKey(kCtrlRight) == kShiftF1 && FoldKey(kCtrlLeft) == kDel &&
@@ -150,7 +185,15 @@ constexpr bool Binds(const Binding& b, Key key) {
   return b.key == key || (b.match == Either && FoldKey(key) == b.key);
 }
 
+Command MouseCommandFor(const MouseReport& m) {
+  for (const MouseBinding& b : kMouseBindings) {
+    if (b.button == m.button) return b.run;
+  }
+  return nullptr;
+}
+
 Command CommandFor(Key key) {
+  if (key.kind == Key::Kind::Mouse) return MouseCommandFor(key.mouse);
   for (const Binding& b : kBindings) {
     if (Binds(b, key)) return b.run;
   }
@@ -192,7 +235,7 @@ bool RunCommandKey(Reader& r, Key key) {
 
 void CommandLoop(Reader& r) {
   for (;;) {
-    const Key key = WaitKey(r.console);
+    const Key key = WaitKeyOrMouse(r.console);
     if (key.stops() || RunCommandKey(r, key)) return;
   }
 }

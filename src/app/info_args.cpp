@@ -17,6 +17,7 @@ std::string Help(const std::string& name, const DocHeader& h) {
          " [SCHEME]\n"
          "Shows the manual this program carries, full screen.\n\n"
          "  SCHEME      colour scheme, 0 to 18 (Alt-C changes it while reading)\n"
+         "  --mouse     the wheel scrolls, a click chooses in menus (or TOME_MOUSE=1)\n"
          "  -h, --help  this text\n"
          "  --version   the version of the reader\n\n"
          "Keys: arrows, PgUp/PgDn, Home/End to move; H or F1 help; I information;\n"
@@ -33,6 +34,11 @@ std::string InfoArgumentText(const std::vector<std::string>& args, std::string_v
   if (args[0] == "--help" || args[0] == "-h") return Help(name, h);
   if (args[0] == "--version") return name + " (tome reader " TOME_VERSION ")\n";
   return {};
+}
+
+bool TakeMouseOption(std::vector<std::string>& args, const char* env) {
+  const auto given = std::erase(args, std::string("--mouse"));
+  return given > 0 || (env != nullptr && std::string_view(env) == "1");
 }
 
 }  // namespace tome

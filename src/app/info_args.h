@@ -1,5 +1,5 @@
-// The two arguments every Linux program answers before it starts: --help and
-// --version. Any other argument is the colour scheme's business.
+// The arguments every Linux program answers before it starts: --help and
+// --version; and --mouse. Any other argument is the colour scheme's business.
 #pragma once
 
 #include <string>
@@ -14,5 +14,10 @@ namespace tome {
 // the arguments ask for neither. `program` is the name the reader was run by.
 std::string InfoArgumentText(const std::vector<std::string>& args, std::string_view program,
                              const DocHeader& h);
+
+// Whether the mouse is wanted: --mouse among the arguments (taken out of
+// them, so the scheme sees only its own) or TOME_MOUSE=1 (`env`, nullptr
+// when unset).
+bool TakeMouseOption(std::vector<std::string>& args, const char* env);
 
 }  // namespace tome

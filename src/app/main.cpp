@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/built_in_help.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
       return 1;
   }
   reader->args.assign(argv + 1, argv + argc);
+  const bool mouse = TakeMouseOption(reader->args, std::getenv("TOME_MOUSE"));
   const std::string info = InfoArgumentText(reader->args, argc > 0 ? argv[0] : "", *reader->doc.header);
   if (!info.empty()) return WriteOut(STDOUT_FILENO, info);
   const SchemeArgument scheme = ReadSchemeArgument(reader->args);
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
   if (!isatty(STDOUT_FILENO)) return WriteManualAsText(*reader, STDOUT_FILENO);
   reader->help.ProgramDir = ProgramDirectory();
   reader->help.BuiltIn = BuiltInHelpText();
-  std::unique_ptr<Backend> terminal = MakeTerminalBackend();
+  std::unique_ptr<Backend> terminal = MakeTerminalBackend({.mouse = mouse});
   if (!terminal) return 1;
   InitConsole(reader->console, *terminal);
   RunViewer(*reader);

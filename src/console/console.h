@@ -214,6 +214,9 @@ void ConsoleWrite(Console& c, std::string_view text);  // text output at the cur
 Key GetKey(Console& c);
 // The next key that is not a resize; each resize redraws the screen.
 Key WaitKey(Console& c);
+// WaitKey for the loops that answer the mouse: a button or wheel pressed
+// comes as a Mouse key too (a release or a move is dropped).
+Key WaitKeyOrMouse(Console& c);
 // The next key typed while a long operation runs, if one is waiting; a
 // resize meanwhile redraws the screen.
 std::optional<Key> TypedKey(Console& c);

@@ -8,10 +8,14 @@
 namespace tome {
 namespace {
 
-// What an event means for a key read; none for one only noted. No mode that
-// sends mouse reports is turned on and no loop answers them yet, so a stray
-// report is dropped as the junk it was before.
-std::optional<Key> Take(Console& c, const Key& event) {
+bool Pressed(const MouseReport& m) {
+  return !m.release && !m.motion && m.button != MouseReport::Button::None;
+}
+
+// What an event means for a key read; none for one only noted. A mouse
+// report counts only for the loops that ask for it: elsewhere (a question,
+// the line editor, "any key") it is dropped.
+std::optional<Key> Take(Console& c, const Key& event, bool mouse = false) {
   switch (event.kind) {
     case Key::Kind::Plain:
     case Key::Kind::Extended:
@@ -24,18 +28,13 @@ std::optional<Key> Take(Console& c, const Key& event) {
       c.stop = event.why;
       return Key::Stop;
     case Key::Kind::Mouse:
+      if (mouse && Pressed(event.mouse)) return event;
       return std::nullopt;
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-bool Stopping(const Console& c) {
-  return c.stop != StopRequest::None;
-}
-
-Key GetKey(Console& c) {
+Key NextInput(Console& c, bool mouse) {
   if (Stopping(c)) return Key::Stop;
   if (ApplyResize(c)) return Key::Resize;
   Present(c);
@@ -45,17 +44,35 @@ Key GetKey(Console& c) {
     return key;
   }
   for (;;) {
-    if (const auto key = Take(c, c.backend->WaitInput())) return *key;
+    if (const auto key = Take(c, c.backend->WaitInput(), mouse)) return *key;
     if (ApplyResize(c)) return Key::Resize;
   }
 }
 
-Key WaitKey(Console& c) {
+Key WaitInput(Console& c, bool mouse) {
   for (;;) {
-    const Key key = GetKey(c);
+    const Key key = NextInput(c, mouse);
     if (key != Key::Resize) return key;
     RedrawScreen(c);
   }
+}
+
+}  // namespace
+
+bool Stopping(const Console& c) {
+  return c.stop != StopRequest::None;
+}
+
+Key GetKey(Console& c) {
+  return NextInput(c, false);
+}
+
+Key WaitKey(Console& c) {
+  return WaitInput(c, false);
+}
+
+Key WaitKeyOrMouse(Console& c) {
+  return WaitInput(c, true);
 }
 
 std::optional<Key> TypedKey(Console& c) {

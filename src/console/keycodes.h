@@ -92,12 +92,16 @@ constexpr Key MouseKey(const MouseReport& report) {
 
 namespace key {
 // Plain keys.
+constexpr Byte kCtrlB = 0x02;
 constexpr Byte kCtrlC = 0x03;
+constexpr Byte kCtrlD = 0x04;
+constexpr Byte kCtrlF = 0x06;
 constexpr Byte kBackspace = 0x08;
 constexpr Byte kTab = 0x09;
 constexpr Byte kCtrlL = 0x0C;
 constexpr Byte kEnter = 0x0D;
 constexpr Byte kCtrlS = 0x13;
+constexpr Byte kCtrlU = 0x15;
 constexpr Byte kEsc = 0x1B;
 // Extended keys.
 constexpr Byte kShiftTab = 0x0F;

@@ -48,6 +48,7 @@ struct Term {
   termios saved{};  // the terminal's modes before we took it over
   termios taken{};  // ours
   bool utf8 = true;
+  bool mouse = false;
   Painter painter;
   std::string enter, leave;  // the strings that take the screen and give it back
   KeyDecoder decoder;
@@ -325,6 +326,15 @@ std::string LeaveBytes(const TermCaps& caps) {
   return caps.rmcup.empty() ? caps.clear : caps.rmcup;
 }
 
+// Presses and releases in SGR form: any column, and no byte a UTF-8
+// decoder would take for text.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
+std::string MouseOff(const Term& t) {
+  return t.mouse ? std::string(kMouseOff) : std::string();
+}
+
 // What a dying program writes: attributes and colours off, cursor shown,
 // the screen given back.
 std::string ResetBytes(const TermCaps& caps) {
@@ -429,7 +439,8 @@ bool StartCurses(Term& t, const char* term, std::string& refusal) {
 void SetUpDrawing(Term& t) {
   TermCaps caps = ReadTermCaps();
   t.enter = caps.smcup + (t.utf8 ? "" : caps.enacs);
-  t.leave = LeaveBytes(caps);
+  t.leave = MouseOff(t) + LeaveBytes(caps);
+  if (t.mouse) t.enter += kMouseOn;
   auto [rows, cols] = TerminalSize(t);
   SetUpPainter(t.painter, caps, ColourModeFor(caps), t.utf8, rows, cols);
 }
@@ -445,7 +456,7 @@ bool Refuse(Term& t, const std::string& refusal) {
 
 void Arm(const Term& t) {
   ArmTerminalRetake(t.taken, t.enter);
-  ArmTerminalRestore(t.outFd, t.saved, ResetBytes(t.painter.caps));
+  ArmTerminalRestore(t.outFd, t.saved, MouseOff(t) + ResetBytes(t.painter.caps));
 }
 
 // Keys taken on a child's screen: given back, that screen stays.
@@ -541,9 +552,10 @@ void TakeLentKeys(Term& t) {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(int inFd, int outFd) {
+  TerminalBackend(int inFd, int outFd, bool mouse) {
     t_.inFd = inFd;
     t_.outFd = outFd;
+    t_.mouse = mouse;
   }
   ~TerminalBackend() override { Close(t_); }
   TerminalBackend(const TerminalBackend&) = delete;
@@ -588,7 +600,7 @@ std::unique_ptr<Backend> MakeTerminalBackend(const TerminalOptions& options) {
     std::fputs("TERM is not set: set it to the terminal's type.\n", stderr);
     return nullptr;
   }
-  auto backend = std::make_unique<TerminalBackend>(inFd, outFd);
+  auto backend = std::make_unique<TerminalBackend>(inFd, outFd, options.mouse);
   if (!backend->Start(term)) return nullptr;
   return backend;
 }

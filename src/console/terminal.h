@@ -13,6 +13,7 @@ struct TerminalOptions {
   int inFd = -1;               // the terminal keys come from; -1: standard input
   int outFd = -1;              // the terminal drawn on; -1: standard output
   const char* term = nullptr;  // the terminal type; nullptr: $TERM
+  bool mouse = false;          // report the mouse's buttons and wheel (Mouse keys)
 };
 
 // Takes the terminal over: raw keys (Ctrl-C, Ctrl-S, Ctrl-Q arrive as keys),
@@ -25,7 +26,9 @@ struct TerminalOptions {
 // back and stop the program; when it goes on, the terminal is taken again
 // and repainted. However the program ends from then on (Shutdown, exit(),
 // an uncaught exception, any signal) the terminal is given back sane, and a
-// terminal without an alternate screen is cleared.
+// terminal without an alternate screen is cleared. With `mouse`, the
+// terminal reports buttons and the wheel while the screen is taken, and
+// never otherwise: the mode goes off with the screen, however it goes.
 //
 // Returns nullptr, with a message on stderr, when the two descriptors are
 // not both terminals or the terminal type is unknown. One terminal back end

@@ -1,5 +1,8 @@
 // The section menu: its screen, its keys and its quit question.
 #include "menus/section_menu.h"
+
+#include <optional>
+
 #include "console/keycodes.h"
 
 #include "viewer/bars.h"
@@ -133,15 +136,45 @@ MenuStep PlainKey(Viewer& r, MenuState& s, const MenuColours& k, const MenuLayou
   }
 }
 
+// The entry whose title is under the cell; 0 when none is.
+int EntryAt(const Viewer& r, const MenuLayout& m, int col, int row) {
+  const int width = r.settings.SectionTitleWidth;
+  for (int i = 1; i <= Header(r).SectionTitleCount; ++i) {
+    const int left = EntryColumn(m, i) + Shift(r);
+    if (EntryRow(m, i) == row && col >= left && col < left + width) return i;
+  }
+  return 0;
+}
+
+// The wheel moves the selection as Up and Down do; a click on a title
+// chooses it.
+std::optional<MenuStep> MouseKey(Viewer& r, MenuState& s, const MenuLayout& m,
+                                 const MouseReport& mouse) {
+  using Button = MouseReport::Button;
+  const int n = Header(r).SectionTitleCount;
+  if (mouse.button == Button::WheelDown || mouse.button == Button::WheelUp) {
+    const Byte scan = mouse.button == Button::WheelDown ? key::kDown : key::kUp;
+    s.MenuSelection = static_cast<Byte>(MoveSelection(m, n, s.MenuSelection, scan));
+    return std::nullopt;
+  }
+  const int entry = mouse.button == Button::Left ? EntryAt(r, m, mouse.col, mouse.row) : 0;
+  if (entry == 0) return std::nullopt;
+  s.MenuSelection = static_cast<Byte>(entry);
+  return MenuStep::Accepted;
+}
+
 MenuStep MenuKeys(Viewer& r, MenuState& s, const MenuColours& k, const MenuLayout& m) {
   const int n = Header(r).SectionTitleCount;
   const DrawScope menu(
       r.console, [&] { RedrawMenu(r, s, k, m); }, DrawScope::Covers::Whole);
   for (;;) {
-    const Key key = FoldKey(WaitKey(r.console));
+    const Key key = FoldKey(WaitKeyOrMouse(r.console));
     if (key.stops()) return MenuStep::Stopped;
     DrawEntry(r, m, s.MenuSelection, Normal(k));
     if (key.plain() && EndingKey(key.code)) return PlainKey(r, s, k, m, key.code);
+    if (key.kind == Key::Kind::Mouse) {
+      if (const auto step = MouseKey(r, s, m, key.mouse)) return *step;
+    }
     if (key.extended()) {
       s.MenuSelection = static_cast<Byte>(MoveSelection(m, n, s.MenuSelection, key.code));
     }

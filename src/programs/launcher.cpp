@@ -65,12 +65,32 @@ Word FirstProgramLine(Viewer& r) {
   return MoveToProgramLine(r, static_cast<Word>(PageTop(r) - 1), true);
 }
 
+// The wheel moves the highlight as Down and Up do.
+std::optional<bool> WheelDirection(Key key) {
+  if (key.kind != Key::Kind::Mouse) return std::nullopt;
+  if (key.mouse.button == MouseReport::Button::WheelDown) return true;
+  if (key.mouse.button == MouseReport::Button::WheelUp) return false;
+  return std::nullopt;
+}
+
 std::optional<bool> MoveDirection(Key key) {
+  if (key.kind == Key::Kind::Mouse) return WheelDirection(key);
   if (!key.extended()) return std::nullopt;
   for (const Move& m : kMoves) {
     if (m.code == key.code) return m.forward;
   }
   return std::nullopt;
+}
+
+// The program line clicked on, if the click was on one.
+std::optional<Word> ClickedLine(const Viewer& r, Key key) {
+  if (key.kind != Key::Kind::Mouse || key.mouse.button != MouseReport::Button::Left)
+    return std::nullopt;
+  const int row = key.mouse.row;
+  if (row < 2 || row >= ScreenRows(r)) return std::nullopt;
+  const auto line = static_cast<Word>(TopOffset(r.view) + row - 1);
+  if (line > PageBottom(r) || !IsProgramLine(r, line)) return std::nullopt;
+  return line;
 }
 
 bool EndsSelection(Key key) {
@@ -91,8 +111,9 @@ std::optional<Word> SelectProgramLine(Viewer& r) {
   Word cursor = FirstProgramLine(r);
   const DrawScope selection(r.console, [&] { DrawSelection(r, cursor); });
   for (;;) {
-    const Key key = FoldKey(WaitKey(r.console));
+    const Key key = FoldKey(WaitKeyOrMouse(r.console));
     if (key.stops() || cursor == 0) return std::nullopt;
+    if (const std::optional<Word> clicked = ClickedLine(r, key)) return clicked;
     if (const std::optional<bool> forward = MoveDirection(key)) {
       cursor = MoveToProgramLine(r, cursor, *forward);
     } else if (EndsSelection(key)) {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "console/console_fixture.h"
+#include "support/key_support.h"
 
 namespace tome {
 namespace {
 
 using KeyboardTest = ConsoleTest;
+using test::ClickAt, test::MouseAt, test::WheelUp;
 
 constexpr Key kUp = Extended(key::kUp);
 
@@ -169,8 +171,8 @@ TEST_F(KeyboardTest, ABreakIsAStopThatStays) {
   EXPECT_EQ(backend.Pending(), 1u);
 }
 
-// No mode that sends them is turned on yet, and no loop answers them: the
-// keys around a report come as if it had not been there.
+// For a loop that does not answer the mouse (a question, the line editor,
+// "any key") the keys around a report come as if it had not been there.
 TEST_F(KeyboardTest, MouseReportsArePassedOver) {
   MouseReport click;
   click.button = MouseReport::Button::Left;
@@ -186,6 +188,23 @@ TEST_F(KeyboardTest, MouseReportsArePassedOver) {
   backend.PushKey('b');
   EXPECT_TRUE(KeyPressed(c));
   EXPECT_EQ(GetKey(c), Plain('b'));
+}
+
+// A loop that answers the mouse gets presses and wheel notches; a release
+// or a move with a button held would act twice, or all the time.
+TEST_F(KeyboardTest, TheMouseLoopsGetPressesOnly) {
+  MouseReport moved;
+  moved.button = MouseReport::Button::Left;
+  moved.motion = true;
+  backend.Push(MouseAt(MouseReport::Button::Left, 5, 6, true));
+  backend.Push(MouseKey(moved));
+  backend.Push(MouseAt(MouseReport::Button::None, 5, 6));
+  backend.Push(ClickAt(5, 6));
+  backend.Push(WheelUp());
+  backend.PushKey('a');
+  EXPECT_EQ(WaitKeyOrMouse(c), ClickAt(5, 6));
+  EXPECT_EQ(WaitKeyOrMouse(c), WheelUp());
+  EXPECT_EQ(WaitKeyOrMouse(c), Plain('a'));
 }
 
 // A stop from the back end says why; the key read is the bare Key::Stop.

@@ -169,5 +169,39 @@ TEST(Terminal, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
   }
 }
 
+// Mouse reporting goes on with the screen only when asked for, and off
+// whenever the screen is given back: for a child, and at the end. Without
+// the option no mouse mode is ever set, so the terminal's selection works.
+TEST(Terminal, MouseReportingOnlyWhenAskedAndOnlyWhileTheScreenIsOurs) {
+  constexpr std::string_view kOn = "\x1b[?1000h\x1b[?1006h", kOff = "\x1b[?1006l\x1b[?1000l";
+  for (bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "with the mouse" : "without");
+    test::Pty pty;
+    auto backend = MakeTerminalBackend({pty.slave(), pty.slave(), "xterm-256color", mouse});
+    ASSERT_TRUE(backend);
+    Console c;
+    InitConsole(c, *backend);
+    Present(c);
+    const std::string start = pty.Output();
+    backend->Suspend();
+    const std::string lent = pty.Output();
+    backend->Resume();
+    Present(c);
+    const std::string resumed = pty.Output();
+    backend->Shutdown();
+    const std::string end = pty.Output();
+    if (!mouse) {
+      for (const std::string& out : {start, lent, resumed, end})
+        EXPECT_EQ(out.find("\x1b[?100"), std::string::npos);
+      continue;
+    }
+    EXPECT_NE(start.find(kOn), std::string::npos);
+    EXPECT_NE(lent.find(kOff), std::string::npos);
+    EXPECT_EQ(lent.find(kOn), std::string::npos);
+    EXPECT_NE(resumed.find(kOn), std::string::npos);
+    EXPECT_NE(end.find(kOff), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace tome

@@ -321,6 +321,55 @@ TEST(SectionMenu, QuitQuestionAcceptsQAndY) {
   }
 }
 
+// The wheel moves as Up and Down do; a click on a title chooses it, a click
+// anywhere else (a cell past the title, another button) does nothing.
+TEST(SectionMenu, TheMouse) {
+  MenuLayout m = ComputeMenuLayout(5, 10);
+  FitMenuLayout(m, 5, 25);
+  const int col4 = EntryColumn(m, 4), row4 = EntryRow(m, 4);
+  const struct {
+    const char* what;
+    std::vector<Key> events;  // then Enter, unless they end the menu
+    int top;
+  } cases[] = {
+      {"wheel down twice", {WheelDown(), WheelDown()}, 15},
+      {"wheel up goes round", {WheelUp()}, 25},
+      {"click on a title", {ClickAt(col4, row4)}, 20},
+      {"click on its last cell", {ClickAt(col4 + 9, row4)}, 20},
+      {"click past the title", {ClickAt(col4 + 10, row4)}, 5},
+      {"click beside it", {ClickAt(col4 - 1, row4)}, 5},
+      {"click above the first", {ClickAt(EntryColumn(m, 1), EntryRow(m, 1) - 1)}, 5},
+      {"right button", {MouseAt(MouseReport::Button::Right, col4, row4)}, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuSession s(5);
+    for (const Key& k : c.events) s.backend.Push(k);
+    s.backend.PushKey(kEnter);
+    Reader& r = s.Start();
+    EXPECT_EQ(r.view.TopLine, c.top);
+    EXPECT_EQ(r.menu.MenuSelection, c.top / 5);
+  }
+}
+
+// On a wider terminal the entries stand further right, and so do their cells.
+TEST(SectionMenu, AClickOnAWideScreenFindsTheTitleWhereItStands) {
+  MenuLayout m = ComputeMenuLayout(5, 10);
+  FitMenuLayout(m, 5, 25);
+  const int shift = (160 - 80) / 2, col4 = EntryColumn(m, 4), row4 = EntryRow(m, 4);
+  const struct {
+    int col;
+    int top;
+  } cases[] = {{col4 + shift, 20}, {col4 + shift + 9, 20}, {col4, 5}};
+  for (const auto& c : cases) {
+    MenuSession s(5);
+    s.backend.cols = 160;
+    s.backend.Push(ClickAt(c.col, row4));
+    s.backend.PushKey(kEnter);
+    EXPECT_EQ(s.Start().view.TopLine, c.top) << c.col;
+  }
+}
+
 // PgDn's code is "Q"'s and Shift-F6's "Y"'s; neither is an answer.
 TEST(SectionMenu, QuitQuestionIgnoresExtendedKeys) {
   for (Byte scan : {Byte{0x51}, Byte{0x59}, Byte{0x4E}}) {

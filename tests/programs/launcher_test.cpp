@@ -126,6 +126,34 @@ TEST(Launcher, TheKeysThatEndTheSelection) {
   }
 }
 
+// The wheel moves the highlight as Down and Up do; a click on a program
+// line runs it, a click on any other row does nothing. Lines 3 and 7 stand
+// on rows 4 and 8.
+TEST(Launcher, TheMouse) {
+  const struct {
+    const char* what;
+    std::vector<Key> events;
+    std::vector<std::string> ran;
+  } cases[] = {
+      {"wheel down", {WheelDown(), Plain(kEnter)}, {"two"}},
+      {"wheel up goes round", {WheelUp(), Plain(kEnter)}, {"two"}},
+      {"wheel down twice goes round", {WheelDown(), WheelDown(), Plain(kEnter)}, {"one"}},
+      {"click on the second", {ClickAt(40, 8)}, {"two"}},
+      {"click on the first", {WheelDown(), ClickAt(1, 4)}, {"one"}},
+      {"click on a plain line", {ClickAt(1, 5), Plain(kEsc)}, {}},
+      {"click on the bars", {ClickAt(1, 1), ClickAt(1, 25), Plain(kEsc)}, {}},
+      {"right button", {MouseAt(MouseReport::Button::Right, 1, 8), Plain(kEnter)}, {"one"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LauncherSession s;
+    s.StartTwo();
+    s.Launch(c.events);
+    EXPECT_EQ(s.Ran(), c.ran);
+    EXPECT_EQ(s.backend.Pending(), 0u);
+  }
+}
+
 TEST(Launcher, OnlyLinesBeginningWithTheTagAreOffered) {
   LauncherSession s;
   // A run-coded line whose two runs read "[X".

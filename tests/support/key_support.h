@@ -31,4 +31,28 @@ inline void PrintTo(const Key& k, std::ostream* os) {
   *os << text;
 }
 
+namespace test {
+
+// A mouse report as the decoder makes one: a button at a cell, pressed
+// unless `release`.
+inline Key MouseAt(MouseReport::Button button, int col = 1, int row = 1, bool release = false) {
+  MouseReport m;
+  m.button = button;
+  m.col = static_cast<Word>(col);
+  m.row = static_cast<Word>(row);
+  m.release = release;
+  return MouseKey(m);
+}
+inline Key WheelDown() {
+  return MouseAt(MouseReport::Button::WheelDown);
+}
+inline Key WheelUp() {
+  return MouseAt(MouseReport::Button::WheelUp);
+}
+inline Key ClickAt(int col, int row) {
+  return MouseAt(MouseReport::Button::Left, col, row);
+}
+
+}  // namespace test
+
 }  // namespace tome
