@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc)
 # folder it enters and leaves.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run install test test-release test-sanitize bench format clean
+.PHONY: all deps build run install test test-release test-sanitize check-format bench format clean
 
 all: build
 
@@ -45,7 +45,11 @@ test-sanitize: deps $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
-test: test-release test-sanitize
+# The code as .clang-format has it; `make format` mends a difference.
+check-format: deps
+	@scripts/check-format
+
+test: check-format test-release test-sanitize
 
 bench: build
 	bench/run-all $(BUILD)

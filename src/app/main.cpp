@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   }
   reader->args.assign(argv + 1, argv + argc);
   const bool mouse = TakeMouseOption(reader->args, std::getenv("TOME_MOUSE"));
-  const std::string info = InfoArgumentText(reader->args, argc > 0 ? argv[0] : "", *reader->doc.header);
+  const std::string info =
+      InfoArgumentText(reader->args, argc > 0 ? argv[0] : "", *reader->doc.header);
   if (!info.empty()) return WriteOut(STDOUT_FILENO, info);
   const SchemeArgument scheme = ReadSchemeArgument(reader->args);
   if (scheme.given && !scheme.valid) {

@@ -30,7 +30,6 @@ std::optional<std::string_view> NearestForm(char32_t c);
 // back as themselves through Cp437FromUnicode.
 char32_t UnicodeFromCp437(std::uint8_t b);
 
-
 // Text that came from a source or a command line, fit for a terminal: each
 // control character (C0, DEL, C1, and those that break or reorder lines)
 // as \xHH or \uHHHH, each byte that is not UTF-8 as \xHH.

@@ -21,8 +21,8 @@ struct ParseContext {
   bool untitledSeen = false;
   std::size_t titledSections = 0;  // titled @section lines so far
   int menuScreenLine = 0;          // line of an open @menuscreen, 0 when none
-  int lineLimitLine = 0;  // the first line past 16 800, 0 when none
-  int firstLiteralLine = 0;  // source line of the first @literal, 0 when none
+  int lineLimitLine = 0;           // the first line past 16 800, 0 when none
+  int firstLiteralLine = 0;        // source line of the first @literal, 0 when none
 };
 
 void Refuse(ParseContext& c, int column, std::string message);

@@ -93,11 +93,11 @@ struct Console {
   Backend* backend = nullptr;
 
   // Video state.
-  int ScreenRows = 25;       // rows of the cell buffer
+  int ScreenRows = 25;           // rows of the cell buffer
   int ScreenCols = kScreenCols;  // columns of the cell buffer
-  std::vector<Cell> cells;   // ScreenCols x ScreenRows, row after row
-  bool MonoDisplay = false;  // the back end shows no colours
-  bool blinkOff = false;     // true: attribute bit 7 is a bright background
+  std::vector<Cell> cells;       // ScreenCols x ScreenRows, row after row
+  bool MonoDisplay = false;      // the back end shows no colours
+  bool blinkOff = false;         // true: attribute bit 7 is a bright background
 
   // Hardware cursor: absolute, 1-based; shape (0,0) is hidden.
   Byte cursorCol = 1, cursorRow = 1;

@@ -88,7 +88,7 @@ struct Painter {
   mutable std::array<Expansion, 64> expansions{};  // a cache; set up with the caps
   ColourMode mode = ColourMode::Mono;
   bool utf8 = true;
-  int rows = 0, cols = 0;  // the terminal's size
+  int rows = 0, cols = 0;   // the terminal's size
   int width = kScreenCols;  // cells a row drawn: the columns, 80..255
   std::array<Rendition, 256> looks{};
   std::array<Byte, 256> sameAttr{};  // the first attribute shown alike

@@ -71,9 +71,7 @@ std::optional<Pencil> ScrollLines(const Painter& p, int top, int bottom, int lin
 
 // Rows top..bottom of what is shown moved by `lines`; the rows they leave blank.
 void ShiftShown(Painter& p, int top, int bottom, int lines) {
-  auto rowAt = [&](int r) {
-    return p.shown.begin() + static_cast<std::ptrdiff_t>(r) * p.width;
-  };
+  auto rowAt = [&](int r) { return p.shown.begin() + static_cast<std::ptrdiff_t>(r) * p.width; };
   auto cells = static_cast<std::ptrdiff_t>(std::abs(lines)) * p.width;
   auto first = rowAt(top), end = rowAt(bottom + 1);
   Shown blank{BlankCell(p), true};

@@ -179,7 +179,7 @@ constexpr int kTitleRoomEnd = 65;
 constexpr int kTitleRoomEndWithHelp = 60;
 
 constexpr std::size_t kMaxLineChars = 255;  // what GetLine gives at most
-constexpr int kTabWidth = 8;               // a tab is this many blanks, wherever it stands
+constexpr int kTabWidth = 8;                // a tab is this many blanks, wherever it stands
 
 // The escape 00h 00h d stands for a byte a run cannot hold plainly; the
 // digits "1".."5" give these values and every other digit means 00h.

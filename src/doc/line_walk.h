@@ -32,12 +32,12 @@ struct LineItem {
 // Where a walk stands in its line.
 struct LineWalk {
   const Document* doc = nullptr;
-  std::size_t p = 0;             // next DocText byte
-  std::string_view phrase;       // what is left of the phrase being walked
-  std::size_t prefixLeft = 0;    // bytes of the hidden prefix still to come
-  DecodeState s;                 // the line's kind; the run last read
-  int col = 0;                   // display column of the next item
-  Byte normalAttr = 0;           // attribute of runs without one
+  std::size_t p = 0;           // next DocText byte
+  std::string_view phrase;     // what is left of the phrase being walked
+  std::size_t prefixLeft = 0;  // bytes of the hidden prefix still to come
+  DecodeState s;               // the line's kind; the run last read
+  int col = 0;                 // display column of the next item
+  Byte normalAttr = 0;         // attribute of runs without one
 };
 
 // A walk of line `line` from its first item; runs without attributes take

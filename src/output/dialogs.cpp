@@ -13,7 +13,8 @@ constexpr int kFieldWidth = 37;
 void ShowLetterQuestion(Viewer& r, const LetterQuestion& q) {
   Console& c = r.console;
   c.CurrentAttr = r.colours.PromptAttr;
-  if (q.clearBar) WriteAt(c, 1, ScreenRows(r), r.colours.PromptAttr, FillString(' ', ScreenCols(r)));
+  if (q.clearBar)
+    WriteAt(c, 1, ScreenRows(r), r.colours.PromptAttr, FillString(' ', ScreenCols(r)));
   CursorTo(c, 1, ScreenRows(r));
   WriteHere(r, q.text + static_cast<char>(q.offered) + ' ');
   CursorTo(c, CursorCol(c) - 2, CursorRow(c));

@@ -5,10 +5,10 @@
 
 #include "doc/line_walk.h"
 #include "output/dialogs.h"
-#include "viewer/modal.h"
-#include "viewer/moves.h"
 #include "output/output.h"
 #include "viewer/bars.h"
+#include "viewer/modal.h"
+#include "viewer/moves.h"
 #include "viewer/page.h"
 #include "viewer/view.h"
 

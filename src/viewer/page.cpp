@@ -17,8 +17,8 @@ constexpr Byte kLeftMarker = 0xAE;   // the line is shifted to the left
 struct Pen {
   Viewer& r;
   int row = 0;
-  int col = 1;                         // next screen column
-  Byte attr = 0;                       // attribute in force
+  int col = 1;                            // next screen column
+  Byte attr = 0;                          // attribute in force
   std::bitset<kMaxScreenCols + 1> shown;  // screen columns that show a character of the line
   bool stopped = false;                   // a character fell beyond the last column
 };

@@ -38,17 +38,21 @@ TEST(PlainText, LinesAsTheFileOutputWritesThemInUtf8) {
   Session s;
   s.doc.header->LeftMargin = 2;
   s.doc.header->PhraseCoded = 1;
-  s.doc.AddLine("\006bold\005 and \003under\004\x1E" "a\x0C" "b");
+  s.doc.AddLine(
+      "\006bold\005 and \003under\004\x1E"
+      "a\x0C"
+      "b");
   s.doc.AddLine("-C-only on the screen");
   s.doc.AddLine("[X:prog]run it");
   s.doc.AddLine("\x1B\x07\xCD\x03");  // a run of three double lines
   s.doc.AddLine("\t\x82t");           // a tab; phrase 3 ("zz")
   s.doc.AddLine("\x01\xE9");          // a literal line: code page 437's theta
-  EXPECT_EQ(Written(s).text, "  <bold> and <under>a b\n"
-                             "  [X:prog]run it\n"
-                             "  ═══\n"
-                             "          zzt\n"
-                             "  \u0398\n");
+  EXPECT_EQ(Written(s).text,
+            "  <bold> and <under>a b\n"
+            "  [X:prog]run it\n"
+            "  ═══\n"
+            "          zzt\n"
+            "  \u0398\n");
 }
 
 TEST(PlainText, OnlyWhereTheDocumentLetsItBeSaved) {

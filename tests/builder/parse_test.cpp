@@ -290,8 +290,9 @@ TEST(Parse, SectionAndLineLimits) {
   EXPECT_NE(Errors(ParseManual(titled)).find("m.txt:113: more than 56 titled"), std::string::npos);
   EXPECT_NE(Errors(ParseManual(sections)).find("m.txt:281: more than 140 sections"),
             std::string::npos);
-  EXPECT_NE(Errors(ParseManual(lines)).find("m.txt:16801: more than 16800 lines (menu-screen "
-                                            "lines included): 16850 in all, 50 over"),
+  EXPECT_NE(Errors(ParseManual(lines))
+                .find("m.txt:16801: more than 16800 lines (menu-screen "
+                      "lines included): 16850 in all, 50 over"),
             std::string::npos);
   std::string menu = "x\n@menuscreen\n";
   for (int i = 0; i < 16800; ++i) menu += "m\n";

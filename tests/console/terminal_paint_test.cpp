@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "console/vt_support.h"
+#include "platform/cp437.h"
 
 namespace tome {
 namespace {

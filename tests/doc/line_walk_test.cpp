@@ -72,8 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WalkCase{"MarginStartsTheColumns", "ab", 2, "Ca@2 Cb@3 end@4"},
         WalkCase{"TabIsEightWideWhereverItStands", "a\tb", 0, "Ca@0 T @1 Cb@9 end@10"},
-        WalkCase{"EmphasisAndPageBreakTakeNoColumn", "\006a\x1E" "b", 0,
-                 "E.@0 Ca@0 B.@1 Cb@1 end@2"},
+        WalkCase{"EmphasisAndPageBreakTakeNoColumn",
+                 "\006a\x1E"
+                 "b",
+                 0, "E.@0 Ca@0 B.@1 Cb@1 end@2"},
         WalkCase{"PhraseComesOutCharByChar", "x\x7Fy", 0, "Cx@0 Ca@1 Cb@2 Cy@3 end@4"},
         WalkCase{"EmptyPhraseGivesNothing", "x\x80y", 0, "Cx@0 Cy@1 end@2"},
         WalkCase{"LiteralLineKeepsPhraseBytes", "\001\x7F", 0, "C\x7F@0 end@1"},

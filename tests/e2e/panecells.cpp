@@ -32,8 +32,8 @@ struct Sgr {
 };
 
 enum Flag { kBold, kUnderline, kBlink, kReverse, kAcs };
-constexpr std::array<std::string_view, 5> kFlagNames = {" bold", " underline", " blink",
-                                                        " reverse", " acs"};
+constexpr std::array<std::string_view, 5> kFlagNames = {" bold", " underline", " blink", " reverse",
+                                                        " acs"};
 
 struct Cell {
   int row, col;
@@ -43,9 +43,9 @@ struct Cell {
 
 // The SGR parameters that set or clear one flag.
 const std::map<std::string, std::pair<Flag, bool>, std::less<>> kFlagCodes = {
-    {"1", {kBold, true}},       {"4", {kUnderline, true}},  {"5", {kBlink, true}},
-    {"7", {kReverse, true}},    {"22", {kBold, false}},     {"24", {kUnderline, false}},
-    {"25", {kBlink, false}},    {"27", {kReverse, false}},
+    {"1", {kBold, true}},    {"4", {kUnderline, true}}, {"5", {kBlink, true}},
+    {"7", {kReverse, true}}, {"22", {kBold, false}},    {"24", {kUnderline, false}},
+    {"25", {kBlink, false}}, {"27", {kReverse, false}},
 };
 
 // The SGR parameters of one colour: the 8 from `dark`, the 8 from `bright`
@@ -201,9 +201,13 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string_view mode = argv[1];
   const std::vector<Cell> cells = ReadPane(std::cin, std::atoi(argv[2]));
-  if (mode == "cells") PrintCells(cells);
-  else if (mode == "assign") PrintAssignments(cells);
-  else if (mode == "looks" && argc == 4) PrintLooks(cells, std::atoi(argv[3]));
-  else return Usage();
+  if (mode == "cells")
+    PrintCells(cells);
+  else if (mode == "assign")
+    PrintAssignments(cells);
+  else if (mode == "looks" && argc == 4)
+    PrintLooks(cells, std::atoi(argv[3]));
+  else
+    return Usage();
   return 0;
 }

@@ -23,8 +23,12 @@ Setup TakeSetup(const std::uint8_t*& data, std::size_t& size) {
     x = *data++;
     --size;
   }
-  return {static_cast<Byte>(b[0] % 194), static_cast<Byte>(b[1] % 81), static_cast<Byte>(b[2] & 1),
-          b[3], b[4], static_cast<Byte>(b[5] & 1)};
+  return {static_cast<Byte>(b[0] % 194),
+          static_cast<Byte>(b[1] % 81),
+          static_cast<Byte>(b[2] & 1),
+          b[3],
+          b[4],
+          static_cast<Byte>(b[5] & 1)};
 }
 
 std::vector<Cell> Row(const Console& c, int row) {
@@ -72,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int col = 0; col < kScreenCols; ++col) {
     if (lit[col].ch != plain[col].ch) std::abort();
     const Byte want = s.marked ? 0x70 : lit[col].attr;
-    if (lit[col].attr != want || (lit[col].attr != plain[col].attr && lit[col].attr != 0x30 &&
-                                  lit[col].attr != 0x70))
+    if (lit[col].attr != want ||
+        (lit[col].attr != plain[col].attr && lit[col].attr != 0x30 && lit[col].attr != 0x70))
       std::abort();
   }
   return 0;

@@ -112,7 +112,10 @@ TEST(HelpWindow, Utf8WhenTheWholeFileIsAndTabsToTheNextStop) {
     std::string shown;  // code page 437
   } cases[] = {
       {"Utf8", "caf\xC3\xA9 \xE2\x94\x80\n", "caf\x82 \xC4"},
-      {"Utf8WithoutAGlyph", "\xE2\x82\xAC" "5\n", "?5"},
+      {"Utf8WithoutAGlyph",
+       "\xE2\x82\xAC"
+       "5\n",
+       "?5"},
       {"NotUtf8IsCodePage437", "caf\x82 \xC3\xA9\n", "caf\x82 \xC3\xA9"},
       {"TabsToTheNextMultipleOf8", "a\tb\tend\n", "a       b       end"},
       {"TabAtAStop", "12345678\tx\n", "12345678        x"},

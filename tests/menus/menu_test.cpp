@@ -298,8 +298,9 @@ TEST(SectionMenu, CentredOnAWideScreen) {
     const int asked = static_cast<int>(s.backend.shown.size()) - 2;  // before N
     const std::string top = s.backend.ShownRow(-1, 1), bottom = s.backend.ShownRow(-1, 25);
     EXPECT_EQ(top.size(), last + 1) << w;
-    EXPECT_EQ(top.substr(x, 20), std::string(11, '\xB0') + std::string(5, '\xB1') +
-                                     std::string(3, '\xB2') + "\xDB") << w;
+    EXPECT_EQ(top.substr(x, 20),
+              std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB")
+        << w;
     EXPECT_EQ(s.backend.ShownRow(-1, 2).substr(34 + x, 11), "The Heading") << w;
     EXPECT_EQ(s.backend.ShownRow(-1, 12).substr(35 + x, 10), "Title 1xxx") << w;
     EXPECT_EQ(s.backend.ShownAttrs(-1, 12)[35 + x], '\x70') << w;

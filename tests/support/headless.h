@@ -26,14 +26,14 @@ class HeadlessBackend : public Backend {
   void Push(Key key);            // any event: a key, a mouse report...
   void PushText(std::string_view text);
   void PushResize(int rows, int width = kScreenCols);  // the terminal's new size
-  void PushBreak();           // SIGINT, SIGTERM or SIGHUP arrived
-  void PushQuit();            // Q at the too-small notice
+  void PushBreak();                                    // SIGINT, SIGTERM or SIGHUP arrived
+  void PushQuit();                                     // Q at the too-small notice
   void PushEvent(const Key& event);
   std::size_t Pending() const { return script_.size(); }
 
-  int presents = 0;   // how often Present was called
-  int delayedMs = 0;  // the time Delay was asked to let pass, in all
-  int bells = 0;      // how often the bell sounded
+  int presents = 0;        // how often Present was called
+  int delayedMs = 0;       // the time Delay was asked to let pass, in all
+  int bells = 0;           // how often the bell sounded
   int cols = kScreenCols;  // the terminal's width
 
   int Rows() override { return rows_; }

@@ -37,10 +37,10 @@ std::string Named(std::string_view names, std::string_view separator, const Valu
 }
 
 // Function(const Type&): every field of Type, by name, between separators.
-#define TOME_FIELDS_TEXT(Function, Type, separator, ...)  \
-  inline std::string Function(const Type& v) {            \
-    const auto& [__VA_ARGS__] = v;                        \
-    return Named(#__VA_ARGS__, separator, __VA_ARGS__);   \
+#define TOME_FIELDS_TEXT(Function, Type, separator, ...) \
+  inline std::string Function(const Type& v) {           \
+    const auto& [__VA_ARGS__] = v;                       \
+    return Named(#__VA_ARGS__, separator, __VA_ARGS__);  \
   }
 #define TOME_SNAPSHOT(Type, ...) TOME_FIELDS_TEXT(FieldsText, Type, " ", __VA_ARGS__)
 
@@ -49,10 +49,10 @@ TOME_SNAPSHOT(MouseReport, button, release, motion, mods, col, row)
 TOME_SNAPSHOT(Key, kind, code, rows, cols, why, mouse)
 TOME_SNAPSHOT(PopupRecord, buffer, left, top, right, bottom, cursorCol, cursorRow, cursorStart,
               cursorEnd)
-TOME_SNAPSHOT(Console, backend, ScreenRows, ScreenCols, cells, MonoDisplay, blinkOff, cursorCol, cursorRow,
-              cursorStart, cursorEnd, winLeft, winTop, winRight, winBottom, CurrentAttr, heldKey,
-              pendingRows, pendingCols, stop, PopupStack, PopupDepth, PopupOverflow, InsertMode, layers,
-              underlay)
+TOME_SNAPSHOT(Console, backend, ScreenRows, ScreenCols, cells, MonoDisplay, blinkOff, cursorCol,
+              cursorRow, cursorStart, cursorEnd, winLeft, winTop, winRight, winBottom, CurrentAttr,
+              heldKey, pendingRows, pendingCols, stop, PopupStack, PopupDepth, PopupOverflow,
+              InsertMode, layers, underlay)
 TOME_SNAPSHOT(Document, header, text, textSize, phrases)
 TOME_SNAPSHOT(DocSettings, SchemeNumber, MenuStyle, SectionTitleWidth, SectionTitles)
 TOME_SNAPSHOT(FoundSpan, line, from, to)

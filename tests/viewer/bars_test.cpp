@@ -63,14 +63,13 @@ TEST_P(OutputPart, InstructionBarOffersTheOutputs) {
   EXPECT_EQ(s.Attrs(25), std::string(80, '\x70'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Permissions, OutputPart,
-                         ::testing::Values(OutputCase{0, std::string(19, ' ')},
-                                           OutputCase{1, "<P>rint,           "},
-                                           OutputCase{2, "<P>rint, <T>o file,"},
-                                           OutputCase{3, "<P>rint, <T>o file,"}),
-                         [](const auto& p) {
-                           return CaseName(p.index, "permission " + std::to_string(p.param.permission));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Permissions, OutputPart,
+    ::testing::Values(OutputCase{0, std::string(19, ' ')}, OutputCase{1, "<P>rint,           "},
+                      OutputCase{2, "<P>rint, <T>o file,"}, OutputCase{3, "<P>rint, <T>o file,"}),
+    [](const auto& p) {
+      return CaseName(p.index, "permission " + std::to_string(p.param.permission));
+    });
 
 TEST(TitleBar, WithoutSectionTitles) {
   ViewerSession s;

@@ -1,10 +1,10 @@
 // The information window and the bookmark.
 #include <gtest/gtest.h>
 
-#include "viewer/moves.h"
 #include "support/doc_support.h"
 #include "viewer/info.h"
 #include "viewer/modal.h"
+#include "viewer/moves.h"
 #include "viewer/page.h"
 
 namespace tome::test {

@@ -48,32 +48,31 @@ TEST_P(LineWidth, RowShowsWhatFits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineWidth,
-    ::testing::Values(WidthCase{"Exactly80", Letters(80), Letters(80)},
-                      // The 81st character is the last: the marker still says it is there.
-                      WidthCase{"Last81stShowsTheMarker", Letters(81), Letters(79) + kRight},
-                      WidthCase{"BlanksBeyond80ShowNoMarker", Letters(80) + "  ", Letters(80)},
-                      WidthCase{"TextAfterBlanksBeyond80", Letters(80) + " x",
-                                Letters(79) + kRight},
-                      WidthCase{"MoreThan80", Letters(82), Letters(79) + kRight},
-                      WidthCase{"TabAt76", Letters(75) + "\t", Padded(Letters(75))},
-                      WidthCase{"TabThenTwoMore", Letters(75) + "\txy",
-                                Letters(75) + "    " + kRight},
-                      WidthCase{"FormFeedIsBlank",
-                                "a\x0C"
-                                "b",
-                                Padded("a b")},
-                      WidthCase{"PageBreakTakesNoColumn",
-                                "ab\x1E"
-                                "cd",
-                                Padded("abcd")},
-                      WidthCase{"ScreenOnlyPrefix", "-C-shown", Padded("shown")},
-                      WidthCase{"ProgramTag", "[X -P Date:date]Run it", Padded("Run it")},
-                      WidthCase{"ProgramTagWithoutEnd", "[X broken", Padded("")},
-                      WidthCase{"EmphasisTakesNoColumn",
-                                "a\x06"
-                                "b\x05"
-                                "c",
-                                Padded("abc")}),
+    ::testing::Values(
+        WidthCase{"Exactly80", Letters(80), Letters(80)},
+        // The 81st character is the last: the marker still says it is there.
+        WidthCase{"Last81stShowsTheMarker", Letters(81), Letters(79) + kRight},
+        WidthCase{"BlanksBeyond80ShowNoMarker", Letters(80) + "  ", Letters(80)},
+        WidthCase{"TextAfterBlanksBeyond80", Letters(80) + " x", Letters(79) + kRight},
+        WidthCase{"MoreThan80", Letters(82), Letters(79) + kRight},
+        WidthCase{"TabAt76", Letters(75) + "\t", Padded(Letters(75))},
+        WidthCase{"TabThenTwoMore", Letters(75) + "\txy", Letters(75) + "    " + kRight},
+        WidthCase{"FormFeedIsBlank",
+                  "a\x0C"
+                  "b",
+                  Padded("a b")},
+        WidthCase{"PageBreakTakesNoColumn",
+                  "ab\x1E"
+                  "cd",
+                  Padded("abcd")},
+        WidthCase{"ScreenOnlyPrefix", "-C-shown", Padded("shown")},
+        WidthCase{"ProgramTag", "[X -P Date:date]Run it", Padded("Run it")},
+        WidthCase{"ProgramTagWithoutEnd", "[X broken", Padded("")},
+        WidthCase{"EmphasisTakesNoColumn",
+                  "a\x06"
+                  "b\x05"
+                  "c",
+                  Padded("abc")}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DrawLine, MarginPrecedesOrdinaryLinesOnly) {

@@ -1,9 +1,9 @@
 // The last line on the screen, the current section and the marked block.
 #include <gtest/gtest.h>
 
-#include "viewer/moves.h"
 #include "support/case_name.h"
 #include "support/doc_support.h"
+#include "viewer/moves.h"
 #include "viewer/page.h"
 #include "viewer/view.h"
 
