@@ -111,9 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"task items", "- [ ] open\n- [x] done", {"  \u2022 [ ] open", "  \u2022 [x] done"}},
         Case{"loose items a blank apart", "- a\n\n- b", {"  \u2022 a", "", "  \u2022 b"}},
         Case{"list in a numbered item", "1. a\n   - b", {"  1. a", "     \u2022 b"}},
-        Case{"a table of contents is dropped",
-             "text\n\n- [One](#one)\n- [Two](#two)\n  - [Sub](#sub)\n\nmore",
-             {"text", "", "more"}},
         Case{"a list of links is kept",
              "- [One](#one)\n- [Two](http://t)",
              {"  \u2022 One", "  \u2022 Two[1]", "", "[1] http://t"}}),
@@ -359,6 +356,42 @@ INSTANTIATE_TEST_SUITE_P(
              "{b}A heading that is much too long to fit in the banner of a section, it "
              "goes{/b}",
              "{b}on{/b}", "{pb}", "@section Next", Banner(3, "Next")}}),
+    [](const testing::TestParamInfo<SectionCase>& p) {
+      return test::CaseName(p.index, p.param.name);
+    });
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, Sections,
+    testing::Values(
+        SectionCase{"before the headings it links to, dropped",
+                    "text\n\n- [One](#one)\n- [Two](#two)\n  - [Sub](#sub)\n\nmore\n\n"
+                    "# One\n\n# Two\n\n## Sub\n",
+                    {"@section t", Banner(1, "t"), "", "text", "", "more", "{pb}", "@section One",
+                     Banner(2, "One"), "{pb}", "@section Two", Banner(3, "Two"), "", "{u}Sub{/u}"}},
+        SectionCase{"two linked headings are a list of steps",
+                    "# A\n\n1. [B](#b)\n2. [C](#c)\n\n# B\n\n# C\n",
+                    {"@section A", Banner(1, "A"), "", "  1. B", "  2. C", "{pb}", "@section B",
+                     Banner(2, "B"), "{pb}", "@section C", Banner(3, "C")}},
+        SectionCase{"after the headings it links to, kept",
+                    "# A\n\n# B\n\n# C\n\n- [A](#a)\n- [B](#b)\n- [C](#c)\n",
+                    {"@section A", Banner(1, "A"), "{pb}", "@section B", Banner(2, "B"), "{pb}",
+                     "@section C", Banner(3, "C"), "", "  \u2022 A", "  \u2022 B", "  \u2022 C"}},
+        SectionCase{"anchors to no heading of the file, kept",
+                    "- [x](#x)\n- [y](#y)\n- [z](#z)\n",
+                    {"  \u2022 x", "  \u2022 y", "  \u2022 z"}},
+        SectionCase{"under a contents heading, dropped with it",
+                    "# A\n\n# B\n\n# C\n\n## Table of Contents:\n\n"
+                    "- [A](#a)\n- [B](#b)\n- [C](#c)\n",
+                    {"@section A", Banner(1, "A"), "{pb}", "@section B", Banner(2, "B"), "{pb}",
+                     "@section C", Banner(3, "C")}},
+        SectionCase{"a contents heading with more under it stays",
+                    "# Tool\n\n## TOC\n\nSee below.\n\n- [Use it](#use-it)\n"
+                    "- [Why, not how?](#why-not-how)\n- [Use it](#use-it-1)\n\n"
+                    "## Use it\n\n## Why, not how?\n\n## Use it\n",
+                    {"@section Tool", Banner(1, "Tool"), "{pb}", "@section TOC", Banner(2, "TOC"),
+                     "", "See below.", "{pb}", "@section Use it", Banner(3, "Use it"), "{pb}",
+                     "@section Why, not how?", Banner(4, "Why, not how?"), "{pb}",
+                     "@section Use it", Banner(5, "Use it")}}),
     [](const testing::TestParamInfo<SectionCase>& p) {
       return test::CaseName(p.index, p.param.name);
     });

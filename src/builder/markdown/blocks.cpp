@@ -109,36 +109,7 @@ void LayItem(const Block& list, const Block& item, int number, Writer& w, Contex
   w.Pop();
 }
 
-bool IsToc(const Block& list);
-
-bool AnchorOnly(const Inlines& v) {
-  std::size_t links = 0;
-  for (const Inline& i : v) {
-    const bool blank = i.kind == Span::Text && i.text.find_first_not_of(' ') == std::string::npos;
-    if (i.kind == Span::Link && !i.text.empty() && i.text[0] == '#')
-      ++links;
-    else if (!blank)
-      return false;
-  }
-  return links == 1;
-}
-
-// An item of a table of contents: one link to a heading, perhaps with a
-// list of the same under it.
-bool IsTocItem(const Block& item) {
-  const auto& c = item.children;
-  if (c.empty() || c.size() > 2 || c[0].kind != Kind::Paragraph || !AnchorOnly(c[0].inlines))
-    return false;
-  return c.size() == 1 || (c[1].kind == Kind::List && IsToc(c[1]));
-}
-
-bool IsToc(const Block& list) {
-  return std::all_of(list.children.begin(), list.children.end(), IsTocItem);
-}
-
-// A table of contents is dropped: the section menu stands for it.
 void LayList(const Block& b, Writer& w, Context& cx) {
-  if (IsToc(b)) return;
   for (std::size_t i = 0; i < b.children.size(); ++i) {
     if (i > 0 && !b.tight) w.Blank();
     LayItem(b, b.children[i], b.start + static_cast<int>(i), w, cx);

@@ -182,6 +182,10 @@ std::string Lowered(std::string_view s);  // ASCII letters
 // A badge: an image served by a CI or badge service.
 bool IsBadgeUrl(std::string_view url);
 
+// The top-level blocks that are a table of contents, with the heading
+// above one when nothing else stands under it.
+std::vector<bool> ContentsBlocks(const Document& d);
+
 // The whole conversion: source lines from the document.
 std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Context& cx);
 

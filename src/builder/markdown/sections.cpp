@@ -63,10 +63,10 @@ std::u32string Stem(std::string_view path) {
   return s.substr(0, std::min(s.find_last_of('.'), s.size()));
 }
 
-std::vector<std::size_t> TopHeadings(const Document& d) {
+std::vector<std::size_t> TopHeadings(const Document& d, const std::vector<bool>& dropped) {
   std::vector<std::size_t> v;
   for (std::size_t i = 0; i < d.blocks.size(); ++i)
-    if (d.blocks[i].kind == Kind::Heading) v.push_back(i);
+    if (d.blocks[i].kind == Kind::Heading && !dropped[i]) v.push_back(i);
   return v;
 }
 
@@ -105,10 +105,11 @@ void Group(Plan& p) {
   for (std::u32string& title : p.sections) title = CutTitle(title, kSectionTitleColumns);
 }
 
-Plan PlanOf(const Document& d, const std::string& name, Context& cx) {
+Plan PlanOf(const Document& d, const std::vector<bool>& dropped, const std::string& name,
+            Context& cx) {
   Plan p;
   p.title = Stem(name);
-  const std::vector<std::size_t> heads = TopHeadings(d);
+  const std::vector<std::size_t> heads = TopHeadings(d, dropped);
   if (heads.empty()) return p;
   ChooseLevel(d, heads, p);
   AddEntries(d, heads, p, cx);
@@ -219,7 +220,8 @@ std::vector<bool> Consumed(const Plan& p, std::size_t blocks) {
 }  // namespace
 
 std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Context& cx) {
-  const Plan p = PlanOf(d, name, cx);
+  const std::vector<bool> dropped = ContentsBlocks(d);
+  const Plan p = PlanOf(d, dropped, name, cx);
   cx.sectionLevel = p.level;
   Writer w;
   Settings(p, name, w);
@@ -228,7 +230,7 @@ std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Con
   for (std::size_t i = 0; i < d.blocks.size(); ++i) {
     for (; next < p.entries.size() && p.entries[next].first == i; ++next)
       StartEntry(p, p.entries[next], next == 0, w, cx);
-    if (consumed[i]) continue;
+    if (consumed[i] || dropped[i]) continue;
     w.Blank();
     LayBlock(d.blocks[i], w, cx);
   }
