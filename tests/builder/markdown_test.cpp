@@ -2,6 +2,8 @@
 // snippet, the sections a file's headings give, and what is told of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "builder/markdown/markdown.h"
 #include "support/case_name.h"
 
@@ -393,6 +395,44 @@ INSTANTIATE_TEST_SUITE_P(
                      "@section Why, not how?", Banner(4, "Why, not how?"), "{pb}",
                      "@section Use it", Banner(5, "Use it")}}),
     [](const testing::TestParamInfo<SectionCase>& p) {
+      return test::CaseName(p.index, p.param.name);
+    });
+
+struct TitleCase {
+  const char* name;
+  std::string markdown;
+  std::string title;         // the manual's
+  std::string firstSection;  // the menu's first entry, when there is a menu
+};
+
+class Titles : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(Titles, ComeFromTheFirstHeadingOfAnyForm) {
+  const std::vector<std::string> s = Source(GetParam().markdown, "docs/README.md");
+  ASSERT_GT(s.size(), 1u);
+  EXPECT_EQ(s[1], "@title " + GetParam().title);
+  const auto section = std::find_if(
+      s.begin(), s.end(), [](const std::string& l) { return l.rfind("@section ", 0) == 0; });
+  EXPECT_EQ(section == s.end() ? "" : section->substr(9), GetParam().firstSection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headings, Titles,
+    testing::Values(
+        TitleCase{"an HTML heading, which titles what comes before the first heading",
+                  "<h1 align=\"center\">My <b>Tool</b></h1>\n\nIntro.\n\n## Install\n\n## Use\n",
+                  "My Tool", "My Tool"},
+        TitleCase{"an HTML heading's image",
+                  "<h1><img src=\"l.png\" alt=\"Logo &amp; Co\"></h1>\n\ntext\n", "Logo & Co", ""},
+        TitleCase{"an HTML heading after the first heading is not the title",
+                  "# Real\n\n<h1>Later</h1>\n", "Real", ""},
+        TitleCase{"a heading made of an image",
+                  "# [![Tool](logo.png)](http://t.org)\n\n## A\n\n## B\n", "Tool", "Tool"},
+        TitleCase{"the first heading of a deeper level, a section of its own",
+                  "pre\n\n## Usage\n\ntext\n\n## More\n", "Usage", "README"},
+        TitleCase{"the first of two H1", "# One\n\n# Two\n", "One", "One"},
+        TitleCase{"no heading, the file name", "text\n", "README", ""}),
+    [](const testing::TestParamInfo<TitleCase>& p) {
       return test::CaseName(p.index, p.param.name);
     });
 

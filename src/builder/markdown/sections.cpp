@@ -78,17 +78,56 @@ void ChooseLevel(const Document& d, const std::vector<std::size_t>& heads, Plan&
   p.level = p.titled ? 2 : top;
 }
 
-void AddEntries(const Document& d, const std::vector<std::size_t>& heads, Plan& p, Context& cx) {
+// The text of a heading, or the alt text of the image it is made of.
+std::u32string HeadingText(const Inlines& v, Context& cx) {
+  std::u32string text = PlainText(v, cx);
+  for (auto i = v.begin(); text.empty() && i != v.end(); ++i)
+    text = i->kind == Span::Image ? PlainText(i->children, cx) : HeadingText(i->children, cx);
+  return text;
+}
+
+bool IsHtmlHeading(const Tag& t) {
+  return t.name.size() == 2 && t.name[0] == 'h' && t.name[1] >= '1' && t.name[1] <= '6';
+}
+
+// The text of the first <h1> to <h6> in an HTML paragraph, or of its image.
+std::u32string HtmlHeadingText(const Inlines& v, Context& cx) {
+  Tag t;
+  auto open = std::find_if(v.begin(), v.end(), [&](const Inline& i) {
+    return i.kind == Span::Html && ParseTag(i.text, t) && !t.closing && IsHtmlHeading(t);
+  });
+  if (open == v.end()) return {};
+  auto close = std::find_if(open + 1, v.end(), [&](const Inline& i) {
+    return i.kind == Span::Html && ParseTag(i.text, t) && t.closing && IsHtmlHeading(t);
+  });
+  const Inlines inner(open + 1, close);
+  std::u32string text = PlainText(inner, cx);
+  for (auto i = inner.begin(); text.empty() && i != inner.end(); ++i)
+    if (i->kind == Span::Html && ParseTag(i->text, t) && t.name == "img")
+      text = PlainText({{Span::Text, DecodeEntities(t.Attr("alt")), 0, i->line, {}}}, cx);
+  return text;
+}
+
+// The title an HTML heading gives, in the HTML blocks before block end.
+std::u32string HtmlTitle(const Document& d, std::size_t end, Context& cx) {
+  for (std::size_t i = 0; i < end; ++i) {
+    if (d.blocks[i].kind != Kind::Html) continue;
+    for (const Inlines& p : HtmlParagraphs(d.blocks[i].literal, d.blocks[i].line))
+      if (std::u32string text = HtmlHeadingText(p, cx); !text.empty()) return text;
+  }
+  return {};
+}
+
+void AddEntries(const Document& d, const std::vector<std::size_t>& heads, std::u32string opening,
+                Plan& p, Context& cx) {
   for (std::size_t i : heads) {
     const Block& h = d.blocks[i];
     const bool title = p.titled && h.level == 1;
     if (h.level != p.level && !title) continue;
-    std::u32string text = PlainText(h.inlines, cx);
-    if (title) p.title = text;
-    p.entries.push_back({title ? 0 : i, static_cast<int>(i), std::move(text), h.line});
+    p.entries.push_back({title ? 0 : i, static_cast<int>(i), HeadingText(h.inlines, cx), h.line});
   }
   if (p.entries.empty() || p.entries[0].first == 0) return;
-  p.entries.insert(p.entries.begin(), Entry{0, -1, p.title, 1});
+  p.entries.insert(p.entries.begin(), Entry{0, -1, std::move(opening), 1});
 }
 
 // Consecutive entries share a menu entry, as few to each as the menu allows.
@@ -105,16 +144,38 @@ void Group(Plan& p) {
   for (std::u32string& title : p.sections) title = CutTitle(title, kSectionTitleColumns);
 }
 
+// The title that an HTML heading before the first heading gives.
+std::u32string OpeningTitle(const Document& d, const std::vector<std::size_t>& heads, Context& cx) {
+  ++cx.report.muted;
+  std::u32string title = HtmlTitle(d, heads.empty() ? d.blocks.size() : heads[0], cx);
+  --cx.report.muted;
+  return title;
+}
+
+// The manual's title: an HTML heading before the first heading, else the
+// first heading of any level.
+std::u32string TitleOf(const Document& d, const std::vector<std::size_t>& heads,
+                       std::u32string opening, Context& cx) {
+  if (!opening.empty() || heads.empty()) return opening;
+  ++cx.report.muted;
+  std::u32string title = HeadingText(d.blocks[heads[0]].inlines, cx);
+  --cx.report.muted;
+  return title;
+}
+
 Plan PlanOf(const Document& d, const std::vector<bool>& dropped, const std::string& name,
             Context& cx) {
   Plan p;
-  p.title = Stem(name);
   const std::vector<std::size_t> heads = TopHeadings(d, dropped);
-  if (heads.empty()) return p;
-  ChooseLevel(d, heads, p);
-  AddEntries(d, heads, p, cx);
+  const std::u32string html = OpeningTitle(d, heads, cx);
+  p.title = TitleOf(d, heads, html, cx);
   if (p.title.empty()) p.title = Stem(name);
+  if (heads.empty()) return p;
   if (p.title.empty()) p.title = U"Untitled";
+  ChooseLevel(d, heads, p);
+  // What comes before the first heading is titled by the file, or by an
+  // HTML heading in it: the first heading titles a section of its own.
+  AddEntries(d, heads, html.empty() ? Stem(name) : html, p, cx);
   for (Entry& e : p.entries)
     if (e.title.empty()) e.title = p.title;
   Group(p);
