@@ -213,8 +213,36 @@ INSTANTIATE_TEST_SUITE_P(
              " ![v](https://img.shields.io/v.svg)\n\nText",
              {"Text"}},
         Case{"images by their text",
-             "![a logo](logo.png) [![](shot.png)](http://s)",
-             {"[image: a logo] [image][1]", "", "[1] http://s"}}),
+             "Text\n\n![a logo](logo.png) [![](shot.png)](http://s)",
+             {"Text", "", "[image: a logo] [image][1]", "", "[1] http://s"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Badges, Layout,
+    testing::Values(
+        Case{"any link of images in the opening block",
+             "[![Docs](docs.png)](http://d) [![Chat](chat.svg)](http://c)\n\nText",
+             {"Text"}},
+        Case{"a heading above the opening block",
+             "# T\n\n[![Docs](docs.png)](http://d)\n\nText",
+             {"@paint 1F {a19}{xB0}{xB1}{xB2}{a1B}  1{a1F}   T" + std::string(67, ' ') +
+                  "{a19}{xB2}{xB1}{xB0}",
+              "", "Text"}},
+        Case{"elsewhere by their alt text",
+             "Featured:\n\n- [![Foo](foo.png)](http://foo) the foo\n"
+             "- [![Bar](b1.png) ![&](b2.png)](http://bar)",
+             {"Featured:", "", "  \u2022 Foo[1] the foo", "  \u2022 Bar &[2]", "", "[1] http://foo",
+              "[2] http://bar"}},
+        Case{"elsewhere when they point at a badge service",
+             "Text\n\nBuilt [![CI](https://travis-ci.org/o/r.svg)](https://travis-ci.org/o/r), "
+             "[![cov](https://codecov.io/gh/o/r/c.svg)](http://r) and "
+             "[![v](https://img.shields.io/v.svg)](http://v)\n"
+             "[![x](x.png)](https://github.com/o/r/actions/workflows/ci.yml/badge.svg) too",
+             {"Text", "", "Built , and too"}},
+        Case{"no blank where a badge was",
+             "Text\n\nA\n[![v](https://img.shields.io/v.svg)](http://v)\\\n"
+             "[![w](https://img.shields.io/w.svg)](http://w)\\\nB",
+             {"Text", "", "A", "B"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(

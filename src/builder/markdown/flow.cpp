@@ -77,8 +77,9 @@ class FlowBuilder {
   void Text(std::string_view s, int line, bool keepBlanks = false);
   void Char(char32_t c, int line);
   void Glue(const std::string& s, int line);
-  void Break(int line) { flow_.push_back(Word{{}, line, true}), spaced_ = true; }
+  void Break(int line);
   void Link(const Inline& i);
+  void ImageLink(const Inline& i);
   void Image(std::string_view url, const std::string& alt, int line);
   void Number(const Ref& r);
   void Html(const Inline& i);
@@ -91,6 +92,8 @@ class FlowBuilder {
   Flow flow_;
   bool spaced_ = true;  // the next character starts a word
   std::size_t written_ = 0;
+  std::size_t broken_ = 0;               // written_ at the last break
+  bool dropped_ = false;                 // a badge left out since the last break
   std::vector<std::string> htmlStyles_;  // the open HTML elements that pushed a style
   std::optional<Ref> htmlLink_;
   std::size_t htmlLinkFrom_ = 0;
@@ -103,6 +106,12 @@ void FlowBuilder::Char(char32_t c, int line) {
   spaced_ = false;
   flow_.back().chars.push_back({stored, styles_.back()});
   ++written_;
+}
+
+// A line that held only badges leaves none behind.
+void FlowBuilder::Break(int line) {
+  if (!dropped_ || written_ > broken_) flow_.push_back(Word{{}, line, true});
+  spaced_ = true, broken_ = written_, dropped_ = false;
 }
 
 void FlowBuilder::Text(std::string_view s, int line, bool keepBlanks) {
@@ -133,7 +142,8 @@ void FlowBuilder::Number(const Ref& r) {
 }
 
 void FlowBuilder::Image(std::string_view url, const std::string& alt, int line) {
-  if (plain_ || IsBadgeUrl(url)) return;
+  if (plain_) return;
+  if (IsBadgeUrl(url)) return void(dropped_ = true);
   Text(alt.empty() ? "[image]" : "[image: " + alt + "]", line);
 }
 
@@ -143,8 +153,27 @@ std::string AltText(const Inlines& v, Context& cx) {
   return Utf8Of(PlainText(v, inner));
 }
 
+// The alt texts of a link's images, one blank apart.
+std::string AltTexts(const Inlines& v, Context& cx) {
+  std::string alt;
+  for (const Inline& i : v)
+    if (const std::string a = i.kind == Span::Image ? AltText(i.children, cx) : ""; !a.empty())
+      alt += (alt.empty() ? "" : " ") + a;
+  return alt;
+}
+
+// Badges stand in a file's opening block or point at their service; any
+// other link made of images is the link its alt text says.
+void FlowBuilder::ImageLink(const Inline& i) {
+  if (cx_.opening || AllBadges(i.children) || IsBadgeUrl(i.text)) return void(dropped_ = true);
+  const std::string alt = AltTexts(i.children, cx_);
+  Text(alt.empty() ? "[image]" : alt, i.line);
+  if (plain_ || i.text.empty() || i.text[0] == '#') return;
+  if (!ShowsItsUrl(alt, i.text)) Number({i.text, 0, i.line});
+}
+
 void FlowBuilder::Link(const Inline& i) {
-  if (OnlyImages(i.children) && (AllBadges(i.children) || IsBadgeUrl(i.text))) return;
+  if (OnlyImages(i.children)) return ImageLink(i);
   const std::size_t before = written_;
   Add(i.children);
   if (plain_ || i.text.empty() || i.text[0] == '#') return;

@@ -81,6 +81,7 @@ struct Context {
   int sectionLevel = 1;  // headings one below are underlined
   int depth = 0;         // nesting in quotes and lists
   bool inItem = false;   // directly inside a list item
+  bool opening = false;  // in the file's first block that is not a heading
 };
 
 // One line of the source: characters with their styles, written with markup,

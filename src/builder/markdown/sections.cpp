@@ -288,12 +288,17 @@ std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Con
   Settings(p, name, w);
   const std::vector<bool> consumed = Consumed(p, d.blocks.size());
   std::size_t next = 0;
+  bool opened = false;
   for (std::size_t i = 0; i < d.blocks.size(); ++i) {
     for (; next < p.entries.size() && p.entries[next].first == i; ++next)
       StartEntry(p, p.entries[next], next == 0, w, cx);
     if (consumed[i] || dropped[i]) continue;
+    const bool opening = !opened && d.blocks[i].kind != Kind::Heading;
+    opened = opened || opening;
     w.Blank();
+    cx.opening = opening;
     LayBlock(d.blocks[i], w, cx);
+    cx.opening = false;
   }
   LayRefs(w, cx);
   return std::move(w.lines);
