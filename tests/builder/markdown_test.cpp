@@ -470,8 +470,47 @@ TEST(MarkdownSections, TheTitleIsCutAtAWord) {
   EXPECT_EQ(s[1], "@title A title that is far too...");
   EXPECT_EQ(s[3], "@heading A title that is far too long for the");
   EXPECT_EQ(s[4], "@heading title bar of the reader");
-  EXPECT_EQ(s[9], "@section A title that is far too long for the...");
+  EXPECT_EQ(s[9], "@section A title that is far too long...");
 }
+
+struct RoomCase {
+  const char* name;
+  std::string title, section;
+  std::string shown;  // the section's title in the menu and the title bar
+};
+
+class SectionTitleRoom : public testing::TestWithParam<RoomCase> {};
+
+// The title bar sets a section title after the manual's and before the key
+// hints: a longer manual title leaves a section title less room.
+TEST_P(SectionTitleRoom, LeavesTheKeyHintsClear) {
+  const RoomCase& c = GetParam();
+  const std::string markdown = "# " + c.title + "\n\n## " + c.section + "\n\n## Other\n";
+  std::vector<std::string> sections;
+  for (const std::string& l : Source(markdown))
+    if (l.rfind("@section ", 0) == 0) sections.push_back(l.substr(9));
+  ASSERT_EQ(sections.size(), 3u);
+  EXPECT_EQ(sections[1], c.shown);
+  for (const Diagnostic& d : BuildMarkdown(markdown, {"t.md"}).build.warnings)
+    EXPECT_EQ(d.message.find("key hints"), std::string::npos) << d.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, SectionTitleRoom,
+    testing::Values(
+        RoomCase{"a short manual title leaves the menu's 40", "T",
+                 "Management of several Python versions with pyenv",
+                 "Management of several Python versions..."},
+        RoomCase{"one of 30 leaves 27", Repeated("m", 30),
+                 "Management of several Python versions with pyenv", "Management of several..."},
+        RoomCase{"one of 9 leaves 40, as the bar moves no title shorter than 10", Repeated("m", 9),
+                 Repeated("s", 40), Repeated("s", 40)},
+        RoomCase{"one of 20 leaves 37", Repeated("m", 20), Repeated("s", 37), Repeated("s", 37)},
+        RoomCase{"a title one past the room is cut", Repeated("m", 20), "a " + Repeated("s", 36),
+                 "a..."}),
+    [](const testing::TestParamInfo<RoomCase>& p) {
+      return test::CaseName(p.index, p.param.name);
+    });
 
 TEST(MarkdownSections, MoreThanTheMenuHoldsAreGroupedAndNoneIsLost) {
   std::string markdown = "# Doc\n";

@@ -130,6 +130,19 @@ void AddEntries(const Document& d, const std::vector<std::size_t>& heads, std::u
   p.entries.insert(p.entries.begin(), Entry{0, -1, std::move(opening), 1});
 }
 
+// The columns a section title has in the reader's title bar beside a
+// manual title of titleColumns, placed as the bar places it when a help
+// file takes room too, so that it stops short of the key hints.
+int SectionTitleRoom(int titleColumns) {
+  int length = kSectionTitleColumns;
+  for (; length > 0; --length) {
+    int start = titleColumns + 3;
+    if (length + start >= kTitleRoomEndWithHelp - 1 && titleColumns >= 10) --start;
+    if (start + length + 1 < kTitleRoomEndWithHelp + 1) break;
+  }
+  return length;
+}
+
 // Consecutive entries share a menu entry, as few to each as the menu allows.
 void Group(Plan& p) {
   const std::size_t n = p.entries.size(), groups = std::min(n, kMostSections);
@@ -141,7 +154,8 @@ void Group(Plan& p) {
     std::u32string& title = p.sections[e.section];
     title += (title.empty() ? U"" : U", ") + e.title;
   }
-  for (std::u32string& title : p.sections) title = CutTitle(title, kSectionTitleColumns);
+  const int room = SectionTitleRoom(Columns(CutTitle(p.title, kTitleColumns)));
+  for (std::u32string& title : p.sections) title = CutTitle(title, room);
 }
 
 // The title that an HTML heading before the first heading gives.
