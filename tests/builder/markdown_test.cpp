@@ -270,14 +270,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, Layout,
-    testing::Values(Case{"the builder maps typographic ones", "a — b … “c”", {"a — b … “c”"}},
-                    Case{"emoji dropped", "ok 🎉 done ✅", {"ok done"}},
-                    Case{"code glyphs take a stand-in", "► play ◄ ▲ up", {"> play < ^ up"}},
-                    Case{"no form is a question mark", "中文 text", {"?? text"}},
-                    Case{"control characters too",
-                         "a\x01"
-                         "b",
-                         {"a?b"}}),
+    testing::Values(
+        Case{"the builder maps typographic ones", "a — b … “c”", {"a — b … “c”"}},
+        Case{"emoji without a stand-in dropped", "ok 🎉 done 👍🏽", {"ok done"}},
+        Case{"ticks and crosses", "✓ ✔ ✅ ☑ ✔️ | ✗ ✘ ❌", {"√ √ √ √ √ | x x x"}},
+        Case{"stars and arrows", "★ a ➜ b → c", {"* a -> b -> c"}},
+        Case{"the glyphs of the format's bytes", "♥ ♦ ♣ ♠ ♪ ○", {"<3 <> + ^ # o"}},
+        Case{"stand-ins in code and tables too",
+             "```\n✅ ok ❌\n```\n\n| a | b |\n|---|---|\n| ✅ | ❌ |",
+             {"    √ ok x", "", "┌───┬───┐", "│ {b}a{/b} │ {b}b{/b} │", "╞═══╪═══╡", "│ √ │ x │",
+              "└───┴───┘"}},
+        Case{"code glyphs take a stand-in", "► play ◄ ▲ up", {"> play < ^ up"}},
+        Case{"no form is a question mark", "中文 text", {"?? text"}},
+        Case{"control characters too",
+             "a\x01"
+             "b",
+             {"a?b"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -556,6 +564,15 @@ TEST(MarkdownReport, NamesTheMarkdownLineOfWhatItChanged) {
   ConvertedSource strict = ConvertMarkdown(markdown, {"t.md", true});
   EXPECT_EQ(Told(strict.errors), "t.md:3: no code page 437 form: U+4E2D U+6587\n");
   EXPECT_EQ(strict.warnings.size(), 2u);
+}
+
+TEST(MarkdownReport, NamesTheLineOfEachCharacterLeftOut) {
+  const std::string markdown =
+      "a \u2705\n\nb \U0001F389 c \U0001F44D\n\n```\n\U0001F44D\U0001F3FD\n```\n";
+  EXPECT_EQ(Told(ConvertMarkdown(markdown, {"t.md"}).warnings),
+            "t.md:3: warning: no code page 437 form nor stand-in, left out: U+1F389 U+1F44D\n"
+            "t.md:6: warning: no code page 437 form nor stand-in, left out: U+1F44D\n");
+  EXPECT_TRUE(ConvertMarkdown(markdown, {"t.md", true}).errors.empty());
 }
 
 TEST(MarkdownReport, MappedCharactersAreCountedWhereverTheyAreMapped) {

@@ -21,13 +21,15 @@ std::u32string CodeChars(std::string_view line, int at, Report& r) {
   std::u32string s;
   int column = 0;
   for (char32_t c : Utf32(line)) {
-    const char32_t stored = c == '\t' ? c : SourceChar(c, at, r);
-    const int n = stored == '\t' ? kTabWidth - column % kTabWidth : stored ? Columns(stored) : 0;
-    if (stored == '\t')
+    if (c == '\t') {
+      const int n = kTabWidth - column % kTabWidth;
       s.append(static_cast<std::size_t>(n), ' ');
-    else if (stored != 0)
-      s += stored;
-    column += n;
+      column += n;
+      continue;
+    }
+    const std::u32string stored = SourceChars(c, at, r);
+    s += stored;
+    column += Columns(stored);
   }
   return s;
 }

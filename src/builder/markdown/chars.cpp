@@ -1,8 +1,10 @@
 // Characters of a Markdown file on their way to code page 437: what the
-// builder stores stays for it to map and count; emoji go, the glyphs of the
-// format's code bytes take a plain stand-in, and the rest shows as '?'.
+// builder stores stays for it to map and count; symbols with an obvious
+// plain form and the glyphs of the format's code bytes take a stand-in,
+// other emoji go with a warning, and the rest shows as '?'.
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "builder/cp437.h"
 #include "builder/markdown/layout.h"
@@ -12,25 +14,36 @@ namespace tome::md {
 namespace {
 
 // Glyphs whose code page 437 byte is a code of a text line (the default
-// page-break byte among them), and look-alikes of them.
+// page-break byte among them) and look-alikes of them, and the symbols
+// that READMEs use as marks: ticks and crosses in tables, stars, arrows.
 struct StandIn {
-  char32_t from, to;
+  char32_t from;
+  std::u32string_view to;
 };
-constexpr StandIn kStandIns[] = {{0x25B2, '^'}, {0x25B6, '>'}, {0x25BA, '>'},
-                                 {0x25C0, '<'}, {0x25C4, '<'}, {0x25CB, 'o'}};
+constexpr StandIn kStandIns[] = {
+    {0x25B2, U"^"},  {0x25B6, U">"},  {0x25BA, U">"},  {0x25C0, U"<"},  {0x25C4, U"<"},
+    {0x25CB, U"o"},  {0x2665, U"<3"}, {0x2666, U"<>"}, {0x2663, U"+"},  {0x2660, U"^"},
+    {0x266A, U"#"},  {0x266B, U"#"},  {0x2713, U"√"},  {0x2714, U"√"},  {0x2705, U"√"},
+    {0x2611, U"√"},  {0x2717, U"x"},  {0x2718, U"x"},  {0x274C, U"x"},  {0x274E, U"x"},
+    {0x2612, U"x"},  {0x2605, U"*"},  {0x2606, U"*"},  {0x2B50, U"*"},  {0x279C, U"->"},
+    {0x2794, U"->"}, {0x27A1, U"->"}, {0x2192, U"->"}, {0x2B05, U"<-"}, {0x2B06, U"^"},
+    {0x2B07, U"v"},  {0x2757, U"!"},  {0x2753, U"?"}};
 
 struct Range {
   char32_t first, last;
 };
 // Emoji and what makes them up: pictographs, dingbats, variation selectors,
-// the keycap, tag characters.
+// the keycap, tag characters. The parts that show nothing alone go unsaid.
 constexpr Range kEmoji[] = {{0x2139, 0x2139}, {0x231A, 0x231B},   {0x2328, 0x2328},
                             {0x23CF, 0x23CF}, {0x23E9, 0x23FA},   {0x2600, 0x27BF},
                             {0x2934, 0x2935}, {0x2B00, 0x2BFF},   {0xFE00, 0xFE0F},
                             {0x20E3, 0x20E3}, {0x1F000, 0x1FAFF}, {0xE0000, 0xE007F}};
 
-bool IsEmoji(char32_t c) {
-  return std::any_of(std::begin(kEmoji), std::end(kEmoji),
+constexpr Range kEmojiParts[] = {
+    {0xFE00, 0xFE0F}, {0x20E3, 0x20E3}, {0xE0000, 0xE007F}, {0x1F3FB, 0x1F3FF}};
+
+bool In(char32_t c, std::span<const Range> ranges) {
+  return std::any_of(ranges.begin(), ranges.end(),
                      [c](const Range& r) { return c >= r.first && c <= r.last; });
 }
 
@@ -51,14 +64,17 @@ std::string CodePoints(std::u32string_view chars) {
 
 }  // namespace
 
-char32_t SourceChar(char32_t c, int line, Report& r) {
+std::u32string SourceChars(char32_t c, int line, Report& r) {
   const bool told = r.muted == 0;
   for (const StandIn& s : kStandIns)
-    if (s.from == c) return r.mapped += told, s.to;
-  if (Stored(c)) return c;
-  if (IsEmoji(c)) return r.mapped += told, 0;
+    if (s.from == c) return r.mapped += told, std::u32string(s.to);
+  if (Stored(c)) return std::u32string(1, c);
+  if (In(c, kEmoji)) {
+    if (told && !In(c, kEmojiParts)) r.dropped[line] += c;
+    return r.mapped += told, U"";
+  }
   if (told) r.unknown[line] += c;
-  return '?';
+  return U"?";
 }
 
 int Columns(char32_t c) {
@@ -107,6 +123,9 @@ void Report::Finish() {
       Warn(line, "no code page 437 form, shown as '?':" + CodePoints(chars));
   }
   unknown.clear();
+  for (const auto& [line, chars] : dropped)
+    Warn(line, "no code page 437 form nor stand-in, left out:" + CodePoints(chars));
+  dropped.clear();
   auto byLine = [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; };
   std::stable_sort(warnings.begin(), warnings.end(), byLine);
   std::stable_sort(errors.begin(), errors.end(), byLine);

@@ -100,11 +100,11 @@ class FlowBuilder {
 };
 
 void FlowBuilder::Char(char32_t c, int line) {
-  const char32_t stored = SourceChar(c, line, cx_.report);
-  if (stored == 0) return;
+  const std::u32string stored = SourceChars(c, line, cx_.report);
+  if (stored.empty()) return;
   if (spaced_ || flow_.empty() || flow_.back().isBreak) flow_.push_back(Word{{}, line});
   spaced_ = false;
-  flow_.back().chars.push_back({stored, styles_.back()});
+  for (char32_t s : stored) flow_.back().chars.push_back({s, styles_.back()});
   ++written_;
 }
 

@@ -41,16 +41,18 @@ struct Report {
   std::size_t mapped = 0;  // characters dropped or replaced here, not by the builder
   std::vector<Diagnostic> warnings, errors;
   std::map<int, std::u32string> unknown;  // characters shown as '?', by line
+  std::map<int, std::u32string> dropped;  // characters left out, by line
   void Warn(int line, std::string message);
   void Finish();
 };
 
 // A Markdown character as the source is to hold it: itself when the builder
-// stores it (perhaps in its nearest form), a plain stand-in, or 0 when it is
-// dropped; '?' when it has no form, noted in the report.
-char32_t SourceChar(char32_t c, int line, Report& r);
+// stores it (perhaps in its nearest form), a plain stand-in, or nothing when
+// it is dropped; '?' when it has no form. What is dropped or shown as '?' is
+// noted in the report.
+std::u32string SourceChars(char32_t c, int line, Report& r);
 
-// The columns a character that SourceChar gave takes once stored.
+// The columns a character that SourceChars gave takes once stored.
 int Columns(char32_t c);
 int Columns(const Word& w);
 int Columns(std::u32string_view s);

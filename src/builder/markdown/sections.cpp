@@ -53,8 +53,7 @@ std::u32string CutTitle(std::u32string_view s, int limit) {
 std::u32string BaseName(std::string_view path) {
   Report quiet;
   std::u32string s;
-  for (char32_t c : Utf32(path.substr(path.find_last_of('/') + 1)))
-    if (char32_t stored = SourceChar(c, 0, quiet)) s += stored;
+  for (char32_t c : Utf32(path.substr(path.find_last_of('/') + 1))) s += SourceChars(c, 0, quiet);
   return s;
 }
 
