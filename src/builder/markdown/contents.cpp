@@ -13,7 +13,7 @@ namespace tome::md {
 
 namespace {
 
-constexpr std::size_t kMostLinkedHeadings = 3;  // fewer linked headings is a list of steps
+constexpr std::size_t kFewestLinkedHeadings = 3;  // fewer make a list of steps
 constexpr std::string_view kContentsNames[] = {"contents", "table of contents", "toc"};
 
 void AddRaw(const Inlines& v, std::string& s) {
@@ -124,7 +124,7 @@ std::vector<bool> ContentsBlocks(const Document& d) {
   std::vector<bool> dropped(d.blocks.size());
   for (std::size_t i = 0; i < d.blocks.size(); ++i) {
     const std::set<std::size_t> linked = Linked(d.blocks[i], anchors);
-    if (linked.size() < kMostLinkedHeadings) continue;
+    if (linked.size() < kFewestLinkedHeadings) continue;
     const int above = HeadingAbove(d, i);
     const bool named = above >= 0 && NamesContents(d.blocks[static_cast<std::size_t>(above)]);
     if (i < *linked.begin() || named) dropped[i] = true;
