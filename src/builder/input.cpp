@@ -13,11 +13,12 @@ namespace {
 constexpr std::string_view kMarkdownSuffixes[] = {".md", ".markdown"};
 
 constexpr std::string_view kManSuffixes[] = {
-    ".1", ".2", ".3", ".4", ".5", ".6", ".7", ".8", ".9", ".man",
+    ".1",    ".2",    ".3",    ".4",    ".5",    ".6",    ".7",    ".8",    ".9",   ".man",
     ".1.gz", ".2.gz", ".3.gz", ".4.gz", ".5.gz", ".6.gz", ".7.gz", ".8.gz", ".9.gz"};
 
-constexpr InputFormat kInputFormats[] = {{"markdown", kMarkdownSuffixes, ConvertMarkdown},
-                                         {"man", kManSuffixes, ConvertMan, "*.1 to *.9, *.man or those .gz"}};
+constexpr InputFormat kInputFormats[] = {
+    {"markdown", kMarkdownSuffixes, ConvertMarkdown},
+    {"man", kManSuffixes, ConvertMan, "*.1 to *.9, *.man or those .gz"}};
 
 char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -32,15 +32,17 @@ TEST(ManDecode, OverstrikeAndSgrBecomeStyles) {
       {"plain", "plain"},
       {"N\bNA\bA", "[N][A]"},
       {"_\bf_\bi", "<f><i>"},
-      {"_\b_", "[_]"},                    // a bold underscore, not an underlined one
-      {"a_\bb c", "a<b> c"},              // styles change within a line
+      {"_\b_", "[_]"},                                   // a bold underscore, not an underlined one
+      {"a_\bb c", "a<b> c"},                             // styles change within a line
       {"\xe2\x80\x90\b\xe2\x80\x90", "[\xe2\x80\x90]"},  // a UTF-8 character struck over
       {"\x1b[1mls\x1b[0m -l", "[l][s] -l"},
       {"\x1b[4mFILE\x1b[24m.", "<F><I><L><E>."},
       {"\x1b[1mb\x1b[22m\x1b[4mu\x1b[0m", "[b]<u>"},
-      {"\x1b]8;;x\x1b\\y", "8;;xy"},    // an escape that is no SGR is dropped, its text kept
-      {"\bx", "x"},                      // nothing to strike over
-      {"a\x01" "b", "ab"},                // control characters dropped
+      {"\x1b]8;;x\x1b\\y", "8;;xy"},  // an escape that is no SGR is dropped, its text kept
+      {"\bx", "x"},                   // nothing to strike over
+      {"a\x01"
+       "b",
+       "ab"},  // control characters dropped
       {"\tx", "\tx"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Shown(man::DecodeLine(c.line)), c.shown) << c.line;
@@ -88,21 +90,21 @@ std::vector<std::string> TextLines(const std::string& source) {
 }
 
 TEST(ManConvert, HeaderGivesTheTitleAndHeadingsTheSections) {
-  const ConvertedSource s =
-      ConvertMan(Page({Bold("NAME"), "       ls - list", "", Bold("DESCRIPTION"), "       Lists.", "",
-                       "   " + Bold("Exit status:"), "       0 if OK,", Bold("SEE ALSO"), "       dir"}),
-                 {"-", false});
+  const ConvertedSource s = ConvertMan(
+      Page({Bold("NAME"), "       ls - list", "", Bold("DESCRIPTION"), "       Lists.", "",
+            "   " + Bold("Exit status:"), "       0 if OK,", Bold("SEE ALSO"), "       dir"}),
+      {"-", false});
   ASSERT_TRUE(s.errors.empty());
   EXPECT_NE(s.text.find("@title LS(1)\n"), std::string::npos);
   for (const char* section : {"@section NAME\n", "@section DESCRIPTION\n", "@section SEE ALSO\n"})
     EXPECT_NE(s.text.find(section), std::string::npos) << section;
   EXPECT_EQ(s.text.find("@section Exit"), std::string::npos);  // a subsection has no entry
-  EXPECT_EQ(s.text.find("User Commands"), std::string::npos);   // header and footer dropped
+  EXPECT_EQ(s.text.find("User Commands"), std::string::npos);  // header and footer dropped
   EXPECT_EQ(s.text.find("coreutils"), std::string::npos);
   EXPECT_EQ(TextLines(s.text),
             (std::vector<std::string>{"{b}NAME{/b}", "       ls - list", "{b}DESCRIPTION{/b}",
-                                      "       Lists.", "   {u}Exit status:{/u}",
-                                      "       0 if OK,", "{b}SEE ALSO{/b}", "       dir"}));
+                                      "       Lists.", "   {u}Exit status:{/u}", "       0 if OK,",
+                                      "{b}SEE ALSO{/b}", "       dir"}));
   const ConvertedBuild b = BuildConverted(s);
   EXPECT_TRUE(b.build.errors.empty());
   EXPECT_EQ(b.build.figures.titledSections, 3u);
@@ -112,8 +114,17 @@ TEST(ManConvert, HeaderGivesTheTitleAndHeadingsTheSections) {
 // comes back from the built manual as the page showed it.
 TEST(ManConvert, NothingInThePageBecomesMarkup) {
   const std::vector<std::string> kLines = {
-      "@title Mine", "@section X", "@@twice", "-C- screen only", "[X] program", "[Xnone",
-      "{b}braces{/b}", "{", "-C-", "\x1b" "x",
+      "@title Mine",
+      "@section X",
+      "@@twice",
+      "-C- screen only",
+      "[X] program",
+      "[Xnone",
+      "{b}braces{/b}",
+      "{",
+      "-C-",
+      "\x1b"
+      "x",
   };
   std::vector<std::string> body = {Bold("NAME")};
   for (const std::string& l : kLines) body.push_back(l), body.push_back("       " + l);
@@ -141,8 +152,8 @@ TEST(ManConvert, ARoffPageIsFormattedByGroff) {
   ASSERT_TRUE(s.errors.empty()) << s.errors.size();
   EXPECT_NE(s.text.find("@title TINY(7)\n"), std::string::npos) << s.text;
   for (const char* part :
-       {"@section NAME\n", "@section OPTIONS\n", "   {u}Common{/u}\n", "{b}-x{/b}     an {i}option{/i}",
-        "{b}{{NOTES}{/b}\n", "       @not a directive"})
+       {"@section NAME\n", "@section OPTIONS\n", "   {u}Common{/u}\n",
+        "{b}-x{/b}     an {i}option{/i}", "{b}{{NOTES}{/b}\n", "       @not a directive"})
     EXPECT_NE(s.text.find(part), std::string::npos) << part << "\n" << s.text;
   EXPECT_TRUE(BuildConverted(s).build.errors.empty());
 }

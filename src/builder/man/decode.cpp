@@ -40,8 +40,10 @@ void Strike(Cell& under, char32_t c) {
 }
 
 void Put(Decoder& d, char32_t c) {
-  if (d.backspaced && !d.cells.empty()) Strike(d.cells.back(), c);
-  else d.cells.push_back({c, d.sgr});
+  if (d.backspaced && !d.cells.empty())
+    Strike(d.cells.back(), c);
+  else
+    d.cells.push_back({c, d.sgr});
   d.backspaced = false;
 }
 

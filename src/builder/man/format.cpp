@@ -1,9 +1,9 @@
 // Roff pages formatted by groff, the formatter man itself runs here. Its
 // terminal output is asked for in overstrike form (-P-c), so that a page
 // formatted here and one piped from man are read by the same decoder.
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "builder/man/man.h"
 
@@ -23,14 +23,15 @@ bool StartsLine(std::string_view text, std::string_view what) {
 
 std::string Run(const std::string& file, std::string& error) {
   std::string command(std::size(std::string_view(kPipeline)) + file.size(), '\0');
-  command.resize(
-      static_cast<std::size_t>(std::snprintf(command.data(), command.size(), kPipeline, file.c_str())));
+  command.resize(static_cast<std::size_t>(
+      std::snprintf(command.data(), command.size(), kPipeline, file.c_str())));
   std::FILE* p = popen(command.c_str(), "r");
   if (p == nullptr) return error = "cannot run groff", "";
   std::string out;
   char buffer[65536];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  if (pclose(p) != 0 || out.empty()) error = "groff could not format the page (is groff installed?)";
+  if (pclose(p) != 0 || out.empty())
+    error = "groff could not format the page (is groff installed?)";
   return out;
 }
 

@@ -13,8 +13,6 @@ namespace man {
 
 namespace {
 
-
-
 // By Style, and the subsection's underline after them.
 constexpr std::string_view kOn[] = {"", "{b}", "{i}", "{u}"};
 constexpr std::string_view kOff[] = {"", "{/b}", "{/i}", "{/u}"};
@@ -78,8 +76,10 @@ std::string Text(const std::vector<Cell>& l, int forced, std::size_t& mapped) {
       continue;
     }
     const int want = forced ? forced : static_cast<int>(c.style);
-    if (want != open) text += std::string(kOff[open]) + blanks + std::string(kOn[want]), head += '\x06';
-    else text += blanks;
+    if (want != open)
+      text += std::string(kOff[open]) + blanks + std::string(kOn[want]), head += '\x06';
+    else
+      text += blanks;
     head += blanks, blanks.clear(), open = want;
     const std::string b = Stored(c.c, mapped);
     text += b, head += b;
@@ -134,7 +134,8 @@ std::u32string TitleOf(const std::vector<Cell>& header) {
 }
 
 bool EndsWith(const std::u32string& s, const std::u32string& end) {
-  return !end.empty() && s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  return !end.empty() && s.size() >= end.size() &&
+         s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
@@ -149,11 +150,14 @@ ConvertedSource ConvertMan(std::string_view page, const InputOptions& o) {
   Out out;
   if (!error.empty()) return out.s.errors.push_back({0, 0, error}), out.s;
   std::vector<Line> lines = Lines(roff ? std::string_view(formatted) : page, !roff);
-  auto first = std::find_if(lines.begin(), lines.end(), [](const Line& l) { return !Blank(l.cells); });
-  auto last = std::find_if(lines.rbegin(), lines.rend(), [](const Line& l) { return !Blank(l.cells); });
+  auto first =
+      std::find_if(lines.begin(), lines.end(), [](const Line& l) { return !Blank(l.cells); });
+  auto last =
+      std::find_if(lines.rbegin(), lines.rend(), [](const Line& l) { return !Blank(l.cells); });
   const std::u32string title = first == lines.end() ? U"" : TitleOf(first->cells);
   if (first != lines.end()) ++first;
-  const auto stop = last != lines.rend() && EndsWith(Plain(last->cells), title) ? last.base() - 1 : last.base();
+  const auto stop =
+      last != lines.rend() && EndsWith(Plain(last->cells), title) ? last.base() - 1 : last.base();
   Emit(out, "@# Made from " + o.name + " by tome-build", 0);
   if (!title.empty()) Emit(out, "@title " + Cut(title, kTitleChars), 0);
   for (; first < stop && Blank(first->cells); ++first) {
