@@ -158,5 +158,25 @@ TEST(ManConvert, ARoffPageIsFormattedByGroff) {
   EXPECT_TRUE(BuildConverted(s).build.errors.empty());
 }
 
+// A character the reader cannot show is told once a line, and refused when
+// strict.
+TEST(ManConvert, CharactersWithoutAFormAreTold) {
+  const std::string page = Page(
+      {Bold("NAME"), "       \xe2\x80\x98quoted\xe2\x80\x99 \xe2\x9c\x93", "       caf\xc3\xa9"});
+  const struct {
+    bool strict;
+    std::size_t warnings, errors;
+  } kCases[] = {{false, 1, 0}, {true, 0, 1}};
+  for (const auto& c : kCases) {
+    const ConvertedSource s = ConvertMan(page, {"-", c.strict});
+    EXPECT_EQ(s.warnings.size(), c.warnings) << c.strict;
+    ASSERT_EQ(s.errors.size(), c.errors) << c.strict;
+    if (c.errors) {
+      EXPECT_EQ(s.errors.begin()->line, 4);  // the page's line, header counted
+    }
+    EXPECT_EQ(s.mappedChars, 3u);
+  }
+}
+
 }  // namespace
 }  // namespace tome

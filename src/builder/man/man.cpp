@@ -29,6 +29,7 @@ struct Line {
 
 struct Out {
   ConvertedSource s;
+  bool strict = false;
   std::size_t titled = 0;
 };
 
@@ -116,6 +117,15 @@ std::string Cut(std::u32string s, std::size_t most) {
   return out;
 }
 
+// One message a line; one in all for a page groff formatted, whose lines
+// are not the file's.
+void Tell(Out& o, int origin) {
+  const std::string what = "a character without a code page 437 form";
+  if (origin == 0 && o.s.errors.size() + o.s.warnings.size() != 0) return;
+  if (o.strict) return o.s.errors.push_back({origin, 0, what});
+  o.s.warnings.push_back({origin, 0, what + " shown as its nearest form or ?"});
+}
+
 void Put(Out& o, const Line& l) {
   const bool heading = IsHeading(l.cells);
   if (heading && o.titled < kMaxTitledSections) {
@@ -123,7 +133,9 @@ void Put(Out& o, const Line& l) {
     ++o.titled;
   }
   const int forced = heading ? 1 : IsSubheading(l.cells) ? kUnderline : 0;
+  const std::size_t mapped = o.s.mappedChars;
   Emit(o, Text(l.cells, forced, o.s.mappedChars), l.origin);
+  if (o.s.mappedChars != mapped) Tell(o, l.origin);
 }
 
 // The header's first word: "LS(1)".
@@ -148,6 +160,7 @@ ConvertedSource ConvertMan(std::string_view page, const InputOptions& o) {
   const bool roff = IsRoff(page);
   if (roff) formatted = Format(page, error);
   Out out;
+  out.strict = o.strict;
   if (!error.empty()) return out.s.errors.push_back({0, 0, error}), out.s;
   std::vector<Line> lines = Lines(roff ? std::string_view(formatted) : page, !roff);
   auto first =
