@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,7 +92,7 @@ void Print(const Request& q, const Diagnostics& d, std::string_view kind, std::o
 // A program or an image read as a source would give a page of "invalid
 // UTF-8"; no source holds a NUL byte.
 bool NotASource(const Request& q, std::string_view text, std::ostream& err) {
-  if (text.find('\0') == std::string_view::npos) return false;
+  if (text.find('\0') == std::string_view::npos || text.starts_with("\x1f\x8b")) return false;
   const bool program = text.starts_with("\177ELF");
   Fail(err, q.input + (program ? " is a program, not a source; --dump prints the source a reader "
                                  "carries"
@@ -111,10 +113,19 @@ BuildResult FromText(const Request& q, std::string_view text, std::ostream& err)
   return f != nullptr ? FromInput(q, *f, text, err) : BuildManual(text);
 }
 
+// "-" is standard input, as when man's output is piped in.
+bool ReadSource(const Request& q, std::string& text, std::string& error) {
+  if (q.input != "-") return ReadWholeFile(q.input, kMaxSourceBytes, text, error);
+  text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  if (text.size() <= kMaxSourceBytes) return true;
+  error = "standard input is too long for a source";
+  return false;
+}
+
 // Reads and builds the source; prints its refusals. Null when unreadable.
 std::unique_ptr<BuildResult> Build(const Request& q, std::ostream& err) {
   std::string text, error;
-  if (!ReadWholeFile(q.input, kMaxSourceBytes, text, error)) return Fail(err, error), nullptr;
+  if (!ReadSource(q, text, error)) return Fail(err, error), nullptr;
   if (NotASource(q, text, err)) return nullptr;
   auto r = std::make_unique<BuildResult>(FromText(q, text, err));
   Print(q, r->errors, "errors", err);
@@ -169,7 +180,7 @@ int Source(const Request& q, std::ostream& out, std::ostream& err) {
   const InputFormat* f = InputFormatOf(q);
   if (f == nullptr) return Fail(err, NoInputFormat(q.input));
   std::string text, error;
-  if (!ReadWholeFile(q.input, kMaxSourceBytes, text, error)) return Fail(err, error);
+  if (!ReadSource(q, text, error)) return Fail(err, error);
   if (NotASource(q, text, err)) return kRefused;
   ConvertedSource s = f->convert(text, {q.input, q.strict});
   Print(q, s.warnings, "warnings", err);

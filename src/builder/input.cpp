@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "builder/man/man.h"
 #include "builder/markdown/markdown.h"
 
 namespace tome {
@@ -11,7 +12,13 @@ namespace {
 
 constexpr std::string_view kMarkdownSuffixes[] = {".md", ".markdown"};
 
-constexpr InputFormat kInputFormats[] = {{"markdown", kMarkdownSuffixes, ConvertMarkdown}};
+constexpr std::string_view kManSuffixes[] = {
+    ".1",    ".2",    ".3",    ".4",    ".5",    ".6",    ".7",    ".8",    ".9",   ".man",
+    ".1.gz", ".2.gz", ".3.gz", ".4.gz", ".5.gz", ".6.gz", ".7.gz", ".8.gz", ".9.gz"};
+
+constexpr InputFormat kInputFormats[] = {
+    {"markdown", kMarkdownSuffixes, ConvertMarkdown},
+    {"man", kManSuffixes, ConvertMan, "*.1 to *.9, *.man or those .gz"}};
 
 char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -43,7 +50,7 @@ std::string Pattern(const std::string_view& suffix) {
 }
 
 std::string Patterns(const InputFormat& f) {
-  return Either(f.suffixes, Pattern);
+  return f.patterns.empty() ? Either(f.suffixes, Pattern) : std::string(f.patterns);
 }
 
 std::string Option(const InputFormat& f) {

@@ -34,6 +34,7 @@ struct InputFormat {
   std::string_view name;                       // --NAME reads any file so
   std::span<const std::string_view> suffixes;  // a file named so is read so, in any case
   ConvertedSource (*convert)(std::string_view text, const InputOptions& o);
+  std::string_view patterns = {};  // the suffixes as told, when listing them is too long
 };
 
 // The format that --chosen names, else the one the path's suffix tells;

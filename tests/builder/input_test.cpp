@@ -25,6 +25,14 @@ TEST(InputFormat, IsFoundByOptionOrByTheFilesSuffix) {
       {"", "notesmd", ""},
       {"markdown", "notes.txt", "markdown"},
       {"markdown", "notes", "markdown"},
+      {"", "ls.1", "man"},
+      {"", "ls.1.gz", "man"},
+      {"", "dir/tome-build.1", "man"},
+      {"", "ls.man", "man"},
+      {"", "ls.1x", ""},
+      {"", "notes.gz", ""},
+      {"", ".1", ""},
+      {"man", "ls.md", "man"},
       {"manpage", "notes.md", ""},  // no such format: not the suffix's either
   };
   for (const auto& c : kCases) {
@@ -35,13 +43,15 @@ TEST(InputFormat, IsFoundByOptionOrByTheFilesSuffix) {
 
 TEST(InputFormat, OnlyItsNameIsAnOption) {
   EXPECT_TRUE(IsInputFormatOption("--markdown"));
+  EXPECT_TRUE(IsInputFormatOption("--man"));
   for (const char* other : {"markdown", "-markdown", "--Markdown", "--md", "--", "--strict"})
     EXPECT_FALSE(IsInputFormatOption(other)) << other;
 }
 
 TEST(InputFormat, AFileOfNoFormatIsToldHowToChooseOne) {
   EXPECT_EQ(NoInputFormat("notes.txt"),
-            "notes.txt is not named *.md or *.markdown; give --markdown to read it so");
+            "notes.txt is not named *.md or *.markdown or *.1 to *.9, *.man or those .gz; give "
+            "--markdown or --man to read it so");
 }
 
 // A refusal of the built source names the line of the input it came from,

@@ -1,0 +1,182 @@
+// Man pages: formatted text read into styles, sections and a title; roff
+// pages formatted by groff first.
+#include <gtest/gtest.h>
+
+#include "blocks_support.h"
+#include "builder/dump.h"
+#include "builder/man/man.h"
+#include "platform/utf8.h"
+
+namespace tome {
+namespace {
+
+using man::Style;
+
+// Each cell as its character, bold ones in capitals' brackets: "[b]" for a
+// bold b, "<i>" for an underlined i.
+std::string Shown(const std::vector<man::Cell>& cells) {
+  std::string s;
+  for (const man::Cell& c : cells) {
+    std::string ch;
+    AppendUtf8(ch, c.c);
+    s += c.style == Style::Bold ? "[" + ch + "]" : c.style == Style::Italic ? "<" + ch + ">" : ch;
+  }
+  return s;
+}
+
+TEST(ManDecode, OverstrikeAndSgrBecomeStyles) {
+  const struct {
+    const char* line;
+    const char* shown;
+  } kCases[] = {
+      {"plain", "plain"},
+      {"N\bNA\bA", "[N][A]"},
+      {"_\bf_\bi", "<f><i>"},
+      {"_\b_", "[_]"},                                   // a bold underscore, not an underlined one
+      {"a_\bb c", "a<b> c"},                             // styles change within a line
+      {"\xe2\x80\x90\b\xe2\x80\x90", "[\xe2\x80\x90]"},  // a UTF-8 character struck over
+      {"\x1b[1mls\x1b[0m -l", "[l][s] -l"},
+      {"\x1b[4mFILE\x1b[24m.", "<F><I><L><E>."},
+      {"\x1b[1mb\x1b[22m\x1b[4mu\x1b[0m", "[b]<u>"},
+      {"\x1b]8;;x\x1b\\y", "8;;xy"},  // an escape that is no SGR is dropped, its text kept
+      {"\bx", "x"},                   // nothing to strike over
+      {"a\x01"
+       "b",
+       "ab"},  // control characters dropped
+      {"\tx", "\tx"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Shown(man::DecodeLine(c.line)), c.shown) << c.line;
+}
+
+TEST(ManDecode, RoffIsToldFromFormattedText) {
+  const struct {
+    const char* text;
+    bool roff;
+  } kCases[] = {
+      {".TH LS 1\n", true},
+      {".\\\" comment\n.TH X 1\n", true},
+      {"'\\\" t\n.TH X 1\n", true},
+      {".Dd May 1\n.Dt X 1\n", true},
+      {"\x1f\x8b\x08", true},  // gzip
+      {"LS(1)  User Commands  LS(1)\n\nNAME\n       ls\n", false},
+      {"NAME\n       .TH is a macro\n", false},  // only at a line's start
+  };
+  for (const auto& c : kCases) EXPECT_EQ(man::IsRoff(c.text), c.roff) << c.text;
+}
+
+// A formatted page as man writes it to a pipe, with its overstrike.
+std::string Bold(std::string_view s) {
+  std::string out;
+  for (char c : s) out += std::string(1, c) + "\b" + c;
+  return out;
+}
+
+std::string Page(const std::vector<std::string>& body) {
+  std::string s = "LS(1)                     User Commands                    LS(1)\n\n";
+  for (const std::string& l : body) s += l + "\n";
+  return s + "\nGNU coreutils 9.1            September 2022               LS(1)\n";
+}
+
+// The source lines that are neither directives nor blank.
+std::vector<std::string> TextLines(const std::string& source) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < source.size();) {
+    const std::size_t end = source.find('\n', at);
+    const std::string l = source.substr(at, end - at);
+    if (!l.empty() && !(l[0] == '@' && l[1] != '@')) lines.push_back(l);
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST(ManConvert, HeaderGivesTheTitleAndHeadingsTheSections) {
+  const ConvertedSource s = ConvertMan(
+      Page({Bold("NAME"), "       ls - list", "", Bold("DESCRIPTION"), "       Lists.", "",
+            "   " + Bold("Exit status:"), "       0 if OK,", Bold("SEE ALSO"), "       dir"}),
+      {"-", false});
+  ASSERT_TRUE(s.errors.empty());
+  EXPECT_NE(s.text.find("@title LS(1)\n"), std::string::npos);
+  for (const char* section : {"@section NAME\n", "@section DESCRIPTION\n", "@section SEE ALSO\n"})
+    EXPECT_NE(s.text.find(section), std::string::npos) << section;
+  EXPECT_EQ(s.text.find("@section Exit"), std::string::npos);  // a subsection has no entry
+  EXPECT_EQ(s.text.find("User Commands"), std::string::npos);  // header and footer dropped
+  EXPECT_EQ(s.text.find("coreutils"), std::string::npos);
+  EXPECT_EQ(TextLines(s.text),
+            (std::vector<std::string>{"{b}NAME{/b}", "       ls - list", "{b}DESCRIPTION{/b}",
+                                      "       Lists.", "   {u}Exit status:{/u}", "       0 if OK,",
+                                      "{b}SEE ALSO{/b}", "       dir"}));
+  const ConvertedBuild b = BuildConverted(s);
+  EXPECT_TRUE(b.build.errors.empty());
+  EXPECT_EQ(b.build.figures.titledSections, 3u);
+}
+
+// Text that the format would take for more than text stays text: each line
+// comes back from the built manual as the page showed it.
+TEST(ManConvert, NothingInThePageBecomesMarkup) {
+  const std::vector<std::string> kLines = {
+      "@title Mine",
+      "@section X",
+      "@@twice",
+      "-C- screen only",
+      "[X] program",
+      "[Xnone",
+      "{b}braces{/b}",
+      "{",
+      "-C-",
+      "\x1b"
+      "x",
+  };
+  std::vector<std::string> body = {Bold("NAME")};
+  for (const std::string& l : kLines) body.push_back(l), body.push_back("       " + l);
+  const ConvertedSource s = ConvertMan(Page(body), {"-", false});
+  const ConvertedBuild b = BuildConverted(s);
+  ASSERT_TRUE(b.build.errors.empty()) << s.text;
+  // NAME and every column-1 line but the escape's, which is empty once decoded.
+  EXPECT_EQ(b.build.figures.titledSections, kLines.size());
+  std::string dumped, error;
+  ASSERT_TRUE(DumpSource(b.build.blocks, dumped, error)) << error;
+  EXPECT_NE(dumped.find("@title LS(1)\n"), std::string::npos);
+  for (const std::string& l : kLines) {
+    if (l[0] == '\x1b') continue;  // an escape is dropped from the text
+    std::string shown = "       ";
+    for (char c : l) shown += c == '{' ? "{{" : std::string(1, c);
+    EXPECT_NE(dumped.find(shown + "\n"), std::string::npos) << l << "\n" << dumped;
+  }
+}
+
+TEST(ManConvert, ARoffPageIsFormattedByGroff) {
+  const ConvertedSource s = ConvertMan(
+      ".TH TINY 7 2026 tome\n.SH NAME\ntiny \\- a page\n.SH OPTIONS\n.SS Common\n.TP\n"
+      ".B \\-x\nan \\fIoption\\fR\n.SH {NOTES}\n@not a directive\n",
+      {"tiny.7", false});
+  ASSERT_TRUE(s.errors.empty()) << s.errors.size();
+  EXPECT_NE(s.text.find("@title TINY(7)\n"), std::string::npos) << s.text;
+  for (const char* part :
+       {"@section NAME\n", "@section OPTIONS\n", "   {u}Common{/u}\n",
+        "{b}-x{/b}     an {i}option{/i}", "{b}{{NOTES}{/b}\n", "       @not a directive"})
+    EXPECT_NE(s.text.find(part), std::string::npos) << part << "\n" << s.text;
+  EXPECT_TRUE(BuildConverted(s).build.errors.empty());
+}
+
+// A character the reader cannot show is told once a line, and refused when
+// strict.
+TEST(ManConvert, CharactersWithoutAFormAreTold) {
+  const std::string page = Page(
+      {Bold("NAME"), "       \xe2\x80\x98quoted\xe2\x80\x99 \xe2\x9c\x93", "       caf\xc3\xa9"});
+  const struct {
+    bool strict;
+    std::size_t warnings, errors;
+  } kCases[] = {{false, 1, 0}, {true, 0, 1}};
+  for (const auto& c : kCases) {
+    const ConvertedSource s = ConvertMan(page, {"-", c.strict});
+    EXPECT_EQ(s.warnings.size(), c.warnings) << c.strict;
+    ASSERT_EQ(s.errors.size(), c.errors) << c.strict;
+    if (c.errors) {
+      EXPECT_EQ(s.errors.begin()->line, 4);  // the page's line, header counted
+    }
+    EXPECT_EQ(s.mappedChars, 3u);
+  }
+}
+
+}  // namespace
+}  // namespace tome
