@@ -33,7 +33,7 @@ void ShowFirstScreen(Reader& r) {
 }  // namespace
 
 void RunViewer(Reader& r) {
-  StartSwapModule(r, r.programs);
+  StartSwapModule(r.programs);
   StartViewer(r);
   if (!Stopping(r)) CommandLoop(r);
   EndViewer(r);

@@ -1,8 +1,6 @@
 // The document's blocks in pages of their own, so that while a child runs
 // the swap gives them back to the system itself, not merely pages of the
-// program's file that stay in its cache. (Inline: it runs at every
-// start-up, and the layer's own code lies apart with what only a program
-// line runs.)
+// program's file that stay in its cache. Done once, before the first swap.
 #pragma once
 
 #include <algorithm>

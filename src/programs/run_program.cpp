@@ -75,7 +75,9 @@ void AwaitReturnKey(Viewer& r) {
 
 bool SwapReady(Viewer& r, ProgramState& p, const std::string& swapPath) {
   const SwapEntryPoints& e = p.swapEntryPoints;
-  return e.SwapPrepare != nullptr && e.SwapPrepare(p.swap, ReaderSwapRegion(r, p), swapPath);
+  if (e.SwapPrepare == nullptr) return false;
+  TakeDocumentPages(r, p);
+  return e.SwapPrepare(p.swap, ReaderSwapRegion(r, p), swapPath);
 }
 
 // The swap file goes even when the reader could not be brought back.

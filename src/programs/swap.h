@@ -42,10 +42,14 @@ void SwapRelease(SwapState& s);
 // Start-up: the entry points stored, expanded memory preferred. (Inline, as
 // the module's own code lies apart with what a session without programs
 // never runs.)
-inline void StartSwapModule(Viewer& r, ProgramState& p) {
+inline void StartSwapModule(ProgramState& p) {
   p.swapEntryPoints = {SwapPrepare, SwapRunChild, SwapRelease};
   p.swap.PreferEms = true;
-  MoveDocumentToOwnPages(r.doc, p.documentPages);
+}
+// The document moved to pages of its own before its first swap, so that a
+// session that runs no program copies nothing.
+inline void TakeDocumentPages(Viewer& r, ProgramState& p) {
+  if (p.documentPages.pages().empty()) MoveDocumentToOwnPages(r.doc, p.documentPages);
 }
 // The end of the run, however it ends: whatever is still prepared released.
 inline void SwapExitHandler(ProgramState& p) {

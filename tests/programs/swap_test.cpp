@@ -293,7 +293,7 @@ struct SwappedReader : RunSession {
     for (int n = 1; n <= 300; ++n) doc.AddLine("Line " + std::to_string(n) + " " + Letters(n % 70));
     Program("fds", "#!/bin/sh\n/bin/ls -l /proc/$PPID/fd > fds\n");  // PATH has only bin/
     Start();
-    StartSwapModule(*reader, reader->programs);
+    StartSwapModule(reader->programs);
   }
   SwapFixture swap;
 };
@@ -329,9 +329,11 @@ TEST(SwapReader, TheReaderComesBackAsItWasUnlessMinusS) {
   }
 }
 
-// At start-up the document moves to pages of its own, which go out whole.
+// Before its first swap the document moves to pages of its own, which go
+// out whole.
 TEST(SwapReader, TheDocumentLiesInPagesOfItsOwnAndGoesOutWhole) {
   SwappedReader s("0");
+  TakeDocumentPages(*s.reader, s.reader->programs);
   const Reader& r = *s.reader;
   const std::span<Byte> own = s.reader->programs.documentPages.pages();
   ASSERT_FALSE(own.empty());
