@@ -5,6 +5,7 @@
 
 #include "builder/man/man.h"
 #include "builder/markdown/markdown.h"
+#include "doc/format.h"
 
 namespace tome {
 
@@ -96,6 +97,14 @@ ConvertedBuild BuildConverted(ConvertedSource s) {
   b.build.blocks = std::move(r.blocks);
   b.warnings = std::move(s.warnings);
   return b;
+}
+
+std::string GuardedLine(std::string_view head, std::string text) {
+  if (head.starts_with('@')) return "@" + text;
+  const std::string_view first = head.substr(0, 3);
+  const bool risky =
+      HiddenPrefixLength(first) != 0 || (!first.empty() && Byte(first[0]) == kRunWithAttrs);
+  return risky ? "{b}{/b}" + text : text;
 }
 
 }  // namespace tome

@@ -51,4 +51,11 @@ std::string NoInputFormat(std::string_view path);
 // Builds a converted source; what the builder says names the input's lines.
 ConvertedBuild BuildConverted(ConvertedSource s);
 
+// A converted line kept as text: `head` is how its first bytes are stored
+// (an emphasis as its code). A leading "@" is doubled; first bytes that the
+// reader or the source reader would take for more than text (a screen-only
+// or program prefix, a run marker) get an empty emphasis pair in front,
+// which stores a first byte that means nothing.
+std::string GuardedLine(std::string_view head, std::string text);
+
 }  // namespace tome

@@ -3,6 +3,7 @@
 #include "builder/man/man.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "builder/cp437.h"
 #include "doc/format.h"
@@ -17,10 +18,6 @@ namespace {
 constexpr std::string_view kOn[] = {"", "{b}", "{i}", "{u}"};
 constexpr std::string_view kOff[] = {"", "{/b}", "{/i}", "{/u}"};
 constexpr int kUnderline = 3;
-
-// An empty emphasis pair before a line's first bytes keeps the reader from
-// taking them for a screen-only tag, a program tag or a run marker.
-constexpr std::string_view kGuard = "{b}{/b}";
 
 struct Line {
   std::vector<Cell> cells;
@@ -62,11 +59,6 @@ std::string Stored(char32_t c, std::size_t& mapped) {
   return std::string(NearestForm(c).value_or("?"));
 }
 
-// The line's first bytes as the reader stores them: an emphasis as its code.
-bool Risky(const std::string& head) {
-  return HiddenPrefixLength(head) != 0 || (!head.empty() && Byte(head[0]) == kRunWithAttrs);
-}
-
 // Blanks between two runs of one style stay inside it, others outside.
 std::string Text(const std::vector<Cell>& l, int forced, std::size_t& mapped) {
   std::string text, head, blanks;
@@ -86,8 +78,7 @@ std::string Text(const std::vector<Cell>& l, int forced, std::size_t& mapped) {
     text += b, head += b;
   }
   text += std::string(kOff[open]) + blanks;
-  if (text.starts_with('@')) return "@" + text;
-  return Risky(head.substr(0, 3)) ? std::string(kGuard) + text : text;
+  return GuardedLine(head, std::move(text));
 }
 
 std::vector<Cell> TrimEnd(std::vector<Cell> l) {

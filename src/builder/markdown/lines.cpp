@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "builder/cp437.h"
+#include "builder/input.h"
 #include "builder/markdown/layout.h"
 
 namespace tome::md {
@@ -15,15 +16,6 @@ struct Markup {
 };
 // By Style; the format's emphasis does not nest, so one is open at a time.
 constexpr Markup kMarkup[] = {{"", ""}, {"{b}", "{/b}"}, {"{i}", "{/i}"}, {"{u}", "{/u}"}};
-
-// First bytes that the reader or the source reader would take for more than
-// text: a screen-only or program prefix, a run marker. An empty emphasis
-// pair before them stores a first byte that means nothing.
-constexpr std::string_view kGuard = "{b}{/b}";
-
-bool Risky(std::string_view head) {
-  return HiddenPrefixLength(head) != 0 || (!head.empty() && Byte(head[0]) == kRunWithAttrs);
-}
 
 std::string StoredBytes(char32_t c) {
   if (std::optional<std::uint8_t> b = Cp437FromUnicode(c)) return std::string(1, char(*b));
@@ -75,9 +67,7 @@ void SourceLine::Add(const Word& w) {
 
 std::string SourceLine::Finish(bool guard) {
   Switch(Style::Plain);
-  if (!guard) return text_;
-  if (!head_.empty() && head_[0] == '@') return "@" + text_;
-  return Risky(head_) ? std::string(kGuard) + text_ : text_;
+  return guard ? GuardedLine(head_, text_) : text_;
 }
 
 // Deeper prefixes are not drawn, so that every line keeps room for text.
