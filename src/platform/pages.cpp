@@ -4,6 +4,12 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <utility>
+
+// The linker's: where the program's image starts, and where the data read
+// from its file ends (the zeroed data follows).
+extern "C" char __executable_start[] __attribute__((weak));
+extern "C" char _edata[] __attribute__((weak));
 
 namespace tome {
 
@@ -45,15 +51,35 @@ Status PopulatePages(std::span<std::uint8_t> bytes) {
   return {};
 }
 
-ScratchMemory::ScratchMemory(std::size_t size) {
-  void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (at == MAP_FAILED) return;
-  data_ = static_cast<std::uint8_t*>(at);
-  size_ = size;
+PageMapping::PageMapping(std::size_t size) {
+  const std::size_t page = PageSize();
+  const std::size_t whole = (size + page - 1) / page * page;
+  if (whole == 0) return;
+  void* at = mmap(nullptr, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at != MAP_FAILED) pages_ = {static_cast<std::uint8_t*>(at), whole};
 }
 
-ScratchMemory::~ScratchMemory() {
-  if (data_ != nullptr) munmap(data_, size_);
+PageMapping::~PageMapping() {
+  if (!pages_.empty()) munmap(pages_.data(), pages_.size());
+}
+
+PageMapping::PageMapping(PageMapping&& other) noexcept : pages_(std::exchange(other.pages_, {})) {}
+
+PageMapping& PageMapping::operator=(PageMapping&& other) noexcept {
+  if (this != &other) {
+    if (!pages_.empty()) munmap(pages_.data(), pages_.size());
+    pages_ = std::exchange(other.pages_, {});
+  }
+  return *this;
+}
+
+void DropLoadedPages(std::span<const std::uint8_t> bytes) {
+  const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+  const auto loaded = reinterpret_cast<std::uintptr_t>(__executable_start);
+  const auto loadedEnd = reinterpret_cast<std::uintptr_t>(_edata);
+  if (loaded == 0 || start < loaded || start + bytes.size() > loadedEnd) return;
+  // Only the program's own data: pages it loaded may be given back.
+  ReleasePages({const_cast<std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace tome

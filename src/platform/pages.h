@@ -27,21 +27,31 @@ Status ReleasePages(std::span<std::uint8_t> bytes);
 // touched.
 Status PopulatePages(std::span<std::uint8_t> bytes);
 
-// Memory of a mapping of its own, given back whole when dropped: a scratch
-// buffer that leaves nothing resident behind.
-class ScratchMemory {
+// Memory in a mapping of its own: whole pages that no other allocation
+// shares, so that giving them back returns them to the system (a scratch
+// buffer that leaves nothing resident behind, the document's own pages).
+class PageMapping {
  public:
-  explicit ScratchMemory(std::size_t size);
-  ~ScratchMemory();
-  ScratchMemory(const ScratchMemory&) = delete;
-  ScratchMemory& operator=(const ScratchMemory&) = delete;
+  PageMapping() = default;
+  // `size` bytes rounded up to whole pages, zeros; none when the system
+  // has none to give.
+  explicit PageMapping(std::size_t size);
+  ~PageMapping();
+  PageMapping(PageMapping&& other) noexcept;
+  PageMapping& operator=(PageMapping&& other) noexcept;
+  PageMapping(const PageMapping&) = delete;
+  PageMapping& operator=(const PageMapping&) = delete;
 
-  std::uint8_t* data() const { return data_; }  // nullptr when none could be had
-  std::size_t size() const { return size_; }
+  std::span<std::uint8_t> pages() const { return pages_; }  // empty when none could be had
 
  private:
-  std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
+  std::span<std::uint8_t> pages_;
 };
+
+// The whole pages inside `bytes` given back to the system when they lie in
+// the data the program was loaded with, which reads from its file again
+// if touched; elsewhere nothing is done. For data that has been copied and
+// is not read again.
+void DropLoadedPages(std::span<const std::uint8_t> bytes);
 
 }  // namespace tome

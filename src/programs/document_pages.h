@@ -8,7 +8,7 @@
 #include <span>
 
 #include "doc/document.h"
-#include "platform/mapping.h"
+#include "platform/pages.h"
 
 namespace tome {
 

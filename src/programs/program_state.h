@@ -9,7 +9,7 @@
 
 #include "platform/ems.h"
 #include "platform/files.h"
-#include "platform/mapping.h"
+#include "platform/pages.h"
 #include "platform/swap_files.h"
 #include "programs/child.h"
 

@@ -206,15 +206,16 @@ int SwapInFromEms(SwapState& s) {
 // holds what went out, and the checksums tell whether it does.
 int SwapInFromDisk(SwapState& s) {
   const int fd = s.SwapFileHandle.fd();
-  const ScratchMemory read(kDiskChunk);
-  if (read.data() == nullptr) return kDiskRestoreFailed;
+  const PageMapping scratch(kDiskChunk);
+  Byte* const read = scratch.pages().data();
+  if (read == nullptr) return kDiskRestoreFailed;
   for (std::size_t chunk = 0; chunk < Units(SwapSize(s), kDiskChunk); ++chunk) {
     const ByteSpans pieces = Unit(s, chunk, kDiskChunk);
     const std::size_t length = Length(pieces);
     const auto at = static_cast<std::int64_t>(chunk * kDiskChunk);
-    if (!ReadSpans(fd, {{read.data(), length}}, at).ok()) return kDiskRestoreFailed;
-    if (!Intact(read.data(), length, s.SwapChecks[chunk])) return kDiskRestoreFailed;
-    CopyIn(read.data(), pieces);
+    if (!ReadSpans(fd, {{read, length}}, at).ok()) return kDiskRestoreFailed;
+    if (!Intact(read, length, s.SwapChecks[chunk])) return kDiskRestoreFailed;
+    CopyIn(read, pieces);
   }
   return 0;
 }

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/mapping.h"
 #include "platform/pages.h"
 #include "programs/run_program.h"
 #include "programs/run_support.h"
