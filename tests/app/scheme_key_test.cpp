@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "support/scheme_support.h"
 #include "support/start_support.h"
 #include "viewer/modal.h"
 
 namespace tome::test {
 namespace {
-
-struct Attrs {
-  Byte normal, bold, italic, underline, bar;
-  bool operator==(const Attrs&) const = default;
-};
-
-Attrs Scheme(const Reader& r) {
-  const ColourState& k = r.colours;
-  return {k.NormalAttr, k.BoldAttr, k.ItalicAttr, k.UnderlineAttr, k.BarAttr};
-}
 
 Reader& StartWith(Session& s, Byte docScheme, std::vector<std::string> args = {}) {
   s.doc.AddNumberedLines(40);
@@ -36,11 +27,11 @@ void AltC(Reader& r) {
 TEST(ChooseScheme, ArgumentPicksColoursButNotTheSchemeNumber) {
   Session s;
   Reader& r = StartWith(s, 3, {"7"});
-  EXPECT_EQ(Scheme(r), (Attrs{0x0E, 0x0F, 0x0A, 0x0B, 0x1F}));
+  EXPECT_EQ(Scheme(r), (SchemeAttrs{0x0E, 0x0F, 0x0A, 0x0B, 0x1F}));
   EXPECT_EQ(r.settings.SchemeNumber, 3);
   AltC(r);
   EXPECT_EQ(r.settings.SchemeNumber, 4);
-  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0F, 0x0E, 0x03, 0x1E}));
+  EXPECT_EQ(Scheme(r), (SchemeAttrs{0x07, 0x0F, 0x0E, 0x03, 0x1E}));
 }
 
 TEST(NextScheme, WrapsFrom18ToZero) {
@@ -48,7 +39,7 @@ TEST(NextScheme, WrapsFrom18ToZero) {
   Reader& r = StartWith(s, 18);
   AltC(r);
   EXPECT_EQ(r.settings.SchemeNumber, 0);
-  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0E, 0x0A, 0x0F, 0x70}));
+  EXPECT_EQ(Scheme(r), (SchemeAttrs{0x07, 0x0E, 0x0A, 0x0F, 0x70}));
 }
 
 TEST(NextScheme, RedrawsBarsAndPageInTheNewColours) {
@@ -66,7 +57,7 @@ TEST(NextScheme, RedrawsBarsAndPageInTheNewColours) {
 TEST(SchemeDisplay, MonochromeIgnoresTheDocumentAndAltC) {
   Session s(25, false);
   Reader& r = StartWith(s, 5);
-  EXPECT_EQ(Scheme(r), (Attrs{0x07, 0x0F, 0x70, 0x01, 0x70}));
+  EXPECT_EQ(Scheme(r), (SchemeAttrs{0x07, 0x0F, 0x70, 0x01, 0x70}));
   EXPECT_EQ(r.colours.PromptAttr, 0x0F);
   EXPECT_EQ(r.colours.FoundAttr, 0x70);
   AltC(r);

@@ -5,6 +5,7 @@
 #include "console/terminal_paint.h"
 #include "support/case_name.h"
 #include "support/doc_support.h"
+#include "support/scheme_support.h"
 #include "viewer/colours.h"
 #include "viewer/modal.h"
 
@@ -49,16 +50,6 @@ TEST(SchemeArgumentMessage, EmptyLineThenTheRange) {
   EXPECT_EQ(SchemeArgumentMessage(), "\nValid colours 0..18\n");
 }
 
-struct Attrs {
-  Byte normal, bold, italic, underline, bar;
-  bool operator==(const Attrs&) const = default;
-};
-
-Attrs Scheme(const Viewer& r) {
-  const ColourState& k = r.colours;
-  return {k.NormalAttr, k.BoldAttr, k.ItalicAttr, k.UnderlineAttr, k.BarAttr};
-}
-
 Viewer& StartWith(ViewerSession& s, Byte docScheme, std::vector<std::string> args = {}) {
   s.doc.AddNumberedLines(40);
   s.doc.header->SchemeNumber = docScheme;
@@ -83,7 +74,7 @@ TEST(ChooseScheme, SchemeOneIsTheDocumentsOwn) {
   s.doc.header->DocUnderlineAttr = 0x1B;
   s.doc.header->DocBarAttr = 0x4F;
   Viewer& r = StartWith(s, 1);
-  EXPECT_EQ(Scheme(r), (Attrs{0x17, 0x1E, 0x1A, 0x1B, 0x4F}));
+  EXPECT_EQ(Scheme(r), (SchemeAttrs{0x17, 0x1E, 0x1A, 0x1B, 0x4F}));
   EXPECT_EQ(s.Attrs(2)[0], '\x17');
   EXPECT_EQ(s.Attrs(1)[0], '\x4F');
 }
@@ -91,7 +82,7 @@ TEST(ChooseScheme, SchemeOneIsTheDocumentsOwn) {
 TEST(ChooseScheme, NumbersAbove18GiveScheme18) {
   ViewerSession s;
   Viewer& r = StartWith(s, 40);
-  EXPECT_EQ(Scheme(r), (Attrs{0xF0, 0xF1, 0xF4, 0xF2, 0x70}));
+  EXPECT_EQ(Scheme(r), (SchemeAttrs{0xF0, 0xF1, 0xF4, 0xF2, 0x70}));
 }
 
 TEST(SchemeDisplay, PromptAndFoundColoursOnAColourDisplay) {
@@ -117,7 +108,7 @@ TEST(SchemeDisplay, MonochromeEmphasesStayDistinguishable) {
 TEST(SchemeDisplay, MonochromeStillTakesTheArgument) {
   ViewerSession s(25, false);
   Viewer& r = StartWith(s, 0, {"12"});
-  EXPECT_EQ(Scheme(r), (Attrs{0x1F, 0x1E, 0x1A, 0x1B, 0x30}));
+  EXPECT_EQ(Scheme(r), (SchemeAttrs{0x1F, 0x1E, 0x1A, 0x1B, 0x30}));
 }
 
 // Schemes whose normal text has bit 7 set must not blink where there are no
