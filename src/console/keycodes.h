@@ -141,4 +141,13 @@ constexpr Key FoldKey(Key k) {
   return k;
 }
 
+// A notch of the wheel as the key it moves a highlight like: Down or Up;
+// any other event as it is.
+constexpr Key WheelAsArrow(const Key& k) {
+  if (k.kind != Key::Kind::Mouse) return k;
+  if (k.mouse.button == MouseReport::Button::WheelDown) return Extended(key::kDown);
+  if (k.mouse.button == MouseReport::Button::WheelUp) return Extended(key::kUp);
+  return k;
+}
+
 }  // namespace tome

@@ -54,8 +54,10 @@ File OpenHelpFile(const HelpState& h) {
 
 // The file found at start-up, else the text built in; false: neither.
 bool HelpText(const HelpState& h, std::string& text) {
-  if (!HelpFileFound(h)) text = h.BuiltIn;
-  if (!HelpFileFound(h)) return !h.BuiltIn.empty();
+  if (!HelpFileFound(h)) {
+    text = h.BuiltIn;
+    return !text.empty();
+  }
   const File f = OpenHelpFile(h);
   if (f) text = ReadHelpFile(f.get());
   return f != nullptr;

@@ -146,18 +146,11 @@ int EntryAt(const Viewer& r, const MenuLayout& m, int col, int row) {
   return 0;
 }
 
-// The wheel moves the selection as Up and Down do; a click on a title
-// chooses it.
+// A click on a title chooses it.
 std::optional<MenuStep> MouseKey(Viewer& r, MenuState& s, const MenuLayout& m,
                                  const MouseReport& mouse) {
-  using Button = MouseReport::Button;
-  const int n = Header(r).SectionTitleCount;
-  if (mouse.button == Button::WheelDown || mouse.button == Button::WheelUp) {
-    const Byte scan = mouse.button == Button::WheelDown ? key::kDown : key::kUp;
-    s.MenuSelection = static_cast<Byte>(MoveSelection(m, n, s.MenuSelection, scan));
-    return std::nullopt;
-  }
-  const int entry = mouse.button == Button::Left ? EntryAt(r, m, mouse.col, mouse.row) : 0;
+  const int entry =
+      mouse.button == MouseReport::Button::Left ? EntryAt(r, m, mouse.col, mouse.row) : 0;
   if (entry == 0) return std::nullopt;
   s.MenuSelection = static_cast<Byte>(entry);
   return MenuStep::Accepted;
@@ -168,7 +161,8 @@ MenuStep MenuKeys(Viewer& r, MenuState& s, const MenuColours& k, const MenuLayou
   const DrawScope menu(
       r.console, [&] { RedrawMenu(r, s, k, m); }, DrawScope::Covers::Whole);
   for (;;) {
-    const Key key = FoldKey(WaitKeyOrMouse(r.console));
+    // The wheel moves the selection as Up and Down do.
+    const Key key = WheelAsArrow(FoldKey(WaitKeyOrMouse(r.console)));
     if (key.stops()) return MenuStep::Stopped;
     DrawEntry(r, m, s.MenuSelection, Normal(k));
     if (key.plain() && EndingKey(key.code)) return PlainKey(r, s, k, m, key.code);

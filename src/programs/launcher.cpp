@@ -65,16 +65,8 @@ Word FirstProgramLine(Viewer& r) {
   return MoveToProgramLine(r, static_cast<Word>(PageTop(r) - 1), true);
 }
 
-// The wheel moves the highlight as Down and Up do.
-std::optional<bool> WheelDirection(Key key) {
-  if (key.kind != Key::Kind::Mouse) return std::nullopt;
-  if (key.mouse.button == MouseReport::Button::WheelDown) return true;
-  if (key.mouse.button == MouseReport::Button::WheelUp) return false;
-  return std::nullopt;
-}
-
+// Which way a key moves the highlight (the wheel comes as Down and Up).
 std::optional<bool> MoveDirection(Key key) {
-  if (key.kind == Key::Kind::Mouse) return WheelDirection(key);
   if (!key.extended()) return std::nullopt;
   for (const Move& m : kMoves) {
     if (m.code == key.code) return m.forward;
@@ -111,7 +103,7 @@ std::optional<Word> SelectProgramLine(Viewer& r) {
   Word cursor = FirstProgramLine(r);
   const DrawScope selection(r.console, [&] { DrawSelection(r, cursor); });
   for (;;) {
-    const Key key = FoldKey(WaitKeyOrMouse(r.console));
+    const Key key = WheelAsArrow(FoldKey(WaitKeyOrMouse(r.console)));
     if (key.stops() || cursor == 0) return std::nullopt;
     if (const std::optional<Word> clicked = ClickedLine(r, key)) return clicked;
     if (const std::optional<bool> forward = MoveDirection(key)) {
