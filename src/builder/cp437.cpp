@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "builder/latin.h"
 #include "doc/format.h"
 #include "platform/cp437.h"
 
@@ -24,9 +25,9 @@ constexpr Alias kAliases[] = {
 // The nearest form of characters that code page 437 lacks, for text that
 // comes from word processors and man pages: typographic dashes, quotes,
 // spaces and signs, the pieces of tall brackets, and the Latin-1 letters
-// by their plain letter. One character each where it can be, so that
-// columns stay where they were. Sorted by character; an empty form drops a
-// character that is never seen.
+// by their plain letter (ICU gives the other Latin letters theirs). One
+// character each where it can be, so that columns stay where they were.
+// Sorted by character; an empty form drops a character that is never seen.
 struct Nearest {
   char32_t from;
   std::string_view to;
@@ -65,7 +66,7 @@ std::optional<std::string_view> NearestForm(char32_t c) {
   const Nearest* end = std::end(kNearest);
   const Nearest* n = std::lower_bound(std::begin(kNearest), end, c,
                                       [](const Nearest& e, char32_t v) { return e.from < v; });
-  if (n == end || n->from != c) return std::nullopt;
+  if (n == end || n->from != c) return PlainLatinLetter(c);
   return n->to;
 }
 

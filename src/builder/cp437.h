@@ -23,7 +23,8 @@ std::optional<std::uint8_t> CodeByteFromGlyph(char32_t c);
 
 // For a character without a code page 437 equivalent, its nearest form in
 // code page 437 (a dash for a typographic dash, straight quotes for curly
-// ones, "..." for an ellipsis); nothing when it has no sensible one.
+// ones, "..." for an ellipsis, a Latin letter's plain letters: č c, ł l,
+// ß ss); nothing when it has no sensible one.
 std::optional<std::string_view> NearestForm(char32_t c);
 
 // The Unicode character that --dump writes for a byte, for bytes that read

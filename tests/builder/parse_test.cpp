@@ -50,6 +50,7 @@ TEST(Parse, CharactersOutsideCodePage437TakeTheirNearestForm) {
       {"Invisible", "soft\u00ADhy\u200Bphen\uFEFF", "softhyphen", 3},
       {"Signs", "© ® ™ × ¾ ∗", "(C) (R) (TM) x 3/4 *", 6},
       {"Letters", "São Øre Ýr", "Sao Ore Yr", 3},
+      {"OtherLatinLetters", "Dvořák ł ı ĳ ẞ", "Dvor\xA0k l i ij SS", 5},
       {"InCodePage437Already", "• ½ é «»", "\x07 \xAB \x82 \xAE\xAF", 0},
   };
   for (const Nearest& c : cases) {
@@ -62,9 +63,10 @@ TEST(Parse, CharactersOutsideCodePage437TakeTheirNearestForm) {
   EXPECT_EQ(r.manual.title, "\"T\"");
   EXPECT_EQ(r.manual.lines[0].cells, (std::vector<Cell>{{'-', 0x1F}}));
   EXPECT_EQ(r.manual.mappedChars, 3u);
-  EXPECT_EQ(Errors(ParseManual("ok † ‰\n")),
+  EXPECT_EQ(Errors(ParseManual("ok † ‰ ɔ\n")),
             "m.txt:1:4: character U+2020 has no code page 437 equivalent\n"
-            "m.txt:1:6: character U+2030 has no code page 437 equivalent\n");
+            "m.txt:1:6: character U+2030 has no code page 437 equivalent\n"
+            "m.txt:1:8: character U+0254 has no code page 437 equivalent\n");  // a Latin letter too
 }
 
 TEST(Parse, DirectivesFillTheSettings) {

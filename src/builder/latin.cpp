@@ -1,0 +1,128 @@
+// ICU's transliterators, made once: building one reads its rules (tens of
+// milliseconds, more for Han), far more than a file's text takes.
+#include "builder/latin.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace tome {
+
+namespace {
+
+std::mutex& Lock() {
+  static std::mutex m;
+  return m;
+}
+
+// Any script to Latin, then Latin to ASCII: null when ICU lacks its data,
+// and then nothing is written otherwise.
+const icu::Transliterator* ToLatin() {
+  static const std::unique_ptr<icu::Transliterator> t = [] {
+    UErrorCode e = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> made(
+        icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, e));
+    return U_SUCCESS(e) ? std::move(made) : nullptr;
+  }();
+  return t.get();
+}
+
+icu::UnicodeString Unicode(std::u32string_view s) {
+  return icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(s.data()),
+                                       static_cast<int32_t>(s.size()));
+}
+
+std::u32string Utf32(const icu::UnicodeString& u) {
+  std::u32string s(static_cast<std::size_t>(u.countChar32()), U'\0');
+  UErrorCode e = U_ZERO_ERROR;
+  u.toUTF32(reinterpret_cast<UChar32*>(s.data()), static_cast<int32_t>(s.size()), e);
+  return s;
+}
+
+// Called with the lock held.
+std::u32string Transliterated(std::u32string_view s) {
+  const icu::Transliterator* t = ToLatin();
+  if (t == nullptr) return std::u32string(s);
+  icu::UnicodeString u = Unicode(s);
+  t->transliterate(u);
+  return Utf32(u);
+}
+
+UScriptCode Script(char32_t c) {
+  UErrorCode e = U_ZERO_ERROR;
+  const UScriptCode s = uscript_getScript(static_cast<UChar32>(c), &e);
+  return U_SUCCESS(e) ? s : USCRIPT_INVALID_CODE;
+}
+
+bool IsLetter(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
+
+bool IsOtherScriptLetter(char32_t c) {
+  if (c < 0x80) return false;
+  const UScriptCode s = Script(c);
+  return IsLetter(c) && s != USCRIPT_LATIN && s != USCRIPT_COMMON && s != USCRIPT_INHERITED;
+}
+
+std::optional<std::string> Plain(std::u32string_view latin) {
+  std::string s;
+  for (char32_t c : latin) {
+    if (c < 0x20 || c > 0x7E) return std::nullopt;
+    s += static_cast<char>(c);
+  }
+  return s.empty() ? std::nullopt : std::optional(s);
+}
+
+}  // namespace
+
+std::optional<std::string_view> PlainLatinLetter(char32_t c) {
+  if (c < 0x80 || Script(c) != USCRIPT_LATIN || !IsLetter(c)) return std::nullopt;
+  std::lock_guard<std::mutex> hold(Lock());
+  // A node's value stays where it is as the table grows.
+  static std::unordered_map<char32_t, std::optional<std::string>> known;
+  auto it = known.find(c);
+  if (it == known.end()) it = known.emplace(c, Plain(Transliterated(std::u32string(1, c)))).first;
+  if (!it->second) return std::nullopt;
+  return std::string_view(*it->second);
+}
+
+std::u32string Composed(std::u32string_view s) {
+  // Below U+0300 there is neither a combining mark nor a form to compose.
+  if (std::all_of(s.begin(), s.end(), [](char32_t c) { return c < 0x300; }))
+    return std::u32string(s);
+  UErrorCode e = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(e);
+  if (U_FAILURE(e)) return std::u32string(s);
+  const icu::UnicodeString u = nfc->normalize(Unicode(s), e);
+  return U_SUCCESS(e) ? Utf32(u) : std::u32string(s);
+}
+
+std::vector<LatinRun> LatinRuns(std::u32string_view s, bool (*kept)(char32_t)) {
+  std::vector<LatinRun> runs;
+  auto inRun = [kept](char32_t c) { return !kept(c) || IsOtherScriptLetter(c); };
+  for (std::size_t i = 0; i < s.size();) {
+    if (!inRun(s[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    bool needed = false;
+    for (; end < s.size() && inRun(s[end]); ++end) needed = needed || !kept(s[end]);
+    const std::u32string_view run = s.substr(i, end - i);
+    if (needed) {
+      std::lock_guard<std::mutex> hold(Lock());
+      std::u32string latin = Transliterated(run);
+      if (latin != run) runs.push_back({i, end, std::move(latin)});
+    }
+    i = end;
+  }
+  return runs;
+}
+
+}  // namespace tome
