@@ -30,7 +30,8 @@ constexpr const char* kUsageText =
     "       tome-build --source MARKDOWN  print the source made from a Markdown file\n"
     "       tome-build --help | --version\n"
     "A SOURCE named *.md or *.markdown, or given with --markdown, is read as Markdown;\n"
-    "with --strict a character that code page 437 cannot show is an error, not '?'.\n";
+    "with --strict a character that code page 437 cannot show is an error, rather\n"
+    "than '?' or Latin letters.\n";
 
 struct Request {
   std::string mode;  // "build", "check", "dump", "source", "help", "version"

@@ -178,5 +178,21 @@ TEST(ManConvert, CharactersWithoutAFormAreTold) {
   }
 }
 
+// Other scripts in Latin letters, a heading's as well, each line told as
+// for any character without a form.
+TEST(ManConvert, OtherScriptsAreWrittenInLatinLetters) {
+  const std::string page = Page({"ОПИС", "       Сковорода, \xe2\x80\x98q\xe2\x80\x99 Łódź"});
+  const ConvertedSource s = ConvertMan(page, {"-", false});
+  for (const char* part : {"@section OPIS\n", "{b}OPIS{/b}\n",
+                           "       Skovoroda, 'q' L\xc3\xb3"
+                           "dz\n"})
+    EXPECT_NE(s.text.find(part), std::string::npos) << part << "\n" << s.text;
+  EXPECT_EQ(s.warnings.size(), 2u);
+  EXPECT_EQ(s.mappedChars, 17u);
+  const ConvertedSource strict = ConvertMan(page, {"-", true});
+  EXPECT_EQ(strict.errors.size(), 2u);
+  EXPECT_EQ(strict.text.find("Skovoroda"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tome

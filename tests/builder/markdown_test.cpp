@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"    √ ok x", "", "┌───┬───┐", "│ {b}a{/b} │ {b}b{/b} │", "╞═══╪═══╡", "│ √ │ x │",
               "└───┴───┘"}},
         Case{"code glyphs take a stand-in", "► play ◄ ▲ up", {"> play < ^ up"}},
-        Case{"no form is a question mark", "中文 text", {"?? text"}},
+        Case{"no form is a question mark", "\u2260\u2030 text", {"?? text"}},
         Case{"control characters too",
              "a\x01"
              "b",
@@ -554,15 +554,15 @@ const std::string kLongCode = "```\n" + std::string(300, 'x') + "\n```\n";
 
 TEST(MarkdownReport, NamesTheMarkdownLineOfWhatItChanged) {
   const std::string markdown =
-      "ok\n\n\u4E2D and \u6587\n\n" + kLongCode + "\n" + std::string(260, 'y') + "\n";
+      "ok\n\n\u2260 and \u2030\n\n" + kLongCode + "\n" + std::string(260, 'y') + "\n";
   ConvertedSource s = ConvertMarkdown(markdown, {"t.md"});
   EXPECT_EQ(Told(s.warnings),
-            "t.md:3: warning: no code page 437 form, shown as '?': U+4E2D U+6587\n"
+            "t.md:3: warning: no code page 437 form, shown as '?': U+2260 U+2030\n"
             "t.md:6: warning: a code line of 300 columns is split: a line holds 251 here\n"
             "t.md:9: warning: a word of 260 columns is split: a line holds 253 here\n");
   EXPECT_TRUE(s.errors.empty());
   ConvertedSource strict = ConvertMarkdown(markdown, {"t.md", true});
-  EXPECT_EQ(Told(strict.errors), "t.md:3: no code page 437 form: U+4E2D U+6587\n");
+  EXPECT_EQ(Told(strict.errors), "t.md:3: no code page 437 form: U+2260 U+2030\n");
   EXPECT_EQ(strict.warnings.size(), 2u);
 }
 

@@ -207,10 +207,10 @@ TEST(Program, CheckPrintsFiguresAlsoOverALimit) {
 TEST(Program, MarkdownSources) {
   ScratchDir dir;
   const std::string md = dir.File("README.md");
-  WriteFile(md, "# Tool\n\nText \u4E2D.\n\n## Use\n\nRun.\n");
+  WriteFile(md, "# Tool\n\nText \u2260.\n\n## Use\n\nRun.\n");
   RunResult built = RunTomeBuild({md, "-o", dir.File("direct")});
   ASSERT_EQ(built.status, 0) << built.err;
-  EXPECT_EQ(built.err, md + ":3: warning: no code page 437 form, shown as '?': U+4E2D\n");
+  EXPECT_EQ(built.err, md + ":3: warning: no code page 437 form, shown as '?': U+2260\n");
   RunResult source = RunTomeBuild({"--source", md});
   ASSERT_EQ(source.status, 0) << source.err;
   EXPECT_EQ(source.out.rfind("@# Made from README.md by tome-build\n@title Tool\n", 0), 0u);
@@ -220,7 +220,7 @@ TEST(Program, MarkdownSources) {
 
   RunResult strict = RunTomeBuild({"--strict", md, "-o", dir.File("strict")});
   EXPECT_EQ(strict.status, 1);
-  EXPECT_EQ(strict.err, md + ":3: no code page 437 form: U+4E2D\n");
+  EXPECT_EQ(strict.err, md + ":3: no code page 437 form: U+2260\n");
   EXPECT_NE(access(dir.File("strict").c_str(), F_OK), 0) << "a refused build writes nothing";
   EXPECT_EQ(RunTomeBuild({"--strict", "--source", md}).status, 1);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "builder/cp437.h"
+#include "builder/latin.h"
 #include "doc/format.h"
 
 namespace tome {
@@ -49,6 +50,26 @@ bool IsSubheading(const std::vector<Cell>& l) {
   if (l.size() < 4 || Plain(l).substr(0, 4).find_first_not_of(U' ') != 3) return false;
   return std::all_of(l.begin() + 3, l.end(),
                      [](const Cell& c) { return c.c == ' ' || c.style == Style::Bold; });
+}
+
+// What Stored gives a form of its own.
+bool Kept(char32_t c) {
+  return c < 0x80 || Cp437FromUnicode(c) || NearestForm(c);
+}
+
+// Other scripts in Latin letters, a run in the style of its first character.
+Line InLatin(const Line& l, std::size_t& mapped) {
+  Line out{{}, l.origin};
+  std::size_t at = 0;
+  for (const LatinRun& run : LatinRuns(Plain(l.cells), Kept)) {
+    out.cells.insert(out.cells.end(), l.cells.begin() + at, l.cells.begin() + run.from);
+    for (char32_t c : run.latin) out.cells.push_back({c, l.cells[run.from].style});
+    mapped += run.to - run.from;
+    at = run.to;
+  }
+  if (at == 0) return l;
+  out.cells.insert(out.cells.end(), l.cells.begin() + at, l.cells.end());
+  return out;
 }
 
 std::string Stored(char32_t c, std::size_t& mapped) {
@@ -114,17 +135,19 @@ void Tell(Out& o, int origin) {
   const std::string what = "a character without a code page 437 form";
   if (origin == 0 && o.s.errors.size() + o.s.warnings.size() != 0) return;
   if (o.strict) return o.s.errors.push_back({origin, 0, what});
-  o.s.warnings.push_back({origin, 0, what + " shown as its nearest form or ?"});
+  o.s.warnings.push_back(
+      {origin, 0, what + " shown as its nearest form, in Latin letters or as ?"});
 }
 
-void Put(Out& o, const Line& l) {
+void Put(Out& o, const Line& line) {
+  const std::size_t mapped = o.s.mappedChars;
+  const Line l = o.strict ? line : InLatin(line, o.s.mappedChars);
   const bool heading = IsHeading(l.cells);
   if (heading && o.titled < kMaxTitledSections) {
     Emit(o, "@section " + Cut(Plain(l.cells), kSectionTitleChars), l.origin);
     ++o.titled;
   }
   const int forced = heading ? 1 : IsSubheading(l.cells) ? kUnderline : 0;
-  const std::size_t mapped = o.s.mappedChars;
   Emit(o, Text(l.cells, forced, o.s.mappedChars), l.origin);
   if (o.s.mappedChars != mapped) Tell(o, l.origin);
 }

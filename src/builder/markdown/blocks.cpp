@@ -20,7 +20,7 @@ void LayHeading(const Block& b, Writer& w, Context& cx) {
 std::u32string CodeChars(std::string_view line, int at, Report& r) {
   std::u32string s;
   int column = 0;
-  for (char32_t c : Utf32(line)) {
+  for (char32_t c : ReadableChars(line, at, r)) {
     if (c == '\t') {
       const int n = kTabWidth - column % kTabWidth;
       s.append(static_cast<std::size_t>(n), ' ');

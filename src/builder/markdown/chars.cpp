@@ -1,12 +1,14 @@
 // Characters of a Markdown file on their way to code page 437: what the
-// builder stores stays for it to map and count; symbols with an obvious
-// plain form and the glyphs of the format's code bytes take a stand-in,
-// other emoji go with a warning, and the rest shows as '?'.
+// builder stores stays for it to map and count (Latin letters among it);
+// symbols with an obvious plain form and the glyphs of the format's code
+// bytes take a stand-in, other emoji go with a warning, other scripts are
+// written in Latin letters with a warning, and the rest shows as '?'.
 #include <algorithm>
 #include <cstdio>
 #include <span>
 
 #include "builder/cp437.h"
+#include "builder/latin.h"
 #include "builder/markdown/layout.h"
 
 namespace tome::md {
@@ -52,6 +54,18 @@ bool Stored(char32_t c) {
   return Cp437FromUnicode(c).has_value() || NearestForm(c).has_value();
 }
 
+const StandIn* FindStandIn(char32_t c) {
+  for (const StandIn& s : kStandIns)
+    if (s.from == c) return &s;
+  return nullptr;
+}
+
+// What needs no Latin letters: what SourceChars gives a form of its own,
+// and ASCII, whose controls no script writes otherwise.
+bool Kept(char32_t c) {
+  return c < 0x80 || FindStandIn(c) != nullptr || Stored(c) || In(c, kEmoji);
+}
+
 std::string CodePoints(std::u32string_view chars) {
   std::string s;
   for (std::size_t i = 0; i < chars.size() && i < 8; ++i) {
@@ -66,8 +80,7 @@ std::string CodePoints(std::u32string_view chars) {
 
 std::u32string SourceChars(char32_t c, int line, Report& r) {
   const bool told = r.muted == 0;
-  for (const StandIn& s : kStandIns)
-    if (s.from == c) return r.mapped += told, std::u32string(s.to);
+  if (const StandIn* s = FindStandIn(c)) return r.mapped += told, std::u32string(s->to);
   if (Stored(c)) return std::u32string(1, c);
   if (In(c, kEmoji)) {
     if (told && !In(c, kEmojiParts)) r.dropped[line] += c;
@@ -111,6 +124,24 @@ std::u32string Utf32(std::string_view utf8) {
   return s;
 }
 
+std::u32string ReadableChars(std::string_view utf8, int line, Report& r) {
+  std::u32string s = Utf32(utf8);
+  if (std::all_of(s.begin(), s.end(), [](char32_t c) { return c < 0x80; })) return s;
+  s = Composed(s);
+  if (r.strict) return s;
+  std::u32string out;
+  std::size_t at = 0;
+  for (const LatinRun& run : LatinRuns(s, Kept)) {
+    out.append(s, at, run.from - at).append(run.latin);
+    if (r.muted == 0) {
+      r.latin[line].append(s, run.from, run.to - run.from);
+      r.mapped += run.to - run.from;
+    }
+    at = run.to;
+  }
+  return at == 0 ? s : out.append(s, at);
+}
+
 void Report::Warn(int line, std::string message) {
   warnings.push_back({line, 0, "warning: " + std::move(message)});
 }
@@ -123,6 +154,9 @@ void Report::Finish() {
       Warn(line, "no code page 437 form, shown as '?':" + CodePoints(chars));
   }
   unknown.clear();
+  for (const auto& [line, chars] : latin)
+    Warn(line, "no code page 437 form, written in Latin letters:" + CodePoints(chars));
+  latin.clear();
   for (const auto& [line, chars] : dropped)
     Warn(line, "no code page 437 form nor stand-in, left out:" + CodePoints(chars));
   dropped.clear();

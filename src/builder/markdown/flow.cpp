@@ -115,7 +115,7 @@ void FlowBuilder::Break(int line) {
 }
 
 void FlowBuilder::Text(std::string_view s, int line, bool keepBlanks) {
-  for (char32_t c : Utf32(s)) {
+  for (char32_t c : ReadableChars(s, line, cx_.report)) {
     if (!IsBlank(c))
       Char(c, line);
     else if (keepBlanks)

@@ -42,6 +42,7 @@ struct Report {
   std::vector<Diagnostic> warnings, errors;
   std::map<int, std::u32string> unknown;  // characters shown as '?', by line
   std::map<int, std::u32string> dropped;  // characters left out, by line
+  std::map<int, std::u32string> latin;    // characters written in Latin letters, by line
   void Warn(int line, std::string message);
   void Finish();
 };
@@ -61,6 +62,10 @@ int Columns(std::u32string_view s);
 int StoredSize(const Word& w);
 
 std::u32string Utf32(std::string_view utf8);
+// The characters of Markdown text for SourceChars, composed, and with the
+// runs that code page 437 cannot show written in Latin letters (Сковорода
+// as Skovoroda), noted in the report; with --strict they stay, to be refused.
+std::u32string ReadableChars(std::string_view utf8, int line, Report& r);
 
 // The links and footnotes of a section, numbered in order of first use.
 struct Ref {
