@@ -39,6 +39,27 @@ echo "1 MB of Markdown: $(wc -c < "$big") bytes, $(wc -l < "$big") lines"
 echo "  --source: $(measure --source "$big")"
 echo "  --check:  $(measure --check "$big")"
 
+# One megabyte of other scripts, written in Latin letters: words of
+# Cyrillic, Greek, kana and Han, most of them distinct, as in real text.
+scripts="$work/scripts.md"
+# Six syllables a script; sizes in bytes.
+LC_ALL=C awk 'BEGIN {
+  split("ко ва ро да сло же λο γο σω κρα τη μα カ タ ナ ひ ら が 中 文 字 東 京 山", s, " ")
+  srand(1); print "# Scripts\n"
+  for (size = 0; size < 1000000; ) {
+    line = ""
+    for (w = 0; w < 10; w++) {
+      word = ""; base = 1 + int(rand() * 4) * 6
+      for (k = 0; k < 3 + int(rand() * 4); k++) word = word s[base + int(rand() * 6)]
+      line = line (w ? " " : "") word
+    }
+    print line "\n"; size += length(line) + 2
+  }
+}' > "$scripts"
+echo "1 MB of other scripts: $(wc -c < "$scripts") bytes, $(wc -l < "$scripts") lines"
+echo "  --source: $(measure --source "$scripts")"
+echo "  --check:  $(measure --check "$scripts")"
+
 # One section of n links, each to a page of its own.
 links() {
   awk -v n="$1" 'BEGIN { print "# Links\n"; for (i = 0; i < n; i++) printf "[%d](http://e.org/%d)\n", i, i }'

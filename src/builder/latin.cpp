@@ -54,6 +54,16 @@ std::u32string Transliterated(std::u32string_view s) {
   return Utf32(u);
 }
 
+// A run as ICU writes it, kept: a text says its words again and again, and
+// ICU's rules take far longer than finding a word already written.
+const std::u32string& Written(std::u32string_view run) {
+  static std::unordered_map<std::u32string, std::u32string> known;
+  std::u32string key(run);
+  auto it = known.find(key);
+  if (it == known.end()) it = known.emplace(std::move(key), Transliterated(run)).first;
+  return it->second;
+}
+
 UScriptCode Script(char32_t c) {
   UErrorCode e = U_ZERO_ERROR;
   const UScriptCode s = uscript_getScript(static_cast<UChar32>(c), &e);
@@ -70,13 +80,39 @@ bool IsOtherScriptLetter(char32_t c) {
   return IsLetter(c) && s != USCRIPT_LATIN && s != USCRIPT_COMMON && s != USCRIPT_INHERITED;
 }
 
+// ASCII without its combining marks, or nothing when anything else is left.
 std::optional<std::string> Plain(std::u32string_view latin) {
   std::string s;
   for (char32_t c : latin) {
+    if (u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK) continue;
     if (c < 0x20 || c > 0x7E) return std::nullopt;
     s += static_cast<char>(c);
   }
   return s.empty() ? std::nullopt : std::optional(s);
+}
+
+// The letters of European languages that do not decompose. With the
+// decomposition they spare most files the making of a transliterator.
+struct Undecomposed {
+  char32_t from;
+  std::string_view to;
+};
+constexpr Undecomposed kUndecomposed[] = {
+    {0x0110, "D"}, {0x0111, "d"}, {0x0126, "H"}, {0x0127, "h"}, {0x0131, "i"},
+    {0x013F, "L"}, {0x0140, "l"}, {0x0141, "L"}, {0x0142, "l"}, {0x0149, "'n"},
+    {0x014A, "N"}, {0x014B, "n"}, {0x0166, "T"}, {0x0167, "t"}, {0x1E9E, "SS"}};
+
+// Its compatibility decomposition less the marks (ř r, ǅ Dz, ﬁ fi), else
+// the table, else ICU's Latin-ASCII. Called with the lock held.
+std::optional<std::string> PlainLetters(char32_t c) {
+  UErrorCode e = U_ZERO_ERROR;
+  const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(e);
+  if (U_SUCCESS(e))
+    if (auto s = Plain(Utf32(nfkd->normalize(Unicode(std::u32string(1, c)), e))); s && U_SUCCESS(e))
+      return s;
+  for (const Undecomposed& u : kUndecomposed)
+    if (u.from == c) return std::string(u.to);
+  return Plain(Transliterated(std::u32string(1, c)));
 }
 
 }  // namespace
@@ -87,7 +123,7 @@ std::optional<std::string_view> PlainLatinLetter(char32_t c) {
   // A node's value stays where it is as the table grows.
   static std::unordered_map<char32_t, std::optional<std::string>> known;
   auto it = known.find(c);
-  if (it == known.end()) it = known.emplace(c, Plain(Transliterated(std::u32string(1, c)))).first;
+  if (it == known.end()) it = known.emplace(c, PlainLetters(c)).first;
   if (!it->second) return std::nullopt;
   return std::string_view(*it->second);
 }
@@ -117,8 +153,7 @@ std::vector<LatinRun> LatinRuns(std::u32string_view s, bool (*kept)(char32_t)) {
     const std::u32string_view run = s.substr(i, end - i);
     if (needed) {
       std::lock_guard<std::mutex> hold(Lock());
-      std::u32string latin = Transliterated(run);
-      if (latin != run) runs.push_back({i, end, std::move(latin)});
+      if (const std::u32string& latin = Written(run); latin != run) runs.push_back({i, end, latin});
     }
     i = end;
   }
