@@ -1,5 +1,6 @@
-// ICU's transliterators, made once: building one reads its rules (tens of
-// milliseconds, more for Han), far more than a file's text takes.
+// ICU's transliterators, made once and only when needed: making one reads
+// its rules (tens of milliseconds, more for Han), far more than a file's
+// text takes; what they write is kept.
 #include "builder/latin.h"
 
 #include <unicode/normalizer2.h>
@@ -21,16 +22,12 @@ std::mutex& Lock() {
   return m;
 }
 
-// Any script to Latin, then Latin to ASCII: null when ICU lacks its data,
-// and then nothing is written otherwise.
-const icu::Transliterator* ToLatin() {
-  static const std::unique_ptr<icu::Transliterator> t = [] {
-    UErrorCode e = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> made(
-        icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, e));
-    return U_SUCCESS(e) ? std::move(made) : nullptr;
-  }();
-  return t.get();
+// Null when ICU lacks the rules, and then nothing is written otherwise.
+std::unique_ptr<icu::Transliterator> Made(const char* id) {
+  UErrorCode e = U_ZERO_ERROR;
+  std::unique_ptr<icu::Transliterator> t(
+      icu::Transliterator::createInstance(id, UTRANS_FORWARD, e));
+  return U_SUCCESS(e) ? std::move(t) : nullptr;
 }
 
 icu::UnicodeString Unicode(std::u32string_view s) {
@@ -45,23 +42,12 @@ std::u32string Utf32(const icu::UnicodeString& u) {
   return s;
 }
 
-// Called with the lock held.
-std::u32string Transliterated(std::u32string_view s) {
-  const icu::Transliterator* t = ToLatin();
+// Called with the lock held, as is everything below that writes.
+std::u32string Transliterated(const icu::Transliterator* t, std::u32string_view s) {
   if (t == nullptr) return std::u32string(s);
   icu::UnicodeString u = Unicode(s);
   t->transliterate(u);
   return Utf32(u);
-}
-
-// A run as ICU writes it, kept: a text says its words again and again, and
-// ICU's rules take far longer than finding a word already written.
-const std::u32string& Written(std::u32string_view run) {
-  static std::unordered_map<std::u32string, std::u32string> known;
-  std::u32string key(run);
-  auto it = known.find(key);
-  if (it == known.end()) it = known.emplace(std::move(key), Transliterated(run)).first;
-  return it->second;
 }
 
 UScriptCode Script(char32_t c) {
@@ -102,17 +88,49 @@ constexpr Undecomposed kUndecomposed[] = {
     {0x013F, "L"}, {0x0140, "l"}, {0x0141, "L"}, {0x0142, "l"}, {0x0149, "'n"},
     {0x014A, "N"}, {0x014B, "n"}, {0x0166, "T"}, {0x0167, "t"}, {0x1E9E, "SS"}};
 
-// Its compatibility decomposition less the marks (ř r, ǅ Dz, ﬁ fi), else
-// the table, else ICU's Latin-ASCII. Called with the lock held.
+// A letter as its compatibility decomposition less the marks (ř r, ǅ Dz,
+// ﬁ fi), else the table; any character as ICU's Latin-ASCII writes it.
 std::optional<std::string> PlainLetters(char32_t c) {
   UErrorCode e = U_ZERO_ERROR;
   const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(e);
-  if (U_SUCCESS(e))
+  // Not for signs: ≠ is = and a combining slash.
+  if (IsLetter(c) && U_SUCCESS(e))
     if (auto s = Plain(Utf32(nfkd->normalize(Unicode(std::u32string(1, c)), e))); s && U_SUCCESS(e))
       return s;
   for (const Undecomposed& u : kUndecomposed)
     if (u.from == c) return std::string(u.to);
-  return Plain(Transliterated(std::u32string(1, c)));
+  static const std::unique_ptr<icu::Transliterator> toAscii = Made("Latin-ASCII");
+  return Plain(Transliterated(toAscii.get(), std::u32string(1, c)));
+}
+
+// A node's value stays where it is as the table grows.
+const std::optional<std::string>& AsciiOf(char32_t c) {
+  static std::unordered_map<char32_t, std::optional<std::string>> known;
+  auto it = known.find(c);
+  if (it == known.end()) it = known.emplace(c, PlainLetters(c)).first;
+  return it->second;
+}
+
+// A run in Latin letters, then each letter with marks as ASCII: one
+// letter at a time, as ICU's Latin-ASCII would take far longer over the
+// whole. Kept, since a text says its words again and again.
+const std::u32string& Written(std::u32string_view run) {
+  static const std::unique_ptr<icu::Transliterator> toLatin = Made("Any-Latin");
+  static std::unordered_map<std::u32string, std::u32string> known;
+  std::u32string key(run);
+  auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  std::u32string out;
+  for (char32_t c : Transliterated(toLatin.get(), run)) {
+    if (c < 0x80) {
+      out += c;
+    } else if (const std::optional<std::string>& a = AsciiOf(c)) {
+      out.append(a->begin(), a->end());
+    } else if (u_charType(static_cast<UChar32>(c)) != U_NON_SPACING_MARK) {
+      out += c;
+    }
+  }
+  return known.emplace(std::move(key), std::move(out)).first->second;
 }
 
 }  // namespace
@@ -120,12 +138,8 @@ std::optional<std::string> PlainLetters(char32_t c) {
 std::optional<std::string_view> PlainLatinLetter(char32_t c) {
   if (c < 0x80 || Script(c) != USCRIPT_LATIN || !IsLetter(c)) return std::nullopt;
   std::lock_guard<std::mutex> hold(Lock());
-  // A node's value stays where it is as the table grows.
-  static std::unordered_map<char32_t, std::optional<std::string>> known;
-  auto it = known.find(c);
-  if (it == known.end()) it = known.emplace(c, PlainLetters(c)).first;
-  if (!it->second) return std::nullopt;
-  return std::string_view(*it->second);
+  const std::optional<std::string>& a = AsciiOf(c);
+  return a ? std::optional<std::string_view>(*a) : std::nullopt;
 }
 
 std::u32string Composed(std::u32string_view s) {
