@@ -3,7 +3,8 @@
 # Markdown file (this repository's documentation and the tests' README,
 # repeated with numbered headings), as --source (the conversion alone) and
 # --check (conversion and build; the file is far past the format's limits,
-# which --check still measures); then the same for one section of 10 000,
+# which --check still measures); then a megabyte of other scripts, which
+# ICU writes in Latin letters; then the same for one section of 10 000,
 # 80 000 and 160 000 distinct links, whose numbering must not grow with the
 # square of their count; then the coded size of real READMEs: this
 # repository's own Markdown files. Each time is the median of RUNS runs (5
