@@ -189,20 +189,22 @@ int Make(const Request& q, std::ostream& err) {
   return 0;
 }
 
+constexpr std::size_t kMaxViewName = 64;  // memfd_create takes up to 249 bytes
+
 // What the reader is called: the file's name without its suffixes ("ls"
 // for ls.1.gz), "tome" for standard input.
 std::string ViewName(const std::string& input) {
   std::string name = input.substr(input.find_last_of('/') + 1);
   name = name.substr(0, name.find('.'));
-  return input == "-" || name.empty() ? "tome" : name;
+  return input == "-" || name.empty() ? "tome" : name.substr(0, kMaxViewName);
 }
 
 // The image runs from memory in this process's place, so that its exit
-// status is the reader's and nothing is left on a disk. Warnings would
-// land on the screen the reader is about to take: they are told only
-// when standard error goes elsewhere.
+// status is the reader's and nothing is left on a disk. Warnings on the
+// terminal the reader is about to take would garble its screen: they are
+// left out then, and told when either stream goes elsewhere.
 int View(Request q, std::ostream& err) {
-  q.warn = isatty(STDERR_FILENO) == 0;
+  q.warn = isatty(STDOUT_FILENO) == 0 || isatty(STDERR_FILENO) == 0;
   std::unique_ptr<Image> image = BuildImage(q, err);
   if (!image) return kRefused;
   const std::string name = ViewName(q.input);

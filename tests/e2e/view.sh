@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tome-build --view: a source piped in is read at once in a reader that takes
-# its keys from the terminal, whose exit status is the pane's, and which
-# leaves no file; as man's pager it shows a man page with its section menu.
+# its keys from the terminal (and gives it to a program it runs), whose exit
+# status is the pane's, and which leaves no file; as man's pager it shows a
+# man page with its section menu.
 # Warnings stay off the terminal; without a terminal to read keys from it
 # says so and leaves the terminal as it was.
 source "$(dirname "$0")/reader_lib.sh"
@@ -39,6 +40,22 @@ kill -TERM "$(reader_pid)"
 reader_expect_exit 255 "piped: SIGTERM"
 e2e_expect_true "piped, SIGTERM: the terminal given back sane" e2e_terminal_sane
 e2e_expect "$(ls -A "$WORK/run")" "" "no file written where it ran"
+
+# A program run from the page gets the terminal as its input, not the pipe.
+mkdir -p "$WORK/bin"
+printf '#!/bin/sh\n[ -t 0 ] && echo "input: a terminal" || echo "input: not a terminal"\n' \
+  >"$WORK/bin/asks"
+chmod +x "$WORK/bin/asks"
+printf '@title Child\n[X Asks:asks]Run asks\n' >"$WORK/child.txt"
+view_start "PATH='$WORK/bin':\$PATH sh -c \"cat '$WORK/child.txt' | '$BUILD/tome-build' --view -\""
+e2e_wait_text "Run asks"
+e2e_chars x # the page's only program runs at once
+e2e_wait_text "Press any key"
+e2e_expect_true "a child's input is the terminal" e2e_shows "input: a terminal"
+e2e_chars q
+e2e_wait_text "Run asks"
+e2e_chars q
+reader_expect_exit 0 "after the child"
 
 # As man's pager, with the page formatted by man on standard input.
 cat >"$WORK/tiny.1" <<'PAGE'
