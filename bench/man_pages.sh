@@ -3,7 +3,8 @@
 # under /usr/share/man; COUNT to change it): the time and peak memory of
 # converting and building each (--man --check, all that -o does but the
 # write), once from its roff, formatted by groff, and once formatted as man
-# pipes it (--man - on standard input), which is tome-build alone. Times:
+# pipes it (--man - on standard input), which is tome-build alone; and
+# that conversion alone, without the build (--man --source -). Times:
 # the total and the median and slowest page; peak memory (max RSS): the
 # median and largest page. With groff, the peak is that of the largest
 # process of the conversion, groff's included. Pages past the format's
@@ -40,6 +41,7 @@ done < "$work/pages"
 
 measure roff --man --check PAGE
 measure formatted --man --check -
+measure converted --man --source -
 
 # column FILE NAME: the NAME=... figures of FILE, one a line, in order.
 column() { sed -n "s/.*$2=\([0-9.]*\).*/\1/p" "$1" | sort -n; }
@@ -61,3 +63,4 @@ printf '%-20s %10s %10s %10s %10s %10s %7s\n' "" "total ms" "median ms" "max ms"
   "median KB" "max KB" refused
 printf '%-20s %s\n' "roff, with groff" "$(summary "$work/roff")"
 printf '%-20s %s\n' "formatted (--man -)" "$(summary "$work/formatted")"
+printf '%-20s %s\n' "conversion alone" "$(summary "$work/converted")"
