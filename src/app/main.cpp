@@ -1,5 +1,6 @@
 // The reader: finds the manual it carries, checks the colour argument while
-// the terminal is still the user's, then takes the terminal and reads.
+// the terminal is still the user's, then takes the terminal and reads; with
+// its output not a terminal it writes the manual out as text instead.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/plain_text.h"
 #include "app/startup.h"
 #include "console/terminal.h"
+#include "platform/files.h"
 #include "platform/self.h"
 #include "viewer/colours.h"
 
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!isatty(STDOUT_FILENO)) return WriteManualAsText(*reader, STDOUT_FILENO);
+  // A page piped in, as man pipes it to its pager: the keys come from the
+  // terminal the screen is on.
+  if (!TerminalOnStandardInput().ok()) {
+    std::fputs("No terminal to read keys from: the input is not one and there is no /dev/tty.\n",
+               stderr);
+    return 1;
+  }
   reader->help.ProgramDir = ProgramDirectory();
   reader->help.BuiltIn = BuiltInHelpText();
   std::unique_ptr<Backend> terminal = MakeTerminalBackend({.mouse = mouse});

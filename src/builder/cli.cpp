@@ -1,6 +1,8 @@
-// tome-build SOURCE -o OUTPUT, --check SOURCE, --dump EXECUTABLE, --source
-// MARKDOWN, --help, --version.
+// tome-build SOURCE -o OUTPUT, --view SOURCE, --check SOURCE, --dump
+// EXECUTABLE, --source MARKDOWN, --help, --version.
 #include "builder/cli.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include "builder/files.h"
 #include "builder/input.h"
 #include "builder/slot_file.h"
+#include "platform/memory_file.h"
 
 namespace tome {
 
@@ -25,19 +28,23 @@ constexpr int kRefused = 1, kUsage = 2;
 
 constexpr const char* kUsageText =
     "usage: tome-build SOURCE -o OUTPUT   build a reader that carries the manual SOURCE\n"
+    "       tome-build --view SOURCE      read SOURCE in such a reader now, writing no file\n"
     "       tome-build --check SOURCE     validate SOURCE and print its figures\n"
     "       tome-build --dump EXECUTABLE  print the source of the manual a reader carries\n"
     "       tome-build --source MARKDOWN  print the source made from a Markdown file\n"
     "       tome-build --help | --version\n"
     "A SOURCE named *.md or *.markdown, or given with --markdown, is read as Markdown;\n"
+    "one named *.1 to *.9 or *.man (or those .gz), or given with --man, as a man page;\n"
     "with --strict a character that code page 437 cannot show is an error, rather\n"
-    "than '?' or Latin letters.\n";
+    "than '?' or Latin letters.\n"
+    "A SOURCE of - is standard input: MANPAGER='tome-build --view --man -' man ls\n";
 
 struct Request {
-  std::string mode;  // "build", "check", "dump", "source", "help", "version"
+  std::string mode;  // "build", "view", "check", "dump", "source", "help", "version"
   std::string input, output;
   std::string format;  // the input format an option chose, "" for none
   bool strict = false;
+  bool warn = true;               // what a conversion changed is told
   mutable std::size_t shown = 0;  // messages printed so far, all kinds together
 };
 
@@ -59,8 +66,11 @@ bool ParseArgs(const std::vector<std::string>& args, Request& r) {
       if (!r.mode.empty() || !r.input.empty()) return false;
       r.mode = a.substr(2);
       r.input = args[++i];
-    } else if (a == "--help" || a == "--version") {
-      r.mode = a.substr(2);
+    } else if (a == "--view") {
+      if (!r.mode.empty()) return false;
+      r.mode = "view";
+    } else if (a == "--help" || a == "-h" || a == "--version") {
+      r.mode = a == "-h" ? "help" : a.substr(2);
     } else if (a.size() > 1 && a[0] == '-') {
       return false;
     } else if (r.input.empty()) {
@@ -70,8 +80,9 @@ bool ParseArgs(const std::vector<std::string>& args, Request& r) {
     }
   }
   if (r.mode.empty()) r.mode = "build";
-  bool build = r.mode == "build";
-  return build ? !r.input.empty() && !r.output.empty() : r.output.empty();
+  if (r.mode == "build") return !r.input.empty() && !r.output.empty();
+  if (r.mode == "view") return !r.input.empty() && r.output.empty();
+  return r.output.empty();
 }
 
 int Fail(std::ostream& err, const std::string& message) {
@@ -105,7 +116,7 @@ bool NotASource(const Request& q, std::string_view text, std::ostream& err) {
 BuildResult FromInput(const Request& q, const InputFormat& f, std::string_view text,
                       std::ostream& err) {
   ConvertedBuild b = BuildConverted(f.convert(text, {q.input, q.strict}));
-  Print(q, b.warnings, "warnings", err);
+  if (q.warn) Print(q, b.warnings, "warnings", err);
   return std::move(b.build);
 }
 
@@ -150,18 +161,58 @@ std::string Clash(const std::string& output, const std::string& source,
   return "";
 }
 
-int Make(const Request& q, std::ostream& err) {
+struct Image {
+  std::string runtime, bytes;
+};
+
+// The runtime with the manual in its slot: what -o writes and --view runs.
+// Null, its refusals printed, when the source does not build.
+std::unique_ptr<Image> BuildImage(const Request& q, std::ostream& err) {
   std::unique_ptr<BuildResult> r = Build(q, err);
-  if (!r) return kRefused;
-  if (!r->errors.empty()) return kRefused;
-  std::string runtime, image, error;
-  if (!FindRuntime(runtime, error) || !ReadWholeFile(runtime, kMaxExecutableBytes, image, error))
-    return Fail(err, error);
-  if (!FillSlot(image, r->blocks, error)) return Fail(err, runtime + ": " + error);
-  if (std::string clash = Clash(q.output, q.input, runtime); !clash.empty())
+  if (!r || !r->errors.empty()) return nullptr;
+  auto image = std::make_unique<Image>();
+  std::string error;
+  if (!FindRuntime(image->runtime, error) ||
+      !ReadWholeFile(image->runtime, kMaxExecutableBytes, image->bytes, error))
+    return Fail(err, error), nullptr;
+  if (!FillSlot(image->bytes, r->blocks, error))
+    return Fail(err, image->runtime + ": " + error), nullptr;
+  return image;
+}
+
+int Make(const Request& q, std::ostream& err) {
+  std::unique_ptr<Image> image = BuildImage(q, err);
+  if (!image) return kRefused;
+  if (std::string clash = Clash(q.output, q.input, image->runtime); !clash.empty())
     return Fail(err, clash);
-  if (!WriteExecutable(q.output, image, error)) return Fail(err, error);
+  std::string error;
+  if (!WriteExecutable(q.output, image->bytes, error)) return Fail(err, error);
   return 0;
+}
+
+constexpr std::size_t kMaxViewName = 64;  // memfd_create takes up to 249 bytes
+
+// What the reader is called: the file's name without its suffixes ("ls"
+// for ls.1.gz), "tome" for standard input.
+std::string ViewName(const std::string& input) {
+  std::string name = input.substr(input.find_last_of('/') + 1);
+  name = name.substr(0, name.find('.'));
+  return input == "-" || name.empty() ? "tome" : name.substr(0, kMaxViewName);
+}
+
+// The image runs from memory in this process's place, so that its exit
+// status is the reader's and nothing is left on a disk. Warnings on the
+// terminal the reader is about to take would garble its screen: they are
+// left out then, and told when either stream goes elsewhere.
+int View(Request q, std::ostream& err) {
+  q.warn = isatty(STDOUT_FILENO) == 0 || isatty(STDERR_FILENO) == 0;
+  std::unique_ptr<Image> image = BuildImage(q, err);
+  if (!image) return kRefused;
+  const std::string name = ViewName(q.input);
+  Opened file = MemoryFile(name, image->bytes);
+  image.reset();
+  const Status ran = file.status.ok() ? ExecFile(file.file.fd(), {name}) : file.status;
+  return Fail(err, "cannot run the reader: " + Describe(ran));
 }
 
 int Dump(const Request& q, std::ostream& out, std::ostream& err) {
@@ -197,6 +248,7 @@ int Run(const Request& q, std::ostream& out, std::ostream& err) {
   if (q.mode == "check") return Check(q, out, err);
   if (q.mode == "dump") return Dump(q, out, err);
   if (q.mode == "source") return Source(q, out, err);
+  if (q.mode == "view") return View(q, err);
   return Make(q, err);
 }
 

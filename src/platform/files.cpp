@@ -137,6 +137,17 @@ Status WriteAllUnlessStopped(int fd, std::string_view bytes) {
   return WriteEvery(fd, bytes, true);
 }
 
+// Descriptor 0 stays open across exec: it is a child's standard input.
+Status TerminalOnStandardInput() {
+  if (isatty(STDIN_FILENO)) return {};
+  Opened tty = OpenFile("/dev/tty", OpenMode::Read);
+  if (!tty.status.ok()) return tty.status;
+  // A closed standard input leaves the terminal the number 0 already.
+  const int fd = tty.file.fd() == STDIN_FILENO ? tty.file.Release() : tty.file.fd();
+  const int done = fd == STDIN_FILENO ? fcntl(fd, F_SETFD, 0) : dup2(fd, STDIN_FILENO);
+  return done < 0 ? Status::FromErrno() : Status{};
+}
+
 bool FileExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;

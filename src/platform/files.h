@@ -59,6 +59,11 @@ Status WriteAll(int fd, std::string_view bytes);
 // The same, but a stop request ends the wait for room with EINTR.
 Status WriteAllUnlessStopped(int fd, std::string_view bytes);
 
+// When standard input is not a terminal (a page piped in), the controlling
+// terminal (/dev/tty) takes its place, so that keys and a child program's
+// input come from where the screen is. ENXIO and the like when there is none.
+Status TerminalOnStandardInput();
+
 // Whether anything (a file, a folder, a device) has that name.
 bool FileExists(const std::string& path);
 

@@ -6,7 +6,8 @@
 namespace tome {
 
 // The folder of the running executable (symbolic links resolved), or an
-// empty string when the system does not say.
+// empty string when the system does not say or the program lies in no folder
+// (run from memory, or deleted).
 std::string ProgramDirectory();
 
 }  // namespace tome

@@ -38,8 +38,17 @@ TEST(ManDecode, OverstrikeAndSgrBecomeStyles) {
       {"\x1b[1mls\x1b[0m -l", "[l][s] -l"},
       {"\x1b[4mFILE\x1b[24m.", "<F><I><L><E>."},
       {"\x1b[1mb\x1b[22m\x1b[4mu\x1b[0m", "[b]<u>"},
-      {"\x1b]8;;x\x1b\\y", "8;;xy"},  // an escape that is no SGR is dropped, its text kept
-      {"\bx", "x"},                   // nothing to strike over
+      {"\x1b[01;4mx\x1b[m y", "<x> y"},  // codes in one sequence, the last style kept
+      {"\x1b[3mi\x1b[23m \x1b[1;31mb\x1b[39;22m", "<i> [b]"},  // italic; colours ignored
+      {"\x1b[1mb\x1b[24mc\x1b[22md", "[b][c]d"},  // an off code ends only its own style
+      {"\x1b[38;5;4mx\x1b[48;2;1;3;4my", "xy"},   // an extended colour's numbers
+      {"\x1b]8;;https://x.org/a\x1b\\link\x1b]8;;\x1b\\.", "link."},  // a hyperlink's target
+      {"\x1b]0;title\ax\x1b(By\x1b", "xy"},  // BEL ends a string; ESC ( B; a lone ESC
+      {"\x1b[2Ja\x1b[?25lb", "ab"},          // other CSI sequences
+      {"a\xc2\x9b"
+       "1mb\x7f",
+       "a1mb"},      // C1 controls and DEL
+      {"\bx", "x"},  // nothing to strike over
       {"a\x01"
        "b",
        "ab"},  // control characters dropped

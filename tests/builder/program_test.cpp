@@ -233,6 +233,33 @@ TEST(Program, MarkdownSources) {
   EXPECT_NE(text.err.find("give --markdown"), std::string::npos) << text.err;
 }
 
+// Its output not a terminal, the reader that --view runs in tome-build's
+// place writes the manual out as text, and its exit status is tome-build's.
+// Standard error is no terminal here either, so the warnings are told.
+TEST(Program, ViewRunsTheReaderInItsPlace) {
+  ScratchDir dir;
+  const std::string md = dir.File("README.md");
+  WriteFile(md, "# Tool\n\nText \u2260.\n");
+  RunResult r = RunTomeBuild({"--view", md});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n  Text ?.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, md + ":3: warning: no code page 437 form, shown as '?': U+2260\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"README.md"}) << "no file is written";
+
+  RunResult full = RunTomeBuild({"--view", md}, "", ">/dev/full");
+  EXPECT_EQ(full.status, 1) << "the reader's failure to write";
+  EXPECT_NE(full.err.find("No space left"), std::string::npos) << full.err;
+
+  RunResult strict = RunTomeBuild({"--strict", "--view", md});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.out, "") << "a refused source runs no reader";
+  EXPECT_EQ(strict.err, md + ":3: no code page 437 form: U+2260\n");
+
+  RunResult noRuntime = RunTomeBuild({"--view", md}, "TOME_RUNTIME=" + dir.File("absent"));
+  EXPECT_EQ(noRuntime.status, 1);
+  EXPECT_NE(noRuntime.err.find("TOME_RUNTIME"), std::string::npos) << noRuntime.err;
+}
+
 TEST(Program, RuntimeComesFromTheEnvironmentFirst) {
   ScratchDir dir;
   WriteFile(dir.File("fake"), "not an executable");
@@ -328,6 +355,13 @@ TEST(Program, CommandLine) {
   EXPECT_EQ(RunTomeBuild({"--frob", "x"}).status, 2);
   EXPECT_EQ(RunTomeBuild({"--source"}).status, 2);
   EXPECT_EQ(RunTomeBuild({"--source", "a.md", "-o", "b"}).status, 2);
+  const std::vector<std::string> badViews[] = {{"--view"},
+                                               {"--view", "a.md", "-o", "b"},
+                                               {"--view", "a.md", "b.md"},
+                                               {"--view", "--check", "a.md"},
+                                               {"--check", "a.md", "--view"}};
+  for (const auto& args : badViews) EXPECT_EQ(RunTomeBuild(args).status, 2) << args[1];
+  EXPECT_NE(RunTomeBuild({"-h"}).out.find("tome-build --view SOURCE"), std::string::npos);
   RunResult unreadable = RunTomeBuild({"--check", FixturePath("absent.txt")});
   EXPECT_EQ(unreadable.status, 1);
   EXPECT_NE(unreadable.err.find("cannot read"), std::string::npos);

@@ -23,7 +23,8 @@ struct Cell {
 };
 
 // One formatted line: overstrike bold (c\bc), overstrike underline (_\bc)
-// and SGR bold and underline read as styles; other escapes dropped.
+// and SGR bold, italic and underline read as styles; every other escape
+// sequence or control string (a hyperlink's target) dropped whole.
 std::vector<Cell> DecodeLine(std::string_view line);
 
 // Whether the text is roff to be formatted rather than formatted text.
