@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
              "now"}},
         Case{"emphasis, strong and code",
              "a *b* **c** `d  e` __f__",
-             {"a {i}b{/i} {b}c d  e f{/b}"}},
+             {"a {i}b{/i} {b}c{/b} `d  e` {b}f{/b}"}},
+        Case{"code keeps backquotes that read as Markdown in a saved file",
+             "``a`b`` `` `c` `` x`y` **see `z`** <code>h</code>",
+             {"``a`b`` `` `c` `` x`y` {b}see `z`{/b} `h`"}},
         Case{"emphasis does not nest",
              "**bold *it* bold** x",
              {"{b}bold{/b} {i}it{/i} {b}bold{/b} x"}},
@@ -87,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
               "{i}wrap round{/i}"}},
         Case{"a code span is never broken",
              "a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h `x y z w`",
-             {"a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h",
-              "{b}x y z w{/b}"}},
+             {"a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h", "`x y z w`"}},
         Case{"strikethrough keeps its tildes", "~~gone~~ and ~one~", {"~~gone~~ and ~~one~~"}},
         Case{"hard break", "a  \nb\\\nc", {"a", "b", "c"}},
         Case{"paragraphs a blank apart", "a\n\n\n\nb", {"a", "", "b"}},
@@ -173,12 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
               "│ Q   │ Quits                                                            │",
               "└─────┴──────────────────────────────────────────────────────────────────┘"}},
         Case{"too wide to wrap: unwrapped below a note",
-             "| Key | Address |\n|---|---|\n| a | `" + Repeated("x", 70) + "` |",
+             "| Key | Address |\n|---|---|\n| a | `" + Repeated("x", 68) + "` |",
              {"-C-The table below is wider than the screen: Right or Tab scrolls it.",
               "\u250C\u2500\u2500\u2500\u2500\u2500\u252C" + Repeated("\u2500", 72) + "\u2510",
               "\u2502 {b}Key{/b} \u2502 {b}Address{/b}" + std::string(63, ' ') + " \u2502",
               "\u255E\u2550\u2550\u2550\u2550\u2550\u256A" + Repeated("\u2550", 72) + "\u2561",
-              "\u2502 a   \u2502 {b}" + Repeated("x", 70) + "{/b} \u2502",
+              "\u2502 a   \u2502 `" + Repeated("x", 68) + "` \u2502",
               "\u2514\u2500\u2500\u2500\u2500\u2500\u2534" + Repeated("\u2500", 72) + "\u2518"}},
         Case{"past 255 columns: a block a row",
              "| h1 | h2 |\n|---|---|\n| " + Repeated("y", 130) + " | " + Repeated("z", 130) +
@@ -344,7 +346,7 @@ TEST(MarkdownSections, OneH1TitlesTheFileAndItsFirstSection) {
                                       "",
                                       "{u}Deps{/u}",
                                       "",
-                                      "{b}Deeper{/b}",
+                                      "{u}Deeper{/u}",
                                       "{pb}",
                                       "@section Use",
                                       Banner(3, "Use")}));
@@ -391,9 +393,9 @@ INSTANTIATE_TEST_SUITE_P(
             "it goes on\n\n## Next\n",
             {"@section T", Banner(1, "T"), "{pb}", "@section A heading that is much too long to...",
              Banner(2, "A heading that is much too long to fit in the banner of a..."), "",
-             "{b}A heading that is much too long to fit in the banner of a section, it "
-             "goes{/b}",
-             "{b}on{/b}", "{pb}", "@section Next", Banner(3, "Next")}}),
+             "{u}A heading that is much too long to fit in the banner of a section, it "
+             "goes{/u}",
+             "{u}on{/u}", "{pb}", "@section Next", Banner(3, "Next")}}),
     [](const testing::TestParamInfo<SectionCase>& p) {
       return test::CaseName(p.index, p.param.name);
     });

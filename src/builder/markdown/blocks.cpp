@@ -11,9 +11,10 @@ namespace {
 constexpr int kCodeIndent = 4;
 constexpr int kListIndent = 2;  // of a list that is not inside an item
 
+// Underline is the headings' own: bold is strong text, italic emphasis, so
+// no run of text passes for a heading, at any level.
 void LayHeading(const Block& b, Writer& w, Context& cx) {
-  const bool underlined = cx.depth == 0 && b.level == cx.sectionLevel + 1;
-  LayParagraph(FlowOf(b.inlines, underlined ? Style::Underline : Style::Bold, cx), w, cx);
+  LayParagraph(FlowOf(b.inlines, Style::Underline, cx), w, cx);
 }
 
 // A code line as characters, tabs expanded to the next multiple of 8.

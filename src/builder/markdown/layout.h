@@ -80,7 +80,6 @@ struct Context {
   Report& report;
   const Document& doc;
   Refs refs = {};
-  int sectionLevel = 1;  // headings one below are underlined
   int depth = 0;         // nesting in quotes and lists
   bool inItem = false;   // directly inside a list item
   bool opening = false;  // in the file's first block that is not a heading

@@ -234,11 +234,12 @@ std::string Escaped(std::u32string_view s) {
   return out;
 }
 
-Flow BoldWords(std::u32string_view text, int line) {
+// A heading's words as the headings below the sections show theirs.
+Flow HeadingWords(std::u32string_view text, int line) {
   Flow f;
   for (char32_t c : text) {
     if (c == ' ' || f.empty()) f.push_back(Word{{}, line});
-    if (c != ' ') f.back().chars.push_back({c, Style::Bold});
+    if (c != ' ') f.back().chars.push_back({c, Style::Underline});
   }
   return f;
 }
@@ -267,7 +268,7 @@ void Banner(const Entry& e, Writer& w, Context& cx) {
             e.line);
   w.Blank();
   if (title == shown) return;
-  LayParagraph(BoldWords(shown, e.line), w, cx);
+  LayParagraph(HeadingWords(shown, e.line), w, cx);
   w.Blank();
 }
 
@@ -296,7 +297,6 @@ std::vector<bool> Consumed(const Plan& p, std::size_t blocks) {
 std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Context& cx) {
   const std::vector<bool> dropped = ContentsBlocks(d);
   const Plan p = PlanOf(d, dropped, name, cx);
-  cx.sectionLevel = p.level;
   Writer w;
   Settings(p, name, w);
   const std::vector<bool> consumed = Consumed(p, d.blocks.size());
