@@ -383,6 +383,30 @@ INSTANTIATE_TEST_SUITE_P(
             "# T\n\n[a](http://a.org)\n\n## S\n\n[b](http://b.org) [a](http://a.org)\n",
             {"@section T", Banner(1, "T"), "", "a[1]", "", "[1] http://a.org", "{pb}", "@section S",
              Banner(2, "S"), "", "b[1] a[2]", "", "[1] http://b.org", "[2] http://a.org"}},
+        SectionCase{"links listed before the next heading of any level",
+                    "# T\n\n## S\n\n[a](http://a.org)\n\n### Sub\n\n[b](http://b.org)[^n]\n\n"
+                    "#### Deeper\n\n## U\n\n[^n]: Note.\n",
+                    {"@section T",
+                     Banner(1, "T"),
+                     "{pb}",
+                     "@section S",
+                     Banner(2, "S"),
+                     "",
+                     "a[1]",
+                     "",
+                     "[1] http://a.org",
+                     "",
+                     "{u}Sub{/u}",
+                     "",
+                     "b[1][2]",
+                     "",
+                     "[1] http://b.org",
+                     "[2] Note.",
+                     "",
+                     "{u}Deeper{/u}",
+                     "{pb}",
+                     "@section U",
+                     Banner(3, "U")}},
         SectionCase{"links in a section heading numbered in its banner",
                     "# Log\n\n## [1.2](http://x.org/1.2) (May)[^n]\n\n[^n]: Note.\n",
                     {"@section Log", Banner(1, "Log"), "{pb}", "@section 1.2 (May)",
@@ -524,9 +548,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MarkdownSections, MoreThanTheMenuHoldsAreGroupedAndNoneIsLost) {
   std::string markdown = "# Doc\n";
-  for (int i = 1; i <= 59; ++i) markdown += "\n## H" + std::to_string(i) + "\n\ntext\n";
+  for (int i = 1; i <= 59; ++i)
+    markdown +=
+        "\n## H" + std::to_string(i) + "\n\n" + (i == 6 ? "[l](http://l.org)" : "text") + "\n";
+  const std::vector<std::string> source = Source(markdown);
   std::vector<std::string> sections, banners;
-  for (const std::string& l : Source(markdown)) {
+  for (const std::string& l : source) {
     if (l.rfind("@section ", 0) == 0) sections.push_back(l.substr(9));
     if (l.rfind("@paint ", 0) == 0) banners.push_back(l);
   }
@@ -538,6 +565,11 @@ TEST(MarkdownSections, MoreThanTheMenuHoldsAreGroupedAndNoneIsLost) {
   ASSERT_EQ(banners.size(), 60u);
   EXPECT_EQ(banners[1], Banner(1, "H1"));
   EXPECT_EQ(banners[59], Banner(56, "H59"));
+  // a banner that shares its menu entry still ends the addresses above it
+  const auto h7 = std::find(source.begin(), source.end(), Banner(4, "H7"));
+  ASSERT_NE(h7, source.end());
+  EXPECT_EQ(std::vector<std::string>(h7 - 4, h7),
+            (std::vector<std::string>{"l[1]", "", "[1] http://l.org", ""}));
 }
 
 }  // namespace

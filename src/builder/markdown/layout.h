@@ -62,7 +62,7 @@ int StoredSize(const Word& w);
 
 std::u32string Utf32(std::string_view utf8);
 
-// The links and footnotes of a section, numbered in order of first use.
+// The links and footnotes under a heading, numbered in order of first use.
 struct Ref {
   std::string url;  // empty for a footnote
   int note = 0;
@@ -165,7 +165,7 @@ void LayBlock(const Block& b, Writer& w, Context& cx);
 void LayBlocks(const std::vector<Block>& v, Writer& w, Context& cx, bool tight);
 void LayParagraph(const Flow& f, Writer& w, Context& cx);
 void LayTable(const Block& b, Writer& w, Context& cx);
-// The numbered links and footnotes of the section, which starts afresh.
+// The numbered links and footnotes so far, which then start afresh.
 void LayRefs(Writer& w, Context& cx);
 
 // HTML: the paragraphs of an HTML block as text and tags, and one tag.

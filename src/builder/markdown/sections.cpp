@@ -272,13 +272,13 @@ void Banner(const Entry& e, Writer& w, Context& cx) {
   w.Blank();
 }
 
-// A section ends with its links and a page break for print, as the
-// built-in guide's do; a heading that shares its section keeps a blank
-// line above its banner.
+// A section ends with a page break for print, as the built-in guide's do;
+// a heading that shares its section keeps a blank line above its banner.
 void StartEntry(const Plan& p, const Entry& e, bool first, Writer& w, Context& cx) {
   const bool starts = first || e.section != (&e - 1)->section;
+  if (!first) LayRefs(w, cx);
   if (!starts) w.Blank();
-  if (starts && !first) LayRefs(w, cx), w.PageBreak();
+  if (starts && !first) w.PageBreak();
   if (starts && p.sections.size() >= 2)
     w.Directive("@section " + Utf8Of(p.sections[e.section]), e.line);
   Banner(e, w, cx);
@@ -306,6 +306,8 @@ std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Con
     for (; next < p.entries.size() && p.entries[next].first == i; ++next)
       StartEntry(p, p.entries[next], next == 0, w, cx);
     if (consumed[i] || dropped[i]) continue;
+    // The links of what a heading ends, of any level, are listed before it.
+    if (d.blocks[i].kind == Kind::Heading) LayRefs(w, cx);
     const bool opening = !opened && d.blocks[i].kind != Kind::Heading;
     opened = opened || opening;
     w.Blank();
