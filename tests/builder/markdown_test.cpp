@@ -572,6 +572,59 @@ TEST(MarkdownSections, MoreThanTheMenuHoldsAreGroupedAndNoneIsLost) {
             (std::vector<std::string>{"l[1]", "", "[1] http://l.org", ""}));
 }
 
+struct GroupCase {
+  const char* name;
+  std::string (*heading)(int i);    // of section i, from 0
+  std::vector<std::string> titles;  // of the first menu entries
+};
+
+class GroupTitles : public testing::TestWithParam<GroupCase> {};
+
+// 112 sections share the 56 menu entries two by two, and a menu of three
+// columns shows 22 characters of each title.
+TEST_P(GroupTitles, KeepWhatTellsTheGroupsApart) {
+  std::string markdown;
+  for (int i = 0; i < 112; ++i) markdown += "# " + GetParam().heading(i) + "\n\n";
+  std::vector<std::string> sections;
+  for (const std::string& l : Source(markdown))
+    if (l.rfind("@section ", 0) == 0) sections.push_back(l.substr(9));
+  ASSERT_EQ(sections.size(), 56u);
+  sections.resize(GetParam().titles.size());
+  EXPECT_EQ(sections, GetParam().titles);
+}
+
+std::string Two(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, GroupTitles,
+    testing::Values(GroupCase{"joined when they fit",
+                              [](int i) { return "Step " + std::to_string(i); },
+                              {"Step 0, Step 1", "Step 2, Step 3"}},
+                    GroupCase{"the words they share once",
+                              [](int i) { return "Version 1." + std::to_string(i) + ".0"; },
+                              {"Version 1.0.0 to 1.1.0", "Version 1.2.0 to 1.3.0"}},
+                    GroupCase{"the year of a date once",
+                              [](int i) {
+                                return "2016-" + Two(12 - i / 20) + "-" + Two(28 - i % 20) +
+                                       ", Version 4." + std::to_string(112 - i) +
+                                       ".0 'Argon' (LTS), @someone";
+                              },
+                              {"2016-12-28 to 12-27", "2016-12-26 to 12-25"}},
+                    GroupCase{"else the word where they part, after those they share",
+                              [](int i) { return "Version 1." + std::to_string(i) + ".0 (LTS)"; },
+                              {"Version 1.0.0 to 1.1.0", "Version 1.2.0 to 1.3.0"}},
+                    GroupCase{"the word where they part, none shared",
+                              [](int i) {
+                                return std::string(i % 2 ? "Using it" : "Installing") + " on " +
+                                       Two(i);
+                              },
+                              {"Installing to Using", "Installing to Using"}}),
+    [](const testing::TestParamInfo<GroupCase>& p) {
+      return test::CaseName(p.index, p.param.name);
+    });
+
 }  // namespace
 }  // namespace tome
 
