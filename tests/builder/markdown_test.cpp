@@ -144,7 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"markup and directives stay text",
              "```\n@title x {b} -C-\n```",
              {"    @title x {{b} -C-"}},
-        Case{"code in a list item", "- a\n\n  ```\n  b\n  ```", {"  \u2022 a", "", "        b"}}),
+        Case{"code in a list item", "- a\n\n  ```\n  b\n  ```", {"  \u2022 a", "", "        b"}},
+        // a line holds 251 columns of code after the indent
+        Case{
+            "past a line split at its last blank that fits, the blanks dropped",
+            "```\n" + Repeated("a ", 100) + Repeated("b", 60) + "   " + Repeated("c", 10) + "\n```",
+            {"    " + Repeated("a ", 99) + "a",
+             "    " + Repeated("b", 60) + "   " + Repeated("c", 10)}},
+        Case{"split where the room ends without a blank, or with one only in the indent",
+             "```\n  " + Repeated("x", 300) + "\n```",
+             {"      " + Repeated("x", 249), "    " + Repeated("x", 51)}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(

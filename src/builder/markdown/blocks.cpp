@@ -42,7 +42,22 @@ void PutCodeLine(std::u32string_view code, int at, Writer& w) {
   w.Put(l, at);
 }
 
-// Split where a line would pass what the format holds, with a warning.
+// Where the piece of code that starts at from ends: at its last blank
+// within room that follows some text, else where room runs out.
+std::size_t CodeCut(std::u32string_view code, std::size_t from, int room) {
+  std::size_t to = from, blank = 0;
+  bool text = false;
+  for (int n = 0; to < code.size() && n + Columns(code[to]) <= room; ++to) {
+    n += Columns(code[to]);
+    if (code[to] == ' ' && text) blank = to;
+    text = text || code[to] != ' ';
+  }
+  if (to == code.size() || (code[to] == ' ' && text)) return to;
+  return blank > from ? blank : to;
+}
+
+// Split where a line would pass what the format holds, with a warning; the
+// blanks where it is split are not carried over.
 void LayCodeLine(std::u32string_view code, int at, Writer& w, Context& cx) {
   const int room = w.Most() - kCodeIndent;
   const int columns = Columns(code);
@@ -51,10 +66,10 @@ void LayCodeLine(std::u32string_view code, int at, Writer& w, Context& cx) {
                            " columns is split: a line holds " + std::to_string(room) + " here");
   std::size_t from = 0;
   do {
-    std::size_t to = from;
-    for (int n = 0; to < code.size() && n + Columns(code[to]) <= room; ++to) n += Columns(code[to]);
+    const std::size_t to = CodeCut(code, from, room);
     PutCodeLine(code.substr(from, to - from), at, w);
     from = std::max(to, from + 1);
+    while (from < code.size() && code[from] == ' ') ++from;
   } while (from < code.size());
 }
 
