@@ -104,8 +104,13 @@ void LayQuote(const Block& b, Writer& w, Context& cx) {
   w.Pop();
 }
 
+// A number right-aligned under the list's widest, so that 9. stands over 10.
 std::u32string Marker(const Block& list, const Block& item, int number) {
-  std::u32string m = list.ordered ? Utf32(std::to_string(number) + list.delim + " ") : U"\u2022 ";
+  const std::size_t widest =
+      std::to_string(list.start + static_cast<int>(list.children.size()) - 1).size();
+  std::string n = std::to_string(number);
+  n.insert(0, widest - std::min(widest, n.size()), ' ');
+  std::u32string m = list.ordered ? Utf32(n + list.delim + " ") : U"\u2022 ";
   if (item.task != 0) m += item.task == 2 ? U"[x] " : U"[ ] ";
   return m;
 }
