@@ -624,6 +624,12 @@ INSTANTIATE_TEST_SUITE_P(
                                        ".0 'Argon' (LTS), @someone";
                               },
                               {"2016-12-28 to 12-27", "2016-12-26 to 12-25"}},
+                    GroupCase{"two dots between when \" to \" leaves too little room",
+                              [](int i) {
+                                return "20" + Two(99 - i / 2 - i % 2) +
+                                       (i % 2 ? "-01-01" : "-12-31") + " release";
+                              },
+                              {"2099-12-31..2098-01-01", "2098-12-31..2097-01-01"}},
                     GroupCase{"else the word where they part, after those they share",
                               [](int i) { return "Version 1." + std::to_string(i) + ".0 (LTS)"; },
                               {"Version 1.0.0 to 1.1.0", "Version 1.2.0 to 1.3.0"}},

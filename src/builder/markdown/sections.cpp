@@ -179,20 +179,23 @@ std::u32string Shortened(std::u32string_view first, std::u32string_view last) {
 }
 
 // A group's title as "first to last": the words the two titles share once,
-// then the rest of each when that fits, else the first word where they part.
+// then the rest of each when that fits, else the first word where they
+// part, joined by ".." when " to " leaves too little room.
 std::u32string RangeTitle(std::u32string_view first, std::u32string_view last, int room) {
   const std::vector<std::u32string> a = WordsOf(first), b = WordsOf(last);
   if (a.empty() || b.empty()) return CutTitle(std::u32string(first), room);
   std::size_t shared = 0;
   while (shared + 1 < a.size() && shared + 1 < b.size() && a[shared] == b[shared]) ++shared;
   const std::u32string common = FirstWords(a, 0, shared);
-  auto title = [&](std::size_t na, std::size_t nb) {
+  auto title = [&](std::size_t na, std::size_t nb, std::u32string_view to) {
     const std::u32string from = FirstWords(a, shared, na);
-    return common + (common.empty() ? U"" : U" ") + from + U" to " +
+    return common + (common.empty() ? U"" : U" ") + from + std::u32string(to) +
            Shortened(from, FirstWords(b, shared, nb));
   };
-  const std::u32string whole = title(a.size() - shared, b.size() - shared);
-  return CutTitle(Columns(whole) <= room ? whole : title(1, 1), room);
+  for (const std::u32string& t : {title(a.size() - shared, b.size() - shared, U" to "),
+                                  title(1, 1, U" to "), title(1, 1, U"..")})
+    if (Columns(t) <= room) return t;
+  return CutTitle(title(1, 1, U".."), room);
 }
 
 // The title of the entries [from, to) that share a menu entry: their titles
