@@ -18,13 +18,14 @@ struct StyleTag {
   std::string_view name;
   Style style;
 };
+// Headings take the Markdown headings' underline.
 constexpr StyleTag kStyleTags[] = {
-    {"b", Style::Bold},       {"strong", Style::Bold}, {"kbd", Style::Bold},
-    {"summary", Style::Bold}, {"h1", Style::Bold},     {"h2", Style::Bold},
-    {"h3", Style::Bold},      {"h4", Style::Bold},     {"h5", Style::Bold},
-    {"h6", Style::Bold},      {"th", Style::Bold},     {"dt", Style::Bold},
-    {"i", Style::Italic},     {"em", Style::Italic},   {"cite", Style::Italic},
-    {"var", Style::Italic},   {"u", Style::Underline}, {"ins", Style::Underline}};
+    {"b", Style::Bold},       {"strong", Style::Bold},  {"kbd", Style::Bold},
+    {"summary", Style::Bold}, {"th", Style::Bold},      {"dt", Style::Bold},
+    {"h1", Style::Underline}, {"h2", Style::Underline}, {"h3", Style::Underline},
+    {"h4", Style::Underline}, {"h5", Style::Underline}, {"h6", Style::Underline},
+    {"i", Style::Italic},     {"em", Style::Italic},    {"cite", Style::Italic},
+    {"var", Style::Italic},   {"u", Style::Underline},  {"ins", Style::Underline}};
 
 constexpr std::string_view kStrikeTags[] = {"s", "del", "strike"};
 // Elements of code, which take a code span's backquotes.
