@@ -55,7 +55,8 @@ ConvertedBuild BuildConverted(ConvertedSource s);
 // (an emphasis as its code). A leading "@" is doubled; first bytes that the
 // reader or the source reader would take for more than text (a screen-only
 // or program prefix, a run marker) get an empty emphasis pair in front,
-// which stores a first byte that means nothing.
+// which stores a first byte that means nothing and which shows nowhere, a
+// saved file included.
 std::string GuardedLine(std::string_view head, std::string text);
 
 }  // namespace tome

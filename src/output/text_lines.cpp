@@ -28,15 +28,26 @@ bool MarkersShiftDrawing(std::string_view text, Byte pageBreak) {
   });
 }
 
+// An emphasis that holds nothing, as the one that keeps a converted line's
+// start from being taken for a prefix: markers for it would be all a reader
+// of the file sees of it.
+constexpr bool EmptyEmphasis(std::string_view text, std::size_t i) {
+  return i + 1 < text.size() && IsOnCode(static_cast<Byte>(text[i])) &&
+         IsEmphasisCode(static_cast<Byte>(text[i + 1])) &&
+         !IsOnCode(static_cast<Byte>(text[i + 1]));
+}
+
 // The line's own codes as a text file has them, still in code page 437.
 std::string FileCodes(std::string_view text, Byte pageBreak) {
   const bool markers = !MarkersShiftDrawing(text, pageBreak);
   std::string out;
-  for (char c : text) {
-    const auto b = static_cast<Byte>(c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<Byte>(text[i]);
     if (b == pageBreak) continue;
-    if (!IsEmphasisCode(b))
-      out += b == kFormFeed ? ' ' : c;
+    if (EmptyEmphasis(text, i))
+      ++i;
+    else if (!IsEmphasisCode(b))
+      out += b == kFormFeed ? ' ' : text[i];
     else if (markers)
       out += IsOnCode(b) ? '<' : '>';
   }

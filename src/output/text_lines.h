@@ -1,7 +1,8 @@
 // Document lines as printing and file output get them: the margin first,
 // emphasis codes kept, at most 255 characters; and as text files get them:
 // emphasis codes as angle brackets (none on a line where they would push a
-// box or block drawing character out of line), form feeds as blanks,
+// box or block drawing character out of line, none for an emphasis that
+// holds no character), form feeds as blanks,
 // page-break characters left out, every other character in UTF-8 as the
 // screen shows it.
 #pragma once

@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
              "now"}},
         Case{"emphasis, strong and code",
              "a *b* **c** `d  e` __f__",
-             {"a {i}b{/i} {b}c d  e f{/b}"}},
+             {"a {i}b{/i} {b}c{/b} `d  e` {b}f{/b}"}},
+        Case{"code keeps backquotes that read as Markdown in a saved file",
+             "``a`b`` `` `c` `` x`y` **see `z`** <code>h</code>",
+             {"``a`b`` `` `c` `` x`y` {b}see `z`{/b} `h`"}},
         Case{"emphasis does not nest",
              "**bold *it* bold** x",
              {"{b}bold{/b} {i}it{/i} {b}bold{/b} x"}},
@@ -87,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
               "{i}wrap round{/i}"}},
         Case{"a code span is never broken",
              "a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h `x y z w`",
-             {"a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h",
-              "{b}x y z w{/b}"}},
+             {"a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h", "`x y z w`"}},
         Case{"strikethrough keeps its tildes", "~~gone~~ and ~one~", {"~~gone~~ and ~~one~~"}},
         Case{"hard break", "a  \nb\\\nc", {"a", "b", "c"}},
         Case{"paragraphs a blank apart", "a\n\n\n\nb", {"a", "", "b"}},
@@ -110,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
              "3. x\n4. y\n\n   more\n",
              {"  3. x", "", "  4. y", "", "     more"}},
         Case{"parenthesis delimiter", "1) x\n2) y", {"  1) x", "  2) y"}},
+        Case{"numbers right-aligned, the text hanging under them",
+             "9. a\n\n   more\n10. b\n\n98) c\n99) d\n100) e",
+             {"   9. a", "", "      more", "", "  10. b", "", "   98) c", "   99) d", "  100) e"}},
         Case{"task items", "- [ ] open\n- [x] done", {"  \u2022 [ ] open", "  \u2022 [x] done"}},
         Case{"loose items a blank apart", "- a\n\n- b", {"  \u2022 a", "", "  \u2022 b"}},
         Case{"list in a numbered item", "1. a\n   - b", {"  1. a", "     \u2022 b"}},
@@ -142,7 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"markup and directives stay text",
              "```\n@title x {b} -C-\n```",
              {"    @title x {{b} -C-"}},
-        Case{"code in a list item", "- a\n\n  ```\n  b\n  ```", {"  \u2022 a", "", "        b"}}),
+        Case{"code in a list item", "- a\n\n  ```\n  b\n  ```", {"  \u2022 a", "", "        b"}},
+        // a line holds 251 columns of code after the indent
+        Case{
+            "past a line split at its last blank that fits, the blanks dropped",
+            "```\n" + Repeated("a ", 100) + Repeated("b", 60) + "   " + Repeated("c", 10) + "\n```",
+            {"    " + Repeated("a ", 99) + "a",
+             "    " + Repeated("b", 60) + "   " + Repeated("c", 10)}},
+        Case{"split where the room ends without a blank, or with one only in the indent",
+             "```\n  " + Repeated("x", 300) + "\n```",
+             {"      " + Repeated("x", 249), "    " + Repeated("x", 51)}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,12 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
               "│ Q   │ Quits                                                            │",
               "└─────┴──────────────────────────────────────────────────────────────────┘"}},
         Case{"too wide to wrap: unwrapped below a note",
-             "| Key | Address |\n|---|---|\n| a | `" + Repeated("x", 70) + "` |",
+             "| Key | Address |\n|---|---|\n| a | `" + Repeated("x", 68) + "` |",
              {"-C-The table below is wider than the screen: Right or Tab scrolls it.",
               "\u250C\u2500\u2500\u2500\u2500\u2500\u252C" + Repeated("\u2500", 72) + "\u2510",
               "\u2502 {b}Key{/b} \u2502 {b}Address{/b}" + std::string(63, ' ') + " \u2502",
               "\u255E\u2550\u2550\u2550\u2550\u2550\u256A" + Repeated("\u2550", 72) + "\u2561",
-              "\u2502 a   \u2502 {b}" + Repeated("x", 70) + "{/b} \u2502",
+              "\u2502 a   \u2502 `" + Repeated("x", 68) + "` \u2502",
               "\u2514\u2500\u2500\u2500\u2500\u2500\u2534" + Repeated("\u2500", 72) + "\u2518"}},
         Case{"past 255 columns: a block a row",
              "| h1 | h2 |\n|---|---|\n| " + Repeated("y", 130) + " | " + Repeated("z", 130) +
@@ -256,6 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"blocks reduced to text",
                          "<p align=\"center\">\n  Hi &amp; <b>bye</b>\n</p>\n\nx",
                          {"Hi & {b}bye{/b}", "", "x"}},
+                    Case{"headings underlined as a Markdown heading is",
+                         "<h1 align=\"center\">Tool</h1>\n\n<p>x <h4>Deep</h4></p>",
+                         {"{u}Tool{/u}", "", "x", "", "{u}Deep{/u}"}},
                     Case{"details shown, summary bold",
                          "<details>\n<summary>More</summary>\n\nHidden.\n\n</details>",
                          {"{b}More{/b}", "", "Hidden."}},
@@ -344,7 +361,7 @@ TEST(MarkdownSections, OneH1TitlesTheFileAndItsFirstSection) {
                                       "",
                                       "{u}Deps{/u}",
                                       "",
-                                      "{b}Deeper{/b}",
+                                      "{u}Deeper{/u}",
                                       "{pb}",
                                       "@section Use",
                                       Banner(3, "Use")}));
@@ -381,6 +398,33 @@ INSTANTIATE_TEST_SUITE_P(
             "# T\n\n[a](http://a.org)\n\n## S\n\n[b](http://b.org) [a](http://a.org)\n",
             {"@section T", Banner(1, "T"), "", "a[1]", "", "[1] http://a.org", "{pb}", "@section S",
              Banner(2, "S"), "", "b[1] a[2]", "", "[1] http://b.org", "[2] http://a.org"}},
+        SectionCase{"links listed before the next heading of any level",
+                    "# T\n\n## S\n\n[a](http://a.org)\n\n### Sub\n\n[b](http://b.org)[^n]\n\n"
+                    "#### Deeper\n\n## U\n\n[^n]: Note.\n",
+                    {"@section T",
+                     Banner(1, "T"),
+                     "{pb}",
+                     "@section S",
+                     Banner(2, "S"),
+                     "",
+                     "a[1]",
+                     "",
+                     "[1] http://a.org",
+                     "",
+                     "{u}Sub{/u}",
+                     "",
+                     "b[1][2]",
+                     "",
+                     "[1] http://b.org",
+                     "[2] Note.",
+                     "",
+                     "{u}Deeper{/u}",
+                     "{pb}",
+                     "@section U",
+                     Banner(3, "U")}},
+        SectionCase{"a code span's backquotes in the banner, not in the menu",
+                    "# T\n\n## Use `x`\n",
+                    {"@section T", Banner(1, "T"), "{pb}", "@section Use x", Banner(2, "Use `x`")}},
         SectionCase{"links in a section heading numbered in its banner",
                     "# Log\n\n## [1.2](http://x.org/1.2) (May)[^n]\n\n[^n]: Note.\n",
                     {"@section Log", Banner(1, "Log"), "{pb}", "@section 1.2 (May)",
@@ -391,9 +435,9 @@ INSTANTIATE_TEST_SUITE_P(
             "it goes on\n\n## Next\n",
             {"@section T", Banner(1, "T"), "{pb}", "@section A heading that is much too long to...",
              Banner(2, "A heading that is much too long to fit in the banner of a..."), "",
-             "{b}A heading that is much too long to fit in the banner of a section, it "
-             "goes{/b}",
-             "{b}on{/b}", "{pb}", "@section Next", Banner(3, "Next")}}),
+             "{u}A heading that is much too long to fit in the banner of a section, it "
+             "goes{/u}",
+             "{u}on{/u}", "{pb}", "@section Next", Banner(3, "Next")}}),
     [](const testing::TestParamInfo<SectionCase>& p) {
       return test::CaseName(p.index, p.param.name);
     });
@@ -522,9 +566,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MarkdownSections, MoreThanTheMenuHoldsAreGroupedAndNoneIsLost) {
   std::string markdown = "# Doc\n";
-  for (int i = 1; i <= 59; ++i) markdown += "\n## H" + std::to_string(i) + "\n\ntext\n";
+  for (int i = 1; i <= 59; ++i)
+    markdown +=
+        "\n## H" + std::to_string(i) + "\n\n" + (i == 6 ? "[l](http://l.org)" : "text") + "\n";
+  const std::vector<std::string> source = Source(markdown);
   std::vector<std::string> sections, banners;
-  for (const std::string& l : Source(markdown)) {
+  for (const std::string& l : source) {
     if (l.rfind("@section ", 0) == 0) sections.push_back(l.substr(9));
     if (l.rfind("@paint ", 0) == 0) banners.push_back(l);
   }
@@ -536,7 +583,71 @@ TEST(MarkdownSections, MoreThanTheMenuHoldsAreGroupedAndNoneIsLost) {
   ASSERT_EQ(banners.size(), 60u);
   EXPECT_EQ(banners[1], Banner(1, "H1"));
   EXPECT_EQ(banners[59], Banner(56, "H59"));
+  // a banner that shares its menu entry still ends the addresses above it
+  const auto h7 = std::find(source.begin(), source.end(), Banner(4, "H7"));
+  ASSERT_NE(h7, source.end());
+  EXPECT_EQ(std::vector<std::string>(h7 - 4, h7),
+            (std::vector<std::string>{"l[1]", "", "[1] http://l.org", ""}));
 }
+
+struct GroupCase {
+  const char* name;
+  std::string (*heading)(int i);    // of section i, from 0
+  std::vector<std::string> titles;  // of the first menu entries
+};
+
+class GroupTitles : public testing::TestWithParam<GroupCase> {};
+
+// 112 sections share the 56 menu entries two by two, and a menu of three
+// columns shows 22 characters of each title.
+TEST_P(GroupTitles, KeepWhatTellsTheGroupsApart) {
+  std::string markdown;
+  for (int i = 0; i < 112; ++i) markdown += "# " + GetParam().heading(i) + "\n\n";
+  std::vector<std::string> sections;
+  for (const std::string& l : Source(markdown))
+    if (l.rfind("@section ", 0) == 0) sections.push_back(l.substr(9));
+  ASSERT_EQ(sections.size(), 56u);
+  sections.resize(GetParam().titles.size());
+  EXPECT_EQ(sections, GetParam().titles);
+}
+
+std::string Two(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, GroupTitles,
+    testing::Values(GroupCase{"joined when they fit",
+                              [](int i) { return "Step " + std::to_string(i); },
+                              {"Step 0, Step 1", "Step 2, Step 3"}},
+                    GroupCase{"the words they share once",
+                              [](int i) { return "Version 1." + std::to_string(i) + ".0"; },
+                              {"Version 1.0.0 to 1.1.0", "Version 1.2.0 to 1.3.0"}},
+                    GroupCase{"the year of a date once",
+                              [](int i) {
+                                return "2016-" + Two(12 - i / 20) + "-" + Two(28 - i % 20) +
+                                       ", Version 4." + std::to_string(112 - i) +
+                                       ".0 'Argon' (LTS), @someone";
+                              },
+                              {"2016-12-28 to 12-27", "2016-12-26 to 12-25"}},
+                    GroupCase{"two dots between when \" to \" leaves too little room",
+                              [](int i) {
+                                return "20" + Two(99 - i / 2 - i % 2) +
+                                       (i % 2 ? "-01-01" : "-12-31") + " release";
+                              },
+                              {"2099-12-31..2098-01-01", "2098-12-31..2097-01-01"}},
+                    GroupCase{"else the word where they part, after those they share",
+                              [](int i) { return "Version 1." + std::to_string(i) + ".0 (LTS)"; },
+                              {"Version 1.0.0 to 1.1.0", "Version 1.2.0 to 1.3.0"}},
+                    GroupCase{"the word where they part, none shared",
+                              [](int i) {
+                                return std::string(i % 2 ? "Using it" : "Installing") + " on " +
+                                       Two(i);
+                              },
+                              {"Installing to Using", "Installing to Using"}}),
+    [](const testing::TestParamInfo<GroupCase>& p) {
+      return test::CaseName(p.index, p.param.name);
+    });
 
 }  // namespace
 }  // namespace tome

@@ -42,17 +42,17 @@ reader_expect_row 10 "$(banner 2 "Installing")" "the next section's banner"
 reader_expect_row 16 "$(padded "      make && sudo make install       # installs to /usr/local")" \
   "code indented 4, its tab expanded"
 reader_expect_row 20 "$(padded "    1. a C compiler")" "a numbered list"
-reader_expect_row 22 "$(padded "       • curl for the downloads,")" "a list in an item"
+reader_expect_row 22 "$(padded '       • `curl` for the downloads,')" "a list in an item"
 reader_expect_row 24 "$(padded "         • version 1.6 or later.")" "two columns a level"
 
 e2e_keys PgDn
 reader_expect_row 4 "$(banner 3 "Using it")" "the third section"
 reader_expect_row 6 "$(padded "  │ Start with the town's name; the rest is optional.")" "a quote"
 reader_expect_row 8 "$(padded "    • [x] today's forecast")" "a task done"
-reader_expect_row 9 "$(padded "    • [ ] the week ahead, with --days 7[1]")" "a task open"
+reader_expect_row 9 "$(padded '    • [ ] the week ahead, with `--days 7`[1]')" "a task open"
 reader_expect_row 15 "$(padded "  ┌──────────────────────────┬───────┬───────────────────────────┬─────────┐")" \
   "a table drawn"
-reader_expect_row 18 "$(padded "  │ --days N                 │  -d   │ How many days to show,    │       1 │")" \
+reader_expect_row 18 "$(padded '  │ `--days N`               │ `-d`  │ How many days to show,    │       1 │')" \
   "aligned as the table says"
 reader_expect_row 19 "$(padded "  │                          │       │ counting today as the     │         │")" \
   "cells wrapped, none cut"
@@ -60,12 +60,21 @@ reader_expect_row 19 "$(padded "  │                          │       │ cou
 e2e_keys End
 reader_expect_row 18 "$(padded "  The table below is wider than the screen: Right or Tab scrolls it.")" \
   "the note above a wide table"
-reader_expect_row 22 "$(padded "  │ Forecast │ https://api.example.org/v2/forecast/daily?town=NAME&days=N&units»")" \
+reader_expect_row 22 "$(padded '  │ Forecast │ `https://api.example.org/v2/forecast/daily?town=NAME&days=N&unit»')" \
   "a wide table unwrapped"
-e2e_keys Tab
-reader_expect_row 22 "$(padded "«ast │ https://api.example.org/v2/forecast/daily?town=NAME&days=N&units=metric │")" \
-  "Tab shows its end"
+e2e_keys Tab Right Right
+reader_expect_row 22 "$(padded '«t │ `https://api.example.org/v2/forecast/daily?town=NAME&days=N&units=metric` │')" \
+  "Tab and Right show its end"
 
 e2e_chars q
 reader_expect_exit 0 "Q"
+
+# Piped, a code span reads as Markdown writes it and a line kept from being
+# a screen-only line shows nothing of what keeps it.
+printf '# Guard\n\n-C- is an option of `cc`.\n\n#### Deeper\n' >"$WORK/guard.md"
+"$BUILD/tome-build" "$WORK/guard.md" -o "$WORK/guard" >"$WORK/guard.out" 2>&1 ||
+  e2e_fatal "tome-build guard.md failed: $(cat "$WORK/guard.out")"
+"$WORK/guard" >"$WORK/guard.txt"
+e2e_expect "$(sed -n '3,5p' "$WORK/guard.txt")" \
+  "$(printf '  -C- is an option of `cc`.\n  \n  <Deeper>')" "piped text"
 e2e_finish

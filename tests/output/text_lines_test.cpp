@@ -1,6 +1,7 @@
 // Lines as text files and pipes get them: every character as the screen
 // shows it, in UTF-8 with no control byte, and the emphasis markers left out
-// where they would push a table's or a banner's drawing out of line.
+// where they would push a table's or a banner's drawing out of line or
+// would mark nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,21 @@ TEST(FileLineText, MarkersLeftOutWhereTheyWouldShiftDrawing) {
       {"\x06x\x05\xAF\xE0", "<x>»α"},
       {"\x06x\x05\xB0", "x░"},
       {"\x06x\x05\xDF", "x▀"},
+  };
+  // clang-format on
+  for (const LineCase& c : cases) EXPECT_EQ(Written(c.stored), c.written) << c.stored;
+}
+
+// As the empty pair that keeps a converted line's "-C-" from hiding it.
+TEST(FileLineText, AnEmphasisAroundNothingLeavesNoMarkers) {
+  // clang-format off
+  const LineCase cases[] = {
+      {"\x06\x05-C-x", "-C-x"},
+      {"a\x10\x11" "b\x03\x04", "ab"},
+      {"\x06\x04x", "x"},  // any off code ends any emphasis
+      {"\x06\x05\x06" "b\x05", "<b>"},
+      {"a\x05\x06" "b", "a><b"},  // an off code then an on code is no pair
+      {"\x06\x10x\x11", "<<x>"},
   };
   // clang-format on
   for (const LineCase& c : cases) EXPECT_EQ(Written(c.stored), c.written) << c.stored;

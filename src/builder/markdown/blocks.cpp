@@ -11,9 +11,10 @@ namespace {
 constexpr int kCodeIndent = 4;
 constexpr int kListIndent = 2;  // of a list that is not inside an item
 
+// Underline is the headings' own: bold is strong text, italic emphasis, so
+// no run of text passes for a heading, at any level.
 void LayHeading(const Block& b, Writer& w, Context& cx) {
-  const bool underlined = cx.depth == 0 && b.level == cx.sectionLevel + 1;
-  LayParagraph(FlowOf(b.inlines, underlined ? Style::Underline : Style::Bold, cx), w, cx);
+  LayParagraph(FlowOf(b.inlines, Style::Underline, cx), w, cx);
 }
 
 // A code line as characters, tabs expanded to the next multiple of 8.
@@ -41,7 +42,22 @@ void PutCodeLine(std::u32string_view code, int at, Writer& w) {
   w.Put(l, at);
 }
 
-// Split where a line would pass what the format holds, with a warning.
+// Where the piece of code that starts at from ends: at its last blank
+// within room that follows some text, else where room runs out.
+std::size_t CodeCut(std::u32string_view code, std::size_t from, int room) {
+  std::size_t to = from, blank = 0;
+  bool text = false;
+  for (int n = 0; to < code.size() && n + Columns(code[to]) <= room; ++to) {
+    n += Columns(code[to]);
+    if (code[to] == ' ' && text) blank = to;
+    text = text || code[to] != ' ';
+  }
+  if (to == code.size() || (code[to] == ' ' && text)) return to;
+  return blank > from ? blank : to;
+}
+
+// Split where a line would pass what the format holds, with a warning; the
+// blanks where it is split are not carried over.
 void LayCodeLine(std::u32string_view code, int at, Writer& w, Context& cx) {
   const int room = w.Most() - kCodeIndent;
   const int columns = Columns(code);
@@ -50,10 +66,10 @@ void LayCodeLine(std::u32string_view code, int at, Writer& w, Context& cx) {
                            " columns is split: a line holds " + std::to_string(room) + " here");
   std::size_t from = 0;
   do {
-    std::size_t to = from;
-    for (int n = 0; to < code.size() && n + Columns(code[to]) <= room; ++to) n += Columns(code[to]);
+    const std::size_t to = CodeCut(code, from, room);
     PutCodeLine(code.substr(from, to - from), at, w);
     from = std::max(to, from + 1);
+    while (from < code.size() && code[from] == ' ') ++from;
   } while (from < code.size());
 }
 
@@ -88,8 +104,13 @@ void LayQuote(const Block& b, Writer& w, Context& cx) {
   w.Pop();
 }
 
+// A number right-aligned under the list's widest, so that 9. stands over 10.
 std::u32string Marker(const Block& list, const Block& item, int number) {
-  std::u32string m = list.ordered ? Utf32(std::to_string(number) + list.delim + " ") : U"\u2022 ";
+  const std::size_t widest =
+      std::to_string(list.start + static_cast<int>(list.children.size()) - 1).size();
+  std::string n = std::to_string(number);
+  n.insert(0, widest - std::min(widest, n.size()), ' ');
+  std::u32string m = list.ordered ? Utf32(n + list.delim + " ") : U"\u2022 ";
   if (item.task != 0) m += item.task == 2 ? U"[x] " : U"[ ] ";
   return m;
 }

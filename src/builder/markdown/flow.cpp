@@ -1,6 +1,6 @@
 // Inline Markdown as words: emphasis on a style stack, code spans that are
-// never broken, links and footnotes numbered, badges dropped, inline HTML
-// reduced to what it shows.
+// never broken and keep their backquotes, links and footnotes numbered,
+// badges dropped, inline HTML reduced to what it shows.
 #include <algorithm>
 
 #include "builder/markdown/layout.h"
@@ -18,16 +18,35 @@ struct StyleTag {
   std::string_view name;
   Style style;
 };
+// Headings take the Markdown headings' underline.
 constexpr StyleTag kStyleTags[] = {
-    {"b", Style::Bold},       {"strong", Style::Bold}, {"code", Style::Bold},
-    {"kbd", Style::Bold},     {"tt", Style::Bold},     {"samp", Style::Bold},
-    {"summary", Style::Bold}, {"h1", Style::Bold},     {"h2", Style::Bold},
-    {"h3", Style::Bold},      {"h4", Style::Bold},     {"h5", Style::Bold},
-    {"h6", Style::Bold},      {"th", Style::Bold},     {"dt", Style::Bold},
-    {"i", Style::Italic},     {"em", Style::Italic},   {"cite", Style::Italic},
-    {"var", Style::Italic},   {"u", Style::Underline}, {"ins", Style::Underline}};
+    {"b", Style::Bold},       {"strong", Style::Bold},  {"kbd", Style::Bold},
+    {"summary", Style::Bold}, {"th", Style::Bold},      {"dt", Style::Bold},
+    {"h1", Style::Underline}, {"h2", Style::Underline}, {"h3", Style::Underline},
+    {"h4", Style::Underline}, {"h5", Style::Underline}, {"h6", Style::Underline},
+    {"i", Style::Italic},     {"em", Style::Italic},    {"cite", Style::Italic},
+    {"var", Style::Italic},   {"u", Style::Underline},  {"ins", Style::Underline}};
 
 constexpr std::string_view kStrikeTags[] = {"s", "del", "strike"};
+// Elements of code, which take a code span's backquotes.
+constexpr std::string_view kCodeTags[] = {"code", "tt", "samp"};
+
+template <std::size_t N>
+bool Among(const std::string_view (&names)[N], std::string_view name) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// The backquotes around a code span, as Markdown writes one: more than any
+// run of them inside, and a blank between when the code starts or ends with
+// one. A code span in a saved file then reads as it does on the screen.
+std::string Quoted(const std::string& code) {
+  std::size_t longest = 0, run = 0;
+  for (char c : code) longest = std::max(longest, run = c == '`' ? run + 1 : 0);
+  const std::string fence(longest + 1, '`');
+  const bool pad = !code.empty() && (code.front() == '`' || code.back() == '`');
+  const std::string gap = pad ? " " : "";
+  return fence + gap + code + gap + fence;
+}
 
 const StyleTag* FindStyleTag(std::string_view name) {
   for (const StyleTag& t : kStyleTags)
@@ -186,7 +205,7 @@ void FlowBuilder::One(const Inline& i) {
     case Span::Text:
       return Text(i.text, i.line);
     case Span::Code:
-      return styles_.push_back(Style::Bold), Text(i.text, i.line, true), styles_.pop_back();
+      return Text(plain_ ? i.text : Quoted(i.text), i.line, true);
     case Span::SoftBreak:
       spaced_ = true;
       return;
@@ -212,8 +231,8 @@ void FlowBuilder::One(const Inline& i) {
 void FlowBuilder::HtmlOpen(const Tag& t, int line) {
   if (t.name == "br") return Break(line);
   if (t.name == "img") return Image(t.Attr("src"), t.Attr("alt"), line);
-  if (std::find(std::begin(kStrikeTags), std::end(kStrikeTags), t.name) != std::end(kStrikeTags))
-    return Text("~~", line);
+  if (Among(kStrikeTags, t.name)) return Text("~~", line);
+  if (Among(kCodeTags, t.name)) return Char('`', line);
   if (t.name == "a" && !t.Attr("href").empty() && t.Attr("href")[0] != '#')
     return void((htmlLink_ = Ref{t.Attr("href"), 0, line}, htmlLinkFrom_ = written_));
   if (const StyleTag* s = FindStyleTag(t.name))
@@ -221,8 +240,8 @@ void FlowBuilder::HtmlOpen(const Tag& t, int line) {
 }
 
 void FlowBuilder::HtmlClose(const Tag& t, int line) {
-  if (std::find(std::begin(kStrikeTags), std::end(kStrikeTags), t.name) != std::end(kStrikeTags))
-    return Text("~~", line);
+  if (Among(kStrikeTags, t.name)) return Text("~~", line);
+  if (Among(kCodeTags, t.name)) return Char('`', line);
   if (t.name == "a" && htmlLink_) {
     if (written_ > htmlLinkFrom_) Number(*htmlLink_);
     return htmlLink_.reset();

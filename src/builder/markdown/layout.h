@@ -67,7 +67,7 @@ std::u32string Utf32(std::string_view utf8);
 // as Skovoroda), noted in the report; with --strict they stay, to be refused.
 std::u32string ReadableChars(std::string_view utf8, int line, Report& r);
 
-// The links and footnotes of a section, numbered in order of first use.
+// The links and footnotes under a heading, numbered in order of first use.
 struct Ref {
   std::string url;  // empty for a footnote
   int note = 0;
@@ -85,7 +85,6 @@ struct Context {
   Report& report;
   const Document& doc;
   Refs refs = {};
-  int sectionLevel = 1;  // headings one below are underlined
   int depth = 0;         // nesting in quotes and lists
   bool inItem = false;   // directly inside a list item
   bool opening = false;  // in the file's first block that is not a heading
@@ -171,7 +170,7 @@ void LayBlock(const Block& b, Writer& w, Context& cx);
 void LayBlocks(const std::vector<Block>& v, Writer& w, Context& cx, bool tight);
 void LayParagraph(const Flow& f, Writer& w, Context& cx);
 void LayTable(const Block& b, Writer& w, Context& cx);
-// The numbered links and footnotes of the section, which starts afresh.
+// The numbered links and footnotes so far, which then start afresh.
 void LayRefs(Writer& w, Context& cx);
 
 // HTML: the paragraphs of an HTML block as text and tags, and one tag.

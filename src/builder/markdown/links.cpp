@@ -1,6 +1,6 @@
-// Links and footnotes: their numbers within a section, the list at the
-// section's end that keeps them with a printed or saved section, and the
-// badges that are left out.
+// Links and footnotes: their numbers under a heading, the list at the end of
+// what the heading heads, close to the links and kept with a printed or
+// saved section, and the badges that are left out.
 #include <algorithm>
 
 #include "builder/markdown/layout.h"

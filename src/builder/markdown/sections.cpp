@@ -15,6 +15,9 @@ constexpr int kHeadingColumns = int{kHeadingChars};
 constexpr int kInfoColumns = int{kInfoChars};
 constexpr int kBannerColumns = 67;  // the title's room in a banner, a blank after it
 constexpr std::size_t kMostSections = kMaxTitledSections;
+// What the reader's menu shows of a title in three columns, as it has when
+// sections are grouped.
+constexpr int kThreeColumnChars = 22;
 constexpr std::u32string_view kEllipsis = U"...";
 
 // A heading that gets a banner: a section starts at its block, or at block
@@ -142,19 +145,83 @@ int SectionTitleRoom(int titleColumns) {
   return length;
 }
 
+std::vector<std::u32string> WordsOf(std::u32string_view s) {
+  std::vector<std::u32string> words;
+  bool gap = true;
+  for (char32_t c : s) {
+    if (c != ' ' && gap) words.emplace_back();
+    gap = c == ' ';
+    if (!gap) words.back() += c;
+  }
+  return words;
+}
+
+// count words from the first given, without a comma, colon or semicolon
+// that led on to the rest.
+std::u32string FirstWords(const std::vector<std::u32string>& words, std::size_t from,
+                          std::size_t count) {
+  std::u32string s;
+  for (std::size_t i = from; i < from + count; ++i) s += (s.empty() ? U"" : U" ") + words[i];
+  if (from + count < words.size() && !s.empty() &&
+      std::u32string_view(U",;:").find(s.back()) != std::u32string_view::npos)
+    s.pop_back();
+  return s;
+}
+
+// last without a first part up to a '-' that it shares with first, as the
+// year of a date: "2016-05-05 to 04-20".
+std::u32string Shortened(std::u32string_view first, std::u32string_view last) {
+  std::size_t same = 0;
+  while (same < first.size() && same < last.size() && first[same] == last[same]) ++same;
+  const std::size_t dash = last.substr(0, same).find('-');
+  if (dash == std::u32string_view::npos || dash + 1 == last.size()) return std::u32string(last);
+  return std::u32string(last.substr(dash + 1));
+}
+
+// A group's title as "first to last": the words the two titles share once,
+// then the rest of each when that fits, else the first word where they
+// part, joined by ".." when " to " leaves too little room.
+std::u32string RangeTitle(std::u32string_view first, std::u32string_view last, int room) {
+  const std::vector<std::u32string> a = WordsOf(first), b = WordsOf(last);
+  if (a.empty() || b.empty()) return CutTitle(std::u32string(first), room);
+  std::size_t shared = 0;
+  while (shared + 1 < a.size() && shared + 1 < b.size() && a[shared] == b[shared]) ++shared;
+  const std::u32string common = FirstWords(a, 0, shared);
+  auto title = [&](std::size_t na, std::size_t nb, std::u32string_view to) {
+    const std::u32string from = FirstWords(a, shared, na);
+    return common + (common.empty() ? U"" : U" ") + from + std::u32string(to) +
+           Shortened(from, FirstWords(b, shared, nb));
+  };
+  for (const std::u32string& t : {title(a.size() - shared, b.size() - shared, U" to "),
+                                  title(1, 1, U" to "), title(1, 1, U"..")})
+    if (Columns(t) <= room) return t;
+  return CutTitle(title(1, 1, U".."), room);
+}
+
+// The title of the entries [from, to) that share a menu entry: their titles
+// joined while they fit what a menu of three columns shows of a title, else
+// the range from the first to the last.
+std::u32string GroupTitle(const std::vector<Entry>& entries, std::size_t from, std::size_t to,
+                          int room) {
+  if (to - from == 1) return CutTitle(entries[from].title, room);
+  std::u32string joined;
+  for (std::size_t i = from; i < to; ++i)
+    joined += (joined.empty() ? U"" : U", ") + entries[i].title;
+  if (Columns(joined) <= kThreeColumnChars) return joined;
+  return RangeTitle(entries[from].title, entries[to - 1].title, kThreeColumnChars);
+}
+
 // Consecutive entries share a menu entry, as few to each as the menu allows.
 void Group(Plan& p) {
   const std::size_t n = p.entries.size(), groups = std::min(n, kMostSections);
-  for (std::size_t k = 0, e = 0; k < groups; ++k)
+  const int room = SectionTitleRoom(Columns(CutTitle(p.title, kTitleColumns)));
+  p.sections.clear();
+  for (std::size_t k = 0, e = 0; k < groups; ++k) {
+    const std::size_t from = e;
     for (std::size_t i = 0; i < n / groups + (k < n % groups ? 1 : 0); ++i)
       p.entries[e++].section = k;
-  p.sections.assign(groups, {});
-  for (const Entry& e : p.entries) {
-    std::u32string& title = p.sections[e.section];
-    title += (title.empty() ? U"" : U", ") + e.title;
+    p.sections.push_back(GroupTitle(p.entries, from, e, room));
   }
-  const int room = SectionTitleRoom(Columns(CutTitle(p.title, kTitleColumns)));
-  for (std::u32string& title : p.sections) title = CutTitle(title, room);
 }
 
 // The title that an HTML heading before the first heading gives.
@@ -234,11 +301,12 @@ std::string Escaped(std::u32string_view s) {
   return out;
 }
 
-Flow BoldWords(std::u32string_view text, int line) {
+// A heading's words as the headings below the sections show theirs.
+Flow HeadingWords(std::u32string_view text, int line) {
   Flow f;
   for (char32_t c : text) {
     if (c == ' ' || f.empty()) f.push_back(Word{{}, line});
-    if (c != ' ') f.back().chars.push_back({c, Style::Bold});
+    if (c != ' ') f.back().chars.push_back({c, Style::Underline});
   }
   return f;
 }
@@ -267,17 +335,17 @@ void Banner(const Entry& e, Writer& w, Context& cx) {
             e.line);
   w.Blank();
   if (title == shown) return;
-  LayParagraph(BoldWords(shown, e.line), w, cx);
+  LayParagraph(HeadingWords(shown, e.line), w, cx);
   w.Blank();
 }
 
-// A section ends with its links and a page break for print, as the
-// built-in guide's do; a heading that shares its section keeps a blank
-// line above its banner.
+// A section ends with a page break for print, as the built-in guide's do;
+// a heading that shares its section keeps a blank line above its banner.
 void StartEntry(const Plan& p, const Entry& e, bool first, Writer& w, Context& cx) {
   const bool starts = first || e.section != (&e - 1)->section;
+  if (!first) LayRefs(w, cx);
   if (!starts) w.Blank();
-  if (starts && !first) LayRefs(w, cx), w.PageBreak();
+  if (starts && !first) w.PageBreak();
   if (starts && p.sections.size() >= 2)
     w.Directive("@section " + Utf8Of(p.sections[e.section]), e.line);
   Banner(e, w, cx);
@@ -296,7 +364,6 @@ std::vector<bool> Consumed(const Plan& p, std::size_t blocks) {
 std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Context& cx) {
   const std::vector<bool> dropped = ContentsBlocks(d);
   const Plan p = PlanOf(d, dropped, name, cx);
-  cx.sectionLevel = p.level;
   Writer w;
   Settings(p, name, w);
   const std::vector<bool> consumed = Consumed(p, d.blocks.size());
@@ -306,6 +373,8 @@ std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Con
     for (; next < p.entries.size() && p.entries[next].first == i; ++next)
       StartEntry(p, p.entries[next], next == 0, w, cx);
     if (consumed[i] || dropped[i]) continue;
+    // The links of what a heading ends, of any level, are listed before it.
+    if (d.blocks[i].kind == Kind::Heading) LayRefs(w, cx);
     const bool opening = !opened && d.blocks[i].kind != Kind::Heading;
     opened = opened || opening;
     w.Blank();
