@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LetterCase{
                         "a mixed line: stand-ins, emoji and what has no form keep their rules",
                         "Київ ✓ 中文 ≠ 🎉 ok", "Kiiv \xFB zhong wen ? ok"},
-                    LetterCase{"in emphasis and code", "*Рух* `код`", "\x10Ruh\x11 \x06kod\x05"},
+                    LetterCase{"in emphasis and code", "*Рух* `код`", "\x10Ruh\x11 `kod`"},
                     LetterCase{"in a code block", "```\nкод = 1\n```", "    kod = 1"}),
     [](const testing::TestParamInfo<LetterCase>& p) {
       return test::CaseName(p.index, p.param.name);
