@@ -1,0 +1,466 @@
+// The one file that knows gumbo: an HTML fragment of a Markdown file, read
+// as a browser reads it, becomes the blocks and inlines that Markdown of the
+// same structure gives, so that the layout draws both alike.
+#include <gumbo.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "builder/markdown/layout.h"
+
+namespace tome::md {
+
+namespace {
+
+// Nesting deeper than this is flattened, as cmark.cpp flattens Markdown.
+constexpr int kMostDepth = 48;
+// Tags opened deeper are left out before parsing: the parser's time and
+// memory grow with the square of the nesting.
+constexpr int kMostTagDepth = 256;
+static_assert(GUMBO_TAG_H6 - GUMBO_TAG_H1 == 5);
+
+enum class Role {
+  Inline,
+  Hidden,     // shows nothing
+  Container,  // its blocks stand among its parent's
+  Bold,       // a bold paragraph
+  Heading,
+  List,
+  Item,
+  Pre,
+  Rule,
+  Quote,
+  Table
+};
+
+struct TagRole {
+  GumboTag tag;
+  Role role;
+};
+constexpr TagRole kRoles[] = {{GUMBO_TAG_SCRIPT, Role::Hidden},
+                              {GUMBO_TAG_STYLE, Role::Hidden},
+                              {GUMBO_TAG_TEMPLATE, Role::Hidden},
+                              {GUMBO_TAG_TITLE, Role::Hidden},
+                              {GUMBO_TAG_HEAD, Role::Hidden},
+                              {GUMBO_TAG_IFRAME, Role::Hidden},
+                              {GUMBO_TAG_NOSCRIPT, Role::Hidden},
+                              {GUMBO_TAG_HTML, Role::Container},
+                              {GUMBO_TAG_BODY, Role::Container},
+                              {GUMBO_TAG_P, Role::Container},
+                              {GUMBO_TAG_DIV, Role::Container},
+                              {GUMBO_TAG_CENTER, Role::Container},
+                              {GUMBO_TAG_SECTION, Role::Container},
+                              {GUMBO_TAG_ARTICLE, Role::Container},
+                              {GUMBO_TAG_HEADER, Role::Container},
+                              {GUMBO_TAG_FOOTER, Role::Container},
+                              {GUMBO_TAG_NAV, Role::Container},
+                              {GUMBO_TAG_MAIN, Role::Container},
+                              {GUMBO_TAG_ASIDE, Role::Container},
+                              {GUMBO_TAG_FIGURE, Role::Container},
+                              {GUMBO_TAG_FIGCAPTION, Role::Container},
+                              {GUMBO_TAG_ADDRESS, Role::Container},
+                              {GUMBO_TAG_DETAILS, Role::Container},
+                              {GUMBO_TAG_DL, Role::Container},
+                              {GUMBO_TAG_DD, Role::Container},
+                              {GUMBO_TAG_FORM, Role::Container},
+                              {GUMBO_TAG_FIELDSET, Role::Container},
+                              {GUMBO_TAG_HGROUP, Role::Container},
+                              {GUMBO_TAG_SUMMARY, Role::Bold},
+                              {GUMBO_TAG_DT, Role::Bold},
+                              {GUMBO_TAG_CAPTION, Role::Bold},
+                              {GUMBO_TAG_LEGEND, Role::Bold},
+                              {GUMBO_TAG_H1, Role::Heading},
+                              {GUMBO_TAG_H2, Role::Heading},
+                              {GUMBO_TAG_H3, Role::Heading},
+                              {GUMBO_TAG_H4, Role::Heading},
+                              {GUMBO_TAG_H5, Role::Heading},
+                              {GUMBO_TAG_H6, Role::Heading},
+                              {GUMBO_TAG_UL, Role::List},
+                              {GUMBO_TAG_OL, Role::List},
+                              {GUMBO_TAG_MENU, Role::List},
+                              {GUMBO_TAG_DIR, Role::List},
+                              {GUMBO_TAG_LI, Role::Item},
+                              {GUMBO_TAG_PRE, Role::Pre},
+                              {GUMBO_TAG_LISTING, Role::Pre},
+                              {GUMBO_TAG_XMP, Role::Pre},
+                              {GUMBO_TAG_PLAINTEXT, Role::Pre},
+                              {GUMBO_TAG_HR, Role::Rule},
+                              {GUMBO_TAG_BLOCKQUOTE, Role::Quote},
+                              {GUMBO_TAG_TABLE, Role::Table}};
+
+struct TagSpan {
+  GumboTag tag;
+  Span span;
+};
+// Inline elements that are a span of Markdown.
+constexpr TagSpan kSpans[] = {{GUMBO_TAG_B, Span::Strong},     {GUMBO_TAG_STRONG, Span::Strong},
+                              {GUMBO_TAG_I, Span::Emph},       {GUMBO_TAG_EM, Span::Emph},
+                              {GUMBO_TAG_CITE, Span::Emph},    {GUMBO_TAG_VAR, Span::Emph},
+                              {GUMBO_TAG_DFN, Span::Emph},     {GUMBO_TAG_S, Span::Strike},
+                              {GUMBO_TAG_DEL, Span::Strike},   {GUMBO_TAG_STRIKE, Span::Strike},
+                              {GUMBO_TAG_CODE, Span::Code},    {GUMBO_TAG_KBD, Span::Code},
+                              {GUMBO_TAG_TT, Span::Code},      {GUMBO_TAG_SAMP, Span::Code},
+                              {GUMBO_TAG_BR, Span::LineBreak}, {GUMBO_TAG_A, Span::Link},
+                              {GUMBO_TAG_IMG, Span::Image}};
+
+// Underlining has no Markdown span: the flow's HTML styles give it.
+constexpr GumboTag kUnderlined[] = {GUMBO_TAG_U, GUMBO_TAG_INS};
+
+bool IsTagged(const GumboNode* n) {
+  return n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE;
+}
+
+bool IsText(const GumboNode* n) {
+  return n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE ||
+         n->type == GUMBO_NODE_CDATA;
+}
+
+GumboTag TagOf(const GumboNode* n) {
+  return IsTagged(n) ? n->v.element.tag : GUMBO_TAG_LAST;
+}
+
+Role RoleOf(const GumboNode* n) {
+  const GumboTag t = TagOf(n);
+  for (const TagRole& r : kRoles)
+    if (r.tag == t) return r.role;
+  return Role::Inline;
+}
+
+const TagSpan* SpanOf(GumboTag t) {
+  for (const TagSpan& s : kSpans)
+    if (s.tag == t) return &s;
+  return nullptr;
+}
+
+std::string AttrOf(const GumboNode* n, const char* name) {
+  const GumboAttribute* a =
+      IsTagged(n) ? gumbo_get_attribute(&n->v.element.attributes, name) : nullptr;
+  return a ? a->value : "";
+}
+
+std::string_view Piece(const GumboStringPiece& p) {
+  return {p.data ? p.data : "", p.length};
+}
+
+template <typename F>
+void EachChild(const GumboNode* n, F f) {
+  if (!IsTagged(n)) return;
+  const GumboVector& v = n->v.element.children;
+  for (unsigned i = 0; i < v.length; ++i) f(static_cast<const GumboNode*>(v.data[i]));
+}
+
+bool HasBlocks(const GumboNode* n) {
+  bool found = false;
+  EachChild(n, [&](const GumboNode* c) { found = found || RoleOf(c) != Role::Inline; });
+  return found;
+}
+
+Block Made(Kind kind, int line) {
+  Block b;
+  b.kind = kind, b.line = line;
+  return b;
+}
+
+bool Blank(const Inline& i) {
+  return i.kind == Span::SoftBreak || i.kind == Span::LineBreak ||
+         (i.kind == Span::Text && i.text.find_first_not_of(" \t\r\n\f") == std::string::npos);
+}
+
+class Reader {
+ public:
+  explicit Reader(int line) : base_(line) {}
+  std::vector<Block> BlocksOf(const GumboNode* parent, int depth);
+
+ private:
+  int Line(const GumboNode* n) const;
+  void Text(std::string_view s, int line, Inlines& out) const;
+  std::string TextOf(const GumboNode* n) const;
+  void InlineOf(const GumboNode* n, Inlines& out, int depth) const;
+  void InlinesOf(const GumboNode* parent, Inlines& out, int depth) const;
+  void Unknown(const GumboNode* n, Inlines& out, int depth) const;
+  void Flush(Inlines& run, std::vector<Block>& out) const;
+  void BlockOf(const GumboNode* n, std::vector<Block>& out, Inlines& run, int depth);
+  Block ListOf(const GumboNode* n, int depth);
+  Block ItemAlone(const GumboNode* n, int depth);
+  Block CodeOf(const GumboNode* n) const;
+  Block TableOf(const GumboNode* n, std::vector<Block>& out, int depth);
+  void RowOf(const GumboNode* tr, Block& table, int depth);
+  Inlines CellOf(const GumboNode* cell, int depth);
+
+  int base_;
+};
+
+int Reader::Line(const GumboNode* n) const {
+  const GumboSourcePosition& p = IsTagged(n) ? n->v.element.start_pos : n->v.text.start_pos;
+  return base_ + std::max(1u, p.line) - 1;
+}
+
+// Text with its line breaks, each the start of the next Markdown line.
+void Reader::Text(std::string_view s, int line, Inlines& out) const {
+  for (std::size_t from = 0; from <= s.size();) {
+    const std::size_t lf = std::min(s.find('\n', from), s.size());
+    if (lf > from) out.push_back({Span::Text, std::string(s.substr(from, lf - from)), 0, line, {}});
+    if (lf < s.size()) out.push_back({Span::SoftBreak, "", 0, line++, {}});
+    from = lf + 1;
+  }
+}
+
+std::string Reader::TextOf(const GumboNode* n) const {
+  if (IsText(n)) return n->v.text.text;
+  if (TagOf(n) == GUMBO_TAG_BR) return "\n";
+  if (RoleOf(n) == Role::Hidden) return "";
+  std::string s;
+  EachChild(n, [&](const GumboNode* c) { s += TextOf(c); });
+  return s;
+}
+
+// Blanks run together, as a browser shows them outside <pre>.
+std::string Collapsed(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+    if (!blank || out.empty() || out.back() != ' ') out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+// What names no element of HTML, as in "<G>lobal", is text as written.
+void Reader::Unknown(const GumboNode* n, Inlines& out, int depth) const {
+  out.push_back({Span::Text, std::string(Piece(n->v.element.original_tag)), 0, Line(n), {}});
+  InlinesOf(n, out, depth);
+  const std::string_view end = Piece(n->v.element.original_end_tag);
+  if (!end.empty()) out.push_back({Span::Text, std::string(end), 0, Line(n), {}});
+}
+
+void Reader::InlineOf(const GumboNode* n, Inlines& out, int depth) const {
+  if (IsText(n)) return Text(n->v.text.text, Line(n), out);
+  if (!IsTagged(n) || RoleOf(n) == Role::Hidden) return;
+  if (depth >= kMostDepth) return Text(Collapsed(TextOf(n)), Line(n), out);
+  if (n->v.element.tag == GUMBO_TAG_UNKNOWN) return Unknown(n, out, depth);
+  const GumboTag tag = n->v.element.tag;
+  const TagSpan* s = SpanOf(tag);
+  const bool underlined =
+      std::find(std::begin(kUnderlined), std::end(kUnderlined), tag) != std::end(kUnderlined);
+  const bool linked = tag != GUMBO_TAG_A || !AttrOf(n, "href").empty();
+  if (!s || !linked) {
+    if (underlined) out.push_back({Span::Html, "<u>", 0, Line(n), {}});
+    InlinesOf(n, out, depth);
+    if (underlined) out.push_back({Span::Html, "</u>", 0, Line(n), {}});
+    return;
+  }
+  Inline i{s->span, "", 0, Line(n), {}};
+  if (s->span == Span::Code) i.text = Collapsed(TextOf(n));
+  if (s->span == Span::Link) i.text = AttrOf(n, "href");
+  if (s->span == Span::Image) {
+    i.text = AttrOf(n, "src");
+    if (const std::string alt = AttrOf(n, "alt"); !alt.empty()) Text(alt, i.line, i.children);
+  }
+  if (s->span != Span::Code && s->span != Span::Image) InlinesOf(n, i.children, depth + 1);
+  out.push_back(std::move(i));
+}
+
+void Reader::InlinesOf(const GumboNode* parent, Inlines& out, int depth) const {
+  EachChild(parent, [&](const GumboNode* c) { InlineOf(c, out, depth); });
+}
+
+// The text gathered so far is a paragraph, unless it shows nothing.
+void Reader::Flush(Inlines& run, std::vector<Block>& out) const {
+  if (auto shown = std::find_if_not(run.begin(), run.end(), Blank); shown != run.end()) {
+    Block p = Made(Kind::Paragraph, shown->line);
+    p.inlines = std::move(run);
+    out.push_back(std::move(p));
+  }
+  run.clear();
+}
+
+// An item outside a list is a list of its own.
+Block Reader::ItemAlone(const GumboNode* n, int depth) {
+  Block b = Made(Kind::List, Line(n));
+  b.children.push_back(Made(Kind::Item, b.line));
+  b.children[0].children = BlocksOf(n, depth + 2);
+  return b;
+}
+
+Block Reader::ListOf(const GumboNode* n, int depth) {
+  Block b = Made(Kind::List, Line(n));
+  b.ordered = TagOf(n) == GUMBO_TAG_OL;
+  if (const std::string start = AttrOf(n, "start"); b.ordered && !start.empty())
+    b.start = std::atoi(start.c_str());
+  // What stands between the items, as a list put straight in a list,
+  // belongs to the item before it.
+  EachChild(n, [&](const GumboNode* c) {
+    const bool item = TagOf(c) == GUMBO_TAG_LI;
+    std::vector<Block> blocks = item ? BlocksOf(c, depth + 2) : std::vector<Block>{};
+    if (!item) {
+      Inlines run;
+      BlockOf(c, blocks, run, depth + 2);
+      Flush(run, blocks);
+      if (blocks.empty()) return;
+    }
+    if (item || b.children.empty()) b.children.push_back(Made(Kind::Item, Line(c)));
+    auto& into = b.children.back().children;
+    std::move(blocks.begin(), blocks.end(), std::back_inserter(into));
+  });
+  return b;
+}
+
+// A browser drops the line break that follows <pre>; the code starts on
+// the line after it then.
+Block Reader::CodeOf(const GumboNode* n) const {
+  Block b = Made(Kind::Code, Line(n));
+  b.literal = TextOf(n);
+  EachChild(n, [&, first = true](const GumboNode* c) mutable {
+    if (first && IsText(c)) b.line = Line(c);
+    first = false;
+  });
+  return b;
+}
+
+Align AlignOf(const GumboNode* cell) {
+  std::string a = Lowered(AttrOf(cell, "align"));
+  const std::string style = Lowered(AttrOf(cell, "style"));
+  if (const std::size_t at = style.find("text-align:"); at != std::string::npos)
+    a = Collapsed(style.substr(at + 11));
+  a.erase(0, a.find_first_not_of(' '));
+  if (a.rfind("center", 0) == 0) return Align::Centre;
+  if (a.rfind("right", 0) == 0) return Align::Right;
+  return a.rfind("left", 0) == 0 ? Align::Left : Align::None;
+}
+
+// A cell's blocks run together, each on a line of its own.
+void Join(const std::vector<Block>& blocks, Inlines& out) {
+  for (const Block& b : blocks) {
+    if (!out.empty()) out.push_back({Span::LineBreak, "", 0, b.line, {}});
+    if (b.kind == Kind::Code) out.push_back({Span::Code, Collapsed(b.literal), 0, b.line, {}});
+    out.insert(out.end(), b.inlines.begin(), b.inlines.end());
+    for (const Row& r : b.rows)
+      for (const Inlines& cell : r.cells) {
+        out.push_back({Span::Text, " ", 0, r.line, {}});
+        out.insert(out.end(), cell.begin(), cell.end());
+      }
+    Join(b.children, out);
+  }
+}
+
+Inlines Reader::CellOf(const GumboNode* cell, int depth) {
+  Inlines v;
+  Join(BlocksOf(cell, depth), v);
+  return v;
+}
+
+void Reader::RowOf(const GumboNode* tr, Block& table, int depth) {
+  Row row{Line(tr), {}};
+  bool headers = true;
+  EachChild(tr, [&](const GumboNode* c) {
+    const GumboTag t = TagOf(c);
+    if (t != GUMBO_TAG_TD && t != GUMBO_TAG_TH) return;
+    headers = headers && t == GUMBO_TAG_TH;
+    if (table.rows.empty()) table.align.push_back(AlignOf(c));
+    row.cells.push_back(CellOf(c, depth));
+    const int span = std::clamp(std::atoi(AttrOf(c, "colspan").c_str()), 1, 64);
+    row.cells.resize(row.cells.size() + static_cast<std::size_t>(span) - 1);
+  });
+  if (row.cells.empty()) return;
+  if (table.rows.empty()) table.header = headers || TagOf(tr->parent) == GUMBO_TAG_THEAD;
+  table.rows.push_back(std::move(row));
+}
+
+Block Reader::TableOf(const GumboNode* n, std::vector<Block>& out, int depth) {
+  Block b = Made(Kind::Table, Line(n));
+  auto rows = [&](const GumboNode* c) {
+    if (TagOf(c) == GUMBO_TAG_TR) RowOf(c, b, depth + 1);
+  };
+  EachChild(n, [&](const GumboNode* c) {
+    if (TagOf(c) == GUMBO_TAG_CAPTION) {
+      Inlines run;
+      BlockOf(c, out, run, depth);
+    }
+    EachChild(c, rows);
+    rows(c);
+  });
+  std::size_t columns = 0;
+  for (const Row& r : b.rows) columns = std::max(columns, r.cells.size());
+  b.align.resize(columns, Align::None);
+  return b;
+}
+
+bool Shows(const Block& table) {
+  for (const Row& r : table.rows)
+    for (const Inlines& c : r.cells)
+      if (!std::all_of(c.begin(), c.end(), Blank)) return true;
+  return false;
+}
+
+void Reader::BlockOf(const GumboNode* n, std::vector<Block>& out, Inlines& run, int depth) {
+  Role role = RoleOf(n);
+  if (role == Role::Inline && HasBlocks(n)) role = Role::Container;
+  if (depth >= kMostDepth && role != Role::Hidden) role = Role::Inline;
+  if (role == Role::Inline) return InlineOf(n, run, depth);
+  Flush(run, out);
+  Block b = Made(Kind::Paragraph, Line(n));
+  switch (role) {
+    case Role::Container:
+      for (Block& c : BlocksOf(n, depth)) out.push_back(std::move(c));
+      return;
+    case Role::Bold:
+      b.inlines.push_back({Span::Strong, "", 0, b.line, {}});
+      InlinesOf(n, b.inlines.back().children, depth + 1);
+      if (std::all_of(b.inlines[0].children.begin(), b.inlines[0].children.end(), Blank)) return;
+      break;
+    case Role::Heading:
+      b.kind = Kind::Heading, b.level = TagOf(n) - GUMBO_TAG_H1 + 1;
+      InlinesOf(n, b.inlines, depth + 1);
+      break;
+    case Role::List:
+    case Role::Item:
+      b = role == Role::List ? ListOf(n, depth) : ItemAlone(n, depth);
+      if (b.children.empty()) return;
+      break;
+    case Role::Pre:
+      b = CodeOf(n);
+      break;
+    case Role::Rule:
+      b.kind = Kind::Rule;
+      break;
+    case Role::Quote:
+      b.kind = Kind::Quote, b.children = BlocksOf(n, depth + 1);
+      break;
+    case Role::Table:
+      b = TableOf(n, out, depth);
+      if (!Shows(b)) return;
+      break;
+    default:
+      return;
+  }
+  out.push_back(std::move(b));
+}
+
+std::vector<Block> Reader::BlocksOf(const GumboNode* parent, int depth) {
+  std::vector<Block> out;
+  Inlines run;
+  EachChild(parent, [&](const GumboNode* c) { BlockOf(c, out, run, depth); });
+  Flush(run, out);
+  return out;
+}
+
+struct Parsed {
+  GumboOptions options = kGumboDefaultOptions;
+  GumboOutput* output = nullptr;
+  explicit Parsed(const std::string& html) {
+    options.fragment_context = GUMBO_TAG_BODY;
+    options.max_errors = 0;
+    output = gumbo_parse_with_options(&options, html.data(), html.size());
+  }
+  ~Parsed() { gumbo_destroy_output(&options, output); }
+  Parsed(const Parsed&) = delete;
+  Parsed& operator=(const Parsed&) = delete;
+};
+
+}  // namespace
+
+std::vector<Block> ParseHtml(std::string_view html, int line) {
+  const Parsed p(Shallow(html, kMostTagDepth));
+  return Reader(line).BlocksOf(p.output->root, 0);
+}
+
+}  // namespace tome::md
