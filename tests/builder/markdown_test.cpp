@@ -268,6 +268,57 @@ INSTANTIATE_TEST_SUITE_P(
                          {"Text"}}),
     CaseName);
 
+// HTML read as a browser reads it gives what Markdown of the same
+// structure gives.
+INSTANTIATE_TEST_SUITE_P(
+    HtmlStructure, Layout,
+    testing::Values(
+        Case{"a table with a header row, aligned by its cells",
+             "<table>\n<thead><tr><th>Key</th><th align=\"right\">Does</th></tr></thead>\n"
+             "<tbody><tr><td>F1</td><td>Help</td></tr></tbody>\n</table>",
+             {"┌─────┬──────┐", "│ {b}Key{/b} │ {b}Does{/b} │", "╞═════╪══════╡", "│ F1  │ Help │",
+              "└─────┴──────┘"}},
+        Case{"a table without one, a cell spanning two columns",
+             "<table><tr><td>a</td><td>b</td></tr><tr><td colspan=\"2\">wide cell</td></tr>"
+             "</table>",
+             {"┌───────────┬───┐", "│ a         │ b │", "│ wide cell │   │", "└───────────┴───┘"}},
+        Case{"a table without one, past 255 columns",
+             "<table><tr><td>" + Repeated("y", 130) + "</td><td>" + Repeated("z", 130) +
+                 "</td></tr></table>",
+             {"{b}Column 1{/b}:", Repeated("y", 130), "{b}Column 2{/b}:", Repeated("z", 130)}},
+        Case{"a table that shows nothing, as one cut by Markdown in it",
+             "<table><tr><td>\n\n**cell**\n\n</td></tr></table>",
+             {"{b}cell{/b}"}},
+        Case{"a numbered list from its start",
+             "<ol start=\"3\"><li>three</li><li>four</li></ol>",
+             {"  3. three", "  4. four"}},
+        Case{"nested lists",
+             "<ul><li>a<ul><li>b<ol><li>c</li></ol></li></ul></li><li>d</li></ul>",
+             {"  \u2022 a", "    \u2022 b", "      1. c", "  \u2022 d"}},
+        Case{"pre as code, its first line break dropped",
+             "<pre>\n  x &lt; <b>y</b>\n\tz</pre>",
+             {"      x < y", "            z"}},
+        Case{"a rule", "a\n\n<hr>", {"a", "", Repeated("\u2500", 74)}},
+        Case{"a quote", "<blockquote>q<p>r</blockquote>", {"\u2502 q", "\u2502", "\u2502 r"}},
+        Case{"entities, every one HTML has",
+             "<p>&lt;a&gt; &amp; &copy; &#169; &eacute; &bogus; &amp</p>",
+             {"<a> & © © é &bogus; &"}},
+        Case{"unclosed tags closed as a browser closes them",
+             "<div><p>one<p>two <b>bold\n\n<ul><li>a<li>b",
+             {"one", "", "two {b}bold{/b}", "", "  \u2022 a", "  \u2022 b"}},
+        Case{"Markdown between the tags of a block",
+             "<div align=\"center\">\n\n**Bold** text\n\n</div>",
+             {"{b}Bold{/b} text"}},
+        Case{
+            "inline HTML in a paragraph",
+            "x <b>b</b> <a href=\"http://x\">x <i>y</i></a> <img src=\"i.png\" alt=\"I\"> "
+            "<kbd>Ctrl</kbd> <u>u</u> <s>s</s>",
+            {"x {b}b{/b} x {i}y{/i}[1] [image: I] {b}Ctrl{/b} {u}u{/u} ~~s~~", "", "[1] http://x"}},
+        Case{"inline HTML around Markdown read tag by tag",
+             "<b>**x** y</b> <a href=\"http://x\">*x*</a>",
+             {"{b}x y{/b} {i}x{/i}[1]", "", "[1] http://x"}}),
+    CaseName);
+
 INSTANTIATE_TEST_SUITE_P(
     Characters, Layout,
     testing::Values(
@@ -385,6 +436,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "# Log\n\n## [1.2](http://x.org/1.2) (May)[^n]\n\n[^n]: Note.\n",
                     {"@section Log", Banner(1, "Log"), "{pb}", "@section 1.2 (May)",
                      Banner(2, "1.2[1] (May)[2]"), "", "[1] http://x.org/1.2", "[2] Note."}},
+        SectionCase{"HTML headings, a link in one",
+                    "# T\n\n<h2>See <a href=\"http://x.org\">x</a></h2>\n\ntext\n\n<h3>Sub</h3>\n",
+                    {"@section T", Banner(1, "T"), "{pb}", "@section See x", Banner(2, "See x[1]"),
+                     "", "text", "", "{u}Sub{/u}", "", "[1] http://x.org"}},
+        SectionCase{"a centred README head",
+                    "<p align=\"center\"><a href=\"http://d\"><img src=\"docs.png\" "
+                    "alt=\"Docs\"></a>\n<img src=\"logo.png\" alt=\"Logo\">"
+                    "<h1>Name</h1></p>\n\nIntro.\n\n## Use\n",
+                    {"@section Name", Banner(1, "Name"), "", "[image: Logo]", "", "Intro.", "{pb}",
+                     "@section Use", Banner(2, "Use")}},
         SectionCase{
             "titles cut at a word",
             "# T\n\n## A heading that is much too long to fit in the banner of a section, "
@@ -601,7 +662,9 @@ TEST(MarkdownReport, LimitsAreToldAtTheMarkdownLineThatCrossesThem) {
 TEST(MarkdownReport, DeepNestingKeepsItsText) {
   for (const std::string& markdown :
        {Repeated("> ", 100000) + "deep", Repeated("*", 100000) + "deep" + Repeated("*", 100000),
-        Repeated("- ", 50000) + "deep"}) {
+        Repeated("- ", 50000) + "deep", Repeated("<div>", 100000) + "deep",
+        Repeated("<ul><li>", 50000) + "deep", Repeated("<table><tr><td>", 50000) + "deep",
+        "x " + Repeated("<b><i>", 50000) + "deep"}) {
     const std::string text = ConvertMarkdown(markdown, {"t.md"}).text;
     EXPECT_NE(text.find("deep"), std::string::npos) << text.substr(0, 200);
   }

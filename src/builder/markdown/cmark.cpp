@@ -106,7 +106,7 @@ Inlines InlinesOf(cmark_node* parent, LineCount& at) {
   Inlines v;
   for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c))
     v.push_back(InlineOf(c, at));
-  return v;
+  return WithHtml(std::move(v));
 }
 
 Inlines InlinesFrom(cmark_node* n) {

@@ -170,6 +170,7 @@ class Reader {
  public:
   explicit Reader(int line) : base_(line) {}
   std::vector<Block> BlocksOf(const GumboNode* parent, int depth);
+  Inlines RunOf(const GumboNode* parent);
 
  private:
   int Line(const GumboNode* n) const;
@@ -443,6 +444,18 @@ std::vector<Block> Reader::BlocksOf(const GumboNode* parent, int depth) {
   return out;
 }
 
+// Inline HTML: its elements as spans, a block among them on lines of its own.
+Inlines Reader::RunOf(const GumboNode* parent) {
+  Inlines out, run;
+  EachChild(parent, [&](const GumboNode* c) {
+    if (RoleOf(c) == Role::Inline && !HasBlocks(c)) return InlineOf(c, out, 0);
+    std::vector<Block> blocks;
+    BlockOf(c, blocks, run, 0);
+    Join(blocks, out);
+  });
+  return out;
+}
+
 struct Parsed {
   GumboOptions options = kGumboDefaultOptions;
   GumboOutput* output = nullptr;
@@ -456,7 +469,78 @@ struct Parsed {
   Parsed& operator=(const Parsed&) = delete;
 };
 
+// The inlines that Markdown has parsed already, as HTML again.
+std::string Source(Inlines::const_iterator from, Inlines::const_iterator to) {
+  std::string s;
+  auto escaped = [&s](std::string_view text) {
+    for (char c : text)
+      s += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  };
+  for (auto i = from; i != to; ++i) {
+    if (i->kind == Span::Html) s += i->text;
+    if (i->kind == Span::Text) escaped(i->text);
+    if (i->kind == Span::SoftBreak) s += '\n';
+    if (i->kind == Span::LineBreak) s += "<br>";
+    if (i->kind == Span::Code) s += "<code>", escaped(i->text), s += "</code>";
+  }
+  return s;
+}
+
+bool Plain(const Inline& i) {
+  return i.kind == Span::Text || i.kind == Span::SoftBreak || i.kind == Span::LineBreak ||
+         i.kind == Span::Code || i.kind == Span::Html;
+}
+
+constexpr std::string_view kVoid[] = {"br", "img", "wbr", "hr", "input", "source"};
+
+// An element of inline HTML ends within this many inlines, or is left to
+// the flow: a paragraph of open tags is not searched again for every one.
+constexpr std::size_t kMostGroup = 256;
+
+// The tag of each inline HTML span; none (an empty name) for the others.
+std::vector<Tag> TagsOf(const Inlines& v) {
+  std::vector<Tag> tags(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i].kind != Span::Html || !ParseTag(v[i].text, tags[i])) tags[i].name.clear();
+  return tags;
+}
+
+// The end of the inline HTML that the tag at i starts: past its end tag,
+// or the end of v when it has none; i when Markdown spans stand between,
+// or when the tag starts no element.
+std::size_t GroupEnd(const Inlines& v, const std::vector<Tag>& tags, std::size_t i) {
+  const Tag& t = tags[i];
+  if (t.name.empty() || t.closing || !IsElement(t.name)) return i;
+  if (std::find(std::begin(kVoid), std::end(kVoid), t.name) != std::end(kVoid)) return i + 1;
+  int depth = 0;
+  std::size_t j = i;
+  for (; j < v.size() && j - i < kMostGroup && Plain(v[j]); ++j) {
+    if (tags[j].name != t.name) continue;
+    depth += tags[j].closing ? -1 : 1;
+    if (depth == 0) return j + 1;
+  }
+  return j == v.size() ? j : i;
+}
+
 }  // namespace
+
+Inlines WithHtml(Inlines v) {
+  if (std::none_of(v.begin(), v.end(), [](const Inline& i) { return i.kind == Span::Html; }))
+    return v;
+  const std::vector<Tag> tags = TagsOf(v);
+  Inlines out;
+  for (std::size_t i = 0; i < v.size();) {
+    const std::size_t end = GroupEnd(v, tags, i);
+    if (end == i) {
+      out.push_back(std::move(v[i++]));
+      continue;
+    }
+    const Parsed p(Shallow(Source(v.begin() + i, v.begin() + end), kMostTagDepth));
+    for (Inline& x : Reader(v[i].line).RunOf(p.output->root)) out.push_back(std::move(x));
+    i = end;
+  }
+  return out;
+}
 
 std::vector<Block> ParseHtml(std::string_view html, int line) {
   const Parsed p(Shallow(html, kMostTagDepth));

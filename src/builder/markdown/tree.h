@@ -71,5 +71,8 @@ Document ParseMarkdown(std::string_view text);
 // An HTML fragment as a browser reads it, as the blocks that the same
 // structure in Markdown gives; line is the Markdown line it starts on.
 std::vector<Block> ParseHtml(std::string_view html, int line);
+// The inline HTML among v read so too, where its elements close among plain
+// text; where Markdown spans stand inside one, its tags are left as they are.
+Inlines WithHtml(Inlines v);
 
 }  // namespace tome::md
