@@ -18,6 +18,8 @@ constexpr int kMostDepth = 48;
 // memory grow with the square of the nesting.
 constexpr int kMostTagDepth = 256;
 static_assert(GUMBO_TAG_H6 - GUMBO_TAG_H1 == 5);
+constexpr long kMostStart = 999999999;  // as Markdown's nine digits
+constexpr long kMostSpan = 64;          // columns a cell spans
 
 enum class Role {
   Inline,
@@ -136,6 +138,13 @@ std::string AttrOf(const GumboNode* n, const char* name) {
   const GumboAttribute* a =
       IsTagged(n) ? gumbo_get_attribute(&n->v.element.attributes, name) : nullptr;
   return a ? a->value : "";
+}
+
+// A number attribute held between least and most; none is fallback.
+int NumberOf(const GumboNode* n, const char* name, int fallback, long least, long most) {
+  const std::string s = AttrOf(n, name);
+  if (s.empty()) return fallback;
+  return static_cast<int>(std::clamp(std::strtol(s.c_str(), nullptr, 10), least, most));
 }
 
 std::string_view Piece(const GumboStringPiece& p) {
@@ -285,8 +294,7 @@ Block Reader::ItemAlone(const GumboNode* n, int depth) {
 Block Reader::ListOf(const GumboNode* n, int depth) {
   Block b = Made(Kind::List, Line(n));
   b.ordered = TagOf(n) == GUMBO_TAG_OL;
-  if (const std::string start = AttrOf(n, "start"); b.ordered && !start.empty())
-    b.start = std::atoi(start.c_str());
+  b.start = NumberOf(n, "start", 1, -kMostStart, kMostStart);
   // What stands between the items, as a list put straight in a list,
   // belongs to the item before it.
   EachChild(n, [&](const GumboNode* c) {
@@ -356,10 +364,10 @@ void Reader::RowOf(const GumboNode* tr, Block& table, int depth) {
     const GumboTag t = TagOf(c);
     if (t != GUMBO_TAG_TD && t != GUMBO_TAG_TH) return;
     headers = headers && t == GUMBO_TAG_TH;
-    if (table.rows.empty()) table.align.push_back(AlignOf(c));
+    const auto span = static_cast<std::size_t>(NumberOf(c, "colspan", 1, 1, kMostSpan));
+    if (table.rows.empty()) table.align.resize(table.align.size() + span, AlignOf(c));
     row.cells.push_back(CellOf(c, depth));
-    const int span = std::clamp(std::atoi(AttrOf(c, "colspan").c_str()), 1, 64);
-    row.cells.resize(row.cells.size() + static_cast<std::size_t>(span) - 1);
+    row.cells.resize(row.cells.size() + span - 1);
   });
   if (row.cells.empty()) return;
   if (table.rows.empty()) table.header = headers || TagOf(tr->parent) == GUMBO_TAG_THEAD;
