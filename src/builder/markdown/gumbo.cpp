@@ -238,8 +238,12 @@ std::string Collapsed(std::string_view s) {
 void Reader::Unknown(const GumboNode* n, Inlines& out, int depth) const {
   out.push_back({Span::Text, std::string(Piece(n->v.element.original_tag)), 0, Line(n), {}});
   InlinesOf(n, out, depth);
+  // The end tag that closed it may be another's, as a </div> closes all in it.
+  Tag open, close;
   const std::string_view end = Piece(n->v.element.original_end_tag);
-  if (!end.empty()) out.push_back({Span::Text, std::string(end), 0, Line(n), {}});
+  if (ParseTag(Piece(n->v.element.original_tag), open) && ParseTag(end, close) &&
+      open.name == close.name)
+    out.push_back({Span::Text, std::string(end), 0, Line(n), {}});
 }
 
 void Reader::InlineOf(const GumboNode* n, Inlines& out, int depth) const {
@@ -464,10 +468,12 @@ Inlines Reader::RunOf(const GumboNode* parent) {
   return out;
 }
 
+// The tree points into the text it was parsed from, which lives as long.
 struct Parsed {
+  std::string html;
   GumboOptions options = kGumboDefaultOptions;
   GumboOutput* output = nullptr;
-  explicit Parsed(const std::string& html) {
+  explicit Parsed(std::string text) : html(std::move(text)) {
     options.fragment_context = GUMBO_TAG_BODY;
     options.max_errors = 0;
     output = gumbo_parse_with_options(&options, html.data(), html.size());
