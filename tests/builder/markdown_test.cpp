@@ -264,8 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "<img src=\"l.png\" alt=\"Logo\"> <a href=\"http://h\">home</a></p>",
                          {"[image: Logo] home[1]", "", "[1] http://h"}},
                     Case{"scripts and styles hidden",
-                         "<div><style>p {}</style>Text<script>x()</script></div>",
-                         {"Text"}}),
+                         "<div><style>p {}</style>Text<script>x()</script> more</div>",
+                         {"Text more"}}),
     CaseName);
 
 // HTML read as a browser reads it gives what Markdown of the same

@@ -4,7 +4,9 @@
 #include <gumbo.h>
 
 #include <algorithm>
-#include <memory>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "builder/markdown/layout.h"
 
@@ -322,10 +324,10 @@ Block Reader::ListOf(const GumboNode* n, int depth) {
 Block Reader::CodeOf(const GumboNode* n) const {
   Block b = Made(Kind::Code, Line(n));
   b.literal = TextOf(n);
-  EachChild(n, [&, first = true](const GumboNode* c) mutable {
-    if (first && IsText(c)) b.line = Line(c);
-    first = false;
-  });
+  const GumboVector& children = n->v.element.children;
+  const auto* first =
+      children.length > 0 ? static_cast<const GumboNode*>(children.data[0]) : nullptr;
+  if (first && IsText(first)) b.line = Line(first);
   return b;
 }
 
@@ -407,7 +409,8 @@ bool Shows(const Block& table) {
 void Reader::BlockOf(const GumboNode* n, std::vector<Block>& out, Inlines& run, int depth) {
   Role role = RoleOf(n);
   if (role == Role::Inline && HasBlocks(n)) role = Role::Container;
-  if (depth >= kMostDepth && role != Role::Hidden) role = Role::Inline;
+  if (role == Role::Hidden) return;
+  if (depth >= kMostDepth) role = Role::Inline;
   if (role == Role::Inline) return InlineOf(n, run, depth);
   Flush(run, out);
   Block b = Made(Kind::Paragraph, Line(n));
