@@ -6,8 +6,8 @@
 # which --check still measures); then a megabyte of other scripts, which
 # ICU writes in Latin letters; then the same for one section of 10 000,
 # 80 000 and 160 000 distinct links, whose numbering must not grow with the
-# square of their count; then the coded size of real READMEs: this
-# repository's own Markdown files. Each time is the median of RUNS runs (5
+# square of their count; then HTML, plain and nested deep; then the coded
+# size of real READMEs: this repository's own Markdown files. Each time is the median of RUNS runs (5
 # unless set; LINK_RUNS, 1 unless set, for the links).
 # Usage: bash bench/markdown.sh BUILD_DIR
 set -euo pipefail
@@ -71,6 +71,32 @@ for n in 10000 80000 160000; do
   echo "  --source: $(runs=${LINK_RUNS:-1} measure --source "$work/links.md")"
   echo "  --check:  $(runs=${LINK_RUNS:-1} measure --check "$work/links.md")"
 done
+
+# HTML: a README's centred head and a table, over and over to 1 MB; then
+# HTML nested 300 000 tags deep, whose parse must not grow with the square
+# of the depth.
+html="$work/html.md"
+echo "# HTML" > "$html"
+for ((n = 1; $(wc -c < "$html") < 1000000; n++)); do
+  cat >> "$html" <<EOF
+<p align="center"><a href="http://e.org/$n"><img src="logo$n.png" alt="Logo $n"></a>
+<h2>Part $n &amp; more</h2></p>
+
+<table><thead><tr><th>Key</th><th align="right">Does</th></tr></thead>
+<tr><td><kbd>F$n</kbd></td><td>Shows <b>help</b> and <a href="http://e.org/h$n">more</a></td></tr>
+</table>
+
+<ol start="$n"><li>one<ul><li>two</li></ul></li></ol>
+
+Some <i>inline</i> HTML, a <code>code</code> span and <br> a break.
+
+EOF
+done
+echo "1 MB of HTML: $(wc -c < "$html") bytes, $(wc -l < "$html") lines"
+echo "  --source: $(measure --source "$html")"
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "<div><ul><li>"; print "deep" }' > "$work/deep.md"
+echo "HTML nested 300 000 tags deep: $(wc -c < "$work/deep.md") bytes"
+echo "  --source: $(measure --source "$work/deep.md")"
 
 figure() { sed -n "s/^$1: //p" "$2"; }
 printf '\n%-30s %8s %8s %8s %7s %9s\n' file markdown text coded ratio coded/md

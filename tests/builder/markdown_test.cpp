@@ -27,6 +27,13 @@ bool IsSetting(const std::string& line) {
 }
 
 // The source lines after the settings.
+// The section banner of the built-in guide, for section n.
+std::string Banner(int n, const std::string& title) {
+  std::string number = std::to_string(n);
+  return "@paint 1F {a19}{xB0}{xB1}{xB2}{a1B}" + std::string(3 - number.size(), ' ') + number +
+         "{a1F}   " + title + std::string(68 - title.size(), ' ') + "{a19}{xB2}{xB1}{xB0}";
+}
+
 std::vector<std::string> Body(const std::string& markdown) {
   std::vector<std::string> body;
   for (const std::string& l : Lines(ConvertMarkdown(markdown, {"t.md"}).text))
@@ -272,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"Hi & {b}bye{/b}", "", "x"}},
                     Case{"headings underlined as a Markdown heading is",
                          "<h1 align=\"center\">Tool</h1>\n\n<p>x <h4>Deep</h4></p>",
-                         {"{u}Tool{/u}", "", "x", "", "{u}Deep{/u}"}},
+                         {Banner(1, "Tool"), "", "x", "", "{u}Deep{/u}"}},
                     Case{"details shown, summary bold",
                          "<details>\n<summary>More</summary>\n\nHidden.\n\n</details>",
                          {"{b}More{/b}", "", "Hidden."}},
@@ -281,8 +288,62 @@ INSTANTIATE_TEST_SUITE_P(
                          "<img src=\"l.png\" alt=\"Logo\"> <a href=\"http://h\">home</a></p>",
                          {"[image: Logo] home[1]", "", "[1] http://h"}},
                     Case{"scripts and styles hidden",
-                         "<div><style>p {}</style>Text<script>x()</script></div>",
-                         {"Text"}}),
+                         "<div><style>p {}</style>Text<script>x()</script> more</div>",
+                         {"Text more"}}),
+    CaseName);
+
+// HTML read as a browser reads it gives what Markdown of the same
+// structure gives.
+INSTANTIATE_TEST_SUITE_P(
+    HtmlStructure, Layout,
+    testing::Values(
+        Case{"a table with a header row, aligned by its cells",
+             "<table>\n<thead><tr><th>Key</th><th align=\"right\">Does</th></tr></thead>\n"
+             "<tbody><tr><td>F1</td><td>Help</td></tr></tbody>\n</table>",
+             {"┌─────┬──────┐", "│ {b}Key{/b} │ {b}Does{/b} │", "╞═════╪══════╡", "│ F1  │ Help │",
+              "└─────┴──────┘"}},
+        Case{"a table without one, a cell spanning two columns",
+             "<table><tr><td>a</td><td>b</td></tr><tr><td colspan=\"2\">wide cell</td></tr>"
+             "</table>",
+             {"┌───────────┬───┐", "│ a         │ b │", "│ wide cell │   │", "└───────────┴───┘"}},
+        Case{"a table without one, past 255 columns",
+             "<table><tr><td>" + Repeated("y", 130) + "</td><td>" + Repeated("z", 130) +
+                 "</td></tr></table>",
+             {"{b}Column 1{/b}:", Repeated("y", 130), "{b}Column 2{/b}:", Repeated("z", 130)}},
+        Case{"a table that shows nothing, as one cut by Markdown in it",
+             "<table><tr><td>\n\n**cell**\n\n</td></tr></table>",
+             {"{b}cell{/b}"}},
+        Case{"a numbered list from its start",
+             "<ol start=\"3\"><li>three</li><li>four</li></ol>",
+             {"  3. three", "  4. four"}},
+        Case{"nested lists",
+             "<ul><li>a<ul><li>b<ol><li>c</li></ol></li></ul></li><li>d</li></ul>",
+             {"  \u2022 a", "    \u2022 b", "      1. c", "  \u2022 d"}},
+        Case{"pre as code, its first line break dropped",
+             "<pre>\n  x &lt; <b>y</b>\n\tz</pre>",
+             {"      x < y", "            z"}},
+        Case{"a rule", "a\n\n<hr>", {"a", "", Repeated("\u2500", 74)}},
+        Case{"a quote", "<blockquote>q<p>r</blockquote>", {"\u2502 q", "\u2502", "\u2502 r"}},
+        Case{"entities, every one HTML has",
+             "<p>&lt;a&gt; &amp; &copy; &#169; &eacute; &bogus; &amp</p>",
+             {"<a> & © © é &bogus; &"}},
+        Case{"unclosed tags closed as a browser closes them",
+             "<div><p>one<p>two <b>bold\n\n<ul><li>a<li>b",
+             {"one", "", "two {b}bold{/b}", "", "  \u2022 a", "  \u2022 b"}},
+        Case{"what names no element is text, in a block too",
+             "<div>\n<foo bar=\"1\">x</foo> <G>lobal\n</div>",
+             {"<foo bar=\"1\">x</foo> <G>lobal"}},
+        Case{"Markdown between the tags of a block",
+             "<div align=\"center\">\n\n**Bold** text\n\n</div>",
+             {"{b}Bold{/b} text"}},
+        Case{
+            "inline HTML in a paragraph",
+            "x <b>b</b> <a href=\"http://x\">x <i>y</i></a> <img src=\"i.png\" alt=\"I\"> "
+            "<kbd>Ctrl</kbd> <u>u</u> <s>s</s>",
+            {"x {b}b{/b} x {i}y{/i}[1] [image: I] {b}Ctrl{/b} {u}u{/u} ~~s~~", "", "[1] http://x"}},
+        Case{"inline HTML around Markdown read tag by tag",
+             "<b>**x** y</b> <a href=\"http://x\">*x*</a>",
+             {"{b}x y{/b} {i}x{/i}[1]", "", "[1] http://x"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -324,13 +385,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace tome {
 namespace {
-
-// The section banner of the built-in guide, for section n.
-std::string Banner(int n, const std::string& title) {
-  std::string number = std::to_string(n);
-  return "@paint 1F {a19}{xB0}{xB1}{xB2}{a1B}" + std::string(3 - number.size(), ' ') + number +
-         "{a1F}   " + title + std::string(68 - title.size(), ' ') + "{a19}{xB2}{xB1}{xB0}";
-}
 
 std::vector<std::string> Source(const std::string& markdown, const std::string& name = "t.md") {
   return Lines(ConvertMarkdown(markdown, {name}).text);
@@ -429,6 +483,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "# Log\n\n## [1.2](http://x.org/1.2) (May)[^n]\n\n[^n]: Note.\n",
                     {"@section Log", Banner(1, "Log"), "{pb}", "@section 1.2 (May)",
                      Banner(2, "1.2[1] (May)[2]"), "", "[1] http://x.org/1.2", "[2] Note."}},
+        SectionCase{"HTML headings, a link in one",
+                    "# T\n\n<h2>See <a href=\"http://x.org\">x</a></h2>\n\ntext\n\n<h3>Sub</h3>\n",
+                    {"@section T", Banner(1, "T"), "{pb}", "@section See x", Banner(2, "See x[1]"),
+                     "", "text", "", "[1] http://x.org", "", "{u}Sub{/u}"}},
+        SectionCase{"a centred README head",
+                    "<p align=\"center\"><a href=\"http://d\"><img src=\"docs.png\" "
+                    "alt=\"Docs\"></a>\n<img src=\"logo.png\" alt=\"Logo\">"
+                    "<h1>Name</h1></p>\n\nIntro.\n\n## Use\n",
+                    {"@section Name", Banner(1, "Name"), "", "[image: Logo]", "", "Intro.", "{pb}",
+                     "@section Use", Banner(2, "Use")}},
         SectionCase{
             "titles cut at a word",
             "# T\n\n## A heading that is much too long to fit in the banner of a section, "
@@ -504,8 +568,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "My Tool", "My Tool"},
         TitleCase{"an HTML heading's image",
                   "<h1><img src=\"l.png\" alt=\"Logo &amp; Co\"></h1>\n\ntext\n", "Logo & Co", ""},
-        TitleCase{"an HTML heading after the first heading is not the title",
-                  "# Real\n\n<h1>Later</h1>\n", "Real", ""},
+        TitleCase{"an HTML heading after the first heading is a heading like it",
+                  "# Real\n\n<h1>Later</h1>\n", "Real", "Real"},
         TitleCase{"a heading made of an image",
                   "# [![Tool](logo.png)](http://t.org)\n\n## A\n\n## B\n", "Tool", "Tool"},
         TitleCase{"the first heading of a deeper level, a section of its own",
@@ -712,7 +776,9 @@ TEST(MarkdownReport, LimitsAreToldAtTheMarkdownLineThatCrossesThem) {
 TEST(MarkdownReport, DeepNestingKeepsItsText) {
   for (const std::string& markdown :
        {Repeated("> ", 100000) + "deep", Repeated("*", 100000) + "deep" + Repeated("*", 100000),
-        Repeated("- ", 50000) + "deep"}) {
+        Repeated("- ", 50000) + "deep", Repeated("<div>", 100000) + "deep",
+        Repeated("<ul><li>", 50000) + "deep", Repeated("<table><tr><td>", 50000) + "deep",
+        "x " + Repeated("<b><i>", 50000) + "deep"}) {
     const std::string text = ConvertMarkdown(markdown, {"t.md"}).text;
     EXPECT_NE(text.find("deep"), std::string::npos) << text.substr(0, 200);
   }

@@ -106,7 +106,7 @@ Inlines InlinesOf(cmark_node* parent, LineCount& at) {
   Inlines v;
   for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c))
     v.push_back(InlineOf(c, at));
-  return v;
+  return WithHtml(std::move(v));
 }
 
 Inlines InlinesFrom(cmark_node* n) {
@@ -116,6 +116,13 @@ Inlines InlinesFrom(cmark_node* n) {
 
 std::vector<Block> BlocksOf(cmark_node* parent, int depth = 0);
 bool FillBlock(cmark_node* n, Block& b, int depth);
+
+// An HTML block stands for the blocks its HTML gives, so that its headings
+// are headings like any other.
+void Add(std::vector<Block>& v, Block b) {
+  if (b.kind != Kind::Html) return v.push_back(std::move(b));
+  for (Block& h : ParseHtml(b.literal, b.line)) v.push_back(std::move(h));
+}
 
 bool Fenced(cmark_node* n) {
   int length = 0, offset = 0;
@@ -177,7 +184,7 @@ std::vector<Block> FlatBlocks(cmark_node* parent) {
     cmark_node* c = cmark_iter_get_node(it);
     if (e != CMARK_EVENT_ENTER || c == parent || !IsLeaf(c)) continue;
     Block b;
-    if (FillBlock(c, b, 0)) v.push_back(std::move(b));
+    if (FillBlock(c, b, 0)) Add(v, std::move(b));
     cmark_iter_reset(it, c, CMARK_EVENT_EXIT);
   }
   cmark_iter_free(it);
@@ -220,7 +227,7 @@ std::vector<Block> BlocksOf(cmark_node* parent, int depth) {
   std::vector<Block> v;
   for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c)) {
     Block b;
-    if (FillBlock(c, b, depth)) v.push_back(std::move(b));
+    if (FillBlock(c, b, depth)) Add(v, std::move(b));
   }
   return v;
 }

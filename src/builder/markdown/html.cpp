@@ -1,6 +1,5 @@
-// HTML in Markdown reduced to its text: tags read for the few that show
-// something, entities decoded, an HTML block cut into paragraphs at its
-// block elements; comments, scripts and styles dropped.
+// The tags of inline HTML in Markdown read one at a time, entities decoded,
+// and HTML kept shallow enough for its parser.
 #include <algorithm>
 #include <cctype>
 
@@ -63,13 +62,11 @@ constexpr std::string_view kElements[] = {
     "wbr"};
 static_assert(std::is_sorted(std::begin(kElements), std::end(kElements)));
 
-// Elements that end a paragraph of an HTML block, before or after them.
-constexpr std::string_view kBlockTags[] = {
-    "p",   "div", "h1",     "h2",         "h3",      "h4",     "h5",      "h6",      "ul",
-    "ol",  "li",  "table",  "thead",      "tbody",   "tr",     "details", "summary", "blockquote",
-    "pre", "hr",  "center", "section",    "article", "header", "footer",  "nav",     "dl",
-    "dt",  "dd",  "figure", "figcaption", "main",    "aside",  "picture"};
-constexpr std::string_view kHiddenTags[] = {"script", "style", "template", "title"};
+// Elements that open no lasting level: those that hold nothing, and those
+// that the next of their kind closes, often written without an end tag.
+constexpr std::string_view kLevelless[] = {
+    "area",  "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",   "source",
+    "track", "wbr",  "p",  "li",  "dt",    "dd", "tr",  "td",    "th",   "option", "optgroup"};
 
 template <std::size_t N>
 bool In(const std::string_view (&set)[N], std::string_view name) {
@@ -88,85 +85,6 @@ std::size_t TagEnd(std::string_view s, std::size_t i) {
   if (e == std::string_view::npos || !ParseTag(s.substr(i, e - i + 1), t))
     return std::string_view::npos;
   return e + 1;
-}
-
-class HtmlReader {
- public:
-  HtmlReader(std::string_view html, int line) : html_(html), lower_(Lowered(html)), line_(line) {}
-  std::vector<Inlines> Read();
-
- private:
-  void OnTag(std::string_view markup);
-  void OnText(std::string_view text);
-  void Split() {
-    if (!paragraphs_.back().empty()) paragraphs_.emplace_back();
-  }
-  void Add(Span kind, std::string text) {
-    paragraphs_.back().push_back({kind, std::move(text), 0, line_, {}});
-  }
-  void Skip(std::string_view markup);
-  bool TakeTag();
-
-  std::string_view html_;
-  std::string lower_;  // html_ in lower case, where end tags are looked for
-  std::size_t at_ = 0;
-  int line_;
-  std::vector<Inlines> paragraphs_{1};
-};
-
-void HtmlReader::OnText(std::string_view text) {
-  for (std::size_t from = 0; from < text.size();) {
-    std::size_t lf = std::min(text.find('\n', from), text.size());
-    Add(Span::Text, DecodeEntities(text.substr(from, lf - from)));
-    if (lf < text.size()) ++line_, Add(Span::SoftBreak, "");
-    from = lf + 1;
-  }
-}
-
-// What lies up to the element's end tag is not shown.
-void HtmlReader::Skip(std::string_view markup) {
-  Tag t;
-  ParseTag(markup, t);
-  const std::string close = "</" + t.name;
-  std::size_t e = lower_.find(close, at_);
-  e = e == std::string::npos ? html_.size() : html_.find('>', e);
-  e = e == std::string::npos ? html_.size() : e + 1;
-  line_ += static_cast<int>(std::count(html_.begin() + at_, html_.begin() + e, '\n'));
-  at_ = e;
-}
-
-void HtmlReader::OnTag(std::string_view markup) {
-  Tag t;
-  ParseTag(markup, t);
-  if (t.name[0] == '!' || t.name[0] == '?') return;
-  if (!IsElement(t.name)) return Add(Span::Text, std::string(markup));
-  if (!t.closing && In(kHiddenTags, t.name)) return Skip(markup);
-  const bool block = In(kBlockTags, t.name);
-  if (block && !t.closing) Split();
-  Add(Span::Html, std::string(markup));
-  if (t.name == "li" && !t.closing) Add(Span::Text, "\u2022 ");
-  if (block && t.closing) Split();
-}
-
-// The markup at at_, taken; false when the '<' there starts none.
-bool HtmlReader::TakeTag() {
-  const std::size_t end = TagEnd(html_, at_);
-  if (end == std::string_view::npos) return false;
-  const std::string_view markup = html_.substr(at_, end - at_);
-  at_ = end;
-  OnTag(markup);
-  line_ += static_cast<int>(std::count(markup.begin(), markup.end(), '\n'));
-  return true;
-}
-
-std::vector<Inlines> HtmlReader::Read() {
-  while (at_ < html_.size()) {
-    if (html_[at_] == '<' && TakeTag()) continue;
-    const std::size_t stop = std::min(html_.find('<', at_ + 1), html_.size());
-    OnText(html_.substr(at_, stop - at_));
-    at_ = stop;
-  }
-  return std::move(paragraphs_);
 }
 
 }  // namespace
@@ -232,8 +150,33 @@ std::string DecodeEntities(std::string_view s) {
   return out;
 }
 
+std::string Shallow(std::string_view html, int most) {
+  std::string out;
+  int depth = 0;
+  for (std::size_t at = 0; at < html.size();) {
+    const std::size_t end = html[at] == '<' ? TagEnd(html, at) : std::string_view::npos;
+    if (end == std::string_view::npos) {
+      const std::size_t stop = std::min(html.find('<', at + 1), html.size());
+      out += html.substr(at, stop - at);
+      at = stop;
+      continue;
+    }
+    Tag t;
+    ParseTag(html.substr(at, end - at), t);
+    const bool opens = t.name[0] != '!' && t.name[0] != '?' && !In(kLevelless, t.name);
+    if (opens && t.closing) depth = std::max(depth - 1, 0);
+    if (!opens || depth < most) out += html.substr(at, end - at);
+    if (opens && !t.closing) ++depth;
+    at = end;
+  }
+  return out;
+}
+
 std::vector<Inlines> HtmlParagraphs(const std::string& html, int line) {
-  return HtmlReader(html, line).Read();
+  std::vector<Inlines> v;
+  for (const Block& b : ParseHtml(html, line))
+    if (!b.inlines.empty()) v.push_back(b.inlines);
+  return v;
 }
 
 }  // namespace tome::md

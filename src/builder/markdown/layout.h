@@ -173,8 +173,10 @@ void LayTable(const Block& b, Writer& w, Context& cx);
 // The numbered links and footnotes so far, which then start afresh.
 void LayRefs(Writer& w, Context& cx);
 
-// HTML: the paragraphs of an HTML block as text and tags, and one tag.
+// HTML: the paragraphs of an HTML block, and one tag.
 std::vector<Inlines> HtmlParagraphs(const std::string& html, int line);
+// html without the tags that open past a depth of most, nor their end tags.
+std::string Shallow(std::string_view html, int most);
 struct Tag {
   std::string name;  // lower case; "!--" for a comment
   bool closing = false;

@@ -18,7 +18,7 @@ struct Cell {
   int longest = 0;  // its widest word
   int codes = 0;    // bytes of emphasis codes in it at most
 };
-using Grid = std::vector<std::vector<Cell>>;  // the header row first
+using Grid = std::vector<std::vector<Cell>>;  // the header row first, when there is one
 using Widths = std::vector<int>;
 
 Cell CellOf(const Inlines& v, Style base, Context& cx) {
@@ -38,9 +38,10 @@ Grid GridOf(const Block& b, Context& cx) {
   for (const Row& r : b.rows) {
     g.emplace_back();
     for (std::size_t j = 0; j < b.align.size(); ++j)
-      g.back().push_back(j < r.cells.size()
-                             ? CellOf(r.cells[j], g.size() == 1 ? Style::Bold : Style::Plain, cx)
-                             : Cell{});
+      g.back().push_back(
+          j < r.cells.size()
+              ? CellOf(r.cells[j], g.size() == 1 && b.header ? Style::Bold : Style::Plain, cx)
+              : Cell{});
   }
   return g;
 }
@@ -124,8 +125,9 @@ void Draw(const Grid& g, const Widths& widths, const Block& b, Writer& w, Contex
   const bool ruled = Tall(g, widths);
   Border(w, widths, U"\u250C\u2500\u252C\u2510", b.line);
   for (std::size_t i = 0; i < g.size(); ++i) {
-    if (i == 1) Border(w, widths, U"\u255E\u2550\u256A\u2561", b.rows[i].line);
-    if (i > 1 && ruled) Border(w, widths, U"\u251C\u2500\u253C\u2524", b.rows[i].line);
+    if (i == 1 && b.header) Border(w, widths, U"\u255E\u2550\u256A\u2561", b.rows[i].line);
+    if (i > 0 && !(i == 1 && b.header) && ruled)
+      Border(w, widths, U"\u251C\u2500\u253C\u2524", b.rows[i].line);
     DrawRow(g[i], widths, b, b.rows[i].line, w, cx);
   }
   Border(w, widths, U"\u2514\u2500\u2534\u2518", b.rows.back().line);
@@ -143,13 +145,16 @@ Flow Field(const Cell& header, const Cell& value, std::size_t column, int line) 
   return f;
 }
 
+// Without a header row, the fields are named by their column.
 void Fields(const Grid& g, const Block& b, Writer& w, Context& cx) {
-  if (g.size() == 1)
+  if (g.size() == 1 && b.header)
     for (const Cell& header : g[0]) LayParagraph(header.flow, w, cx);
-  for (std::size_t i = 1; i < g.size(); ++i) {
-    if (i > 1) w.Blank();
+  const std::vector<Cell> unnamed(g[0].size());
+  const std::vector<Cell>& names = b.header ? g[0] : unnamed;
+  for (std::size_t i = b.header ? 1 : 0; i < g.size(); ++i) {
+    if (i > (b.header ? 1u : 0u)) w.Blank();
     for (std::size_t j = 0; j < g[i].size(); ++j)
-      LayParagraph(Field(g[0][j], g[i][j], j, b.rows[i].line), w, cx);
+      LayParagraph(Field(names[j], g[i][j], j, b.rows[i].line), w, cx);
   }
 }
 

@@ -1,6 +1,6 @@
 // A Markdown document as the layout reads it: blocks and inlines with the
-// Markdown line each starts on. Only cmark.cpp knows the parser that fills
-// it.
+// Markdown line each starts on. Only cmark.cpp and gumbo.cpp know the
+// parsers that fill it.
 #pragma once
 
 #include <string>
@@ -56,6 +56,7 @@ struct Block {
   std::vector<Block> children;  // Quote, List, Item
   std::vector<Align> align;     // Table: one per column
   std::vector<Row> rows;        // Table: the header row first
+  bool header = true;           // Table: it has a header row
 };
 
 struct Document {
@@ -66,5 +67,12 @@ struct Document {
 // GitHub-flavoured Markdown: tables, strikethrough, task lists, autolinks,
 // footnotes; no smart punctuation. Invalid UTF-8 becomes U+FFFD.
 Document ParseMarkdown(std::string_view text);
+
+// An HTML fragment as a browser reads it, as the blocks that the same
+// structure in Markdown gives; line is the Markdown line it starts on.
+std::vector<Block> ParseHtml(std::string_view html, int line);
+// The inline HTML among v read so too, where its elements close among plain
+// text; where Markdown spans stand inside one, its tags are left as they are.
+Inlines WithHtml(Inlines v);
 
 }  // namespace tome::md
