@@ -72,7 +72,7 @@ TOME_SNAPSHOT(MenuState, MenuSelection)
 TOME_SNAPSHOT(RunState, SwapFileTemplate)
 TOME_SNAPSHOT(EmsPages, memory, count)
 TOME_SNAPSHOT(SwapState, PreferEms, SwapEmsHandle, SwapFrameSegment, SwapFileHandle, SwapFilePath,
-              SwapRegion, SwapChecks)
+              SwapRegion, SwapClean, SwapChecks)
 TOME_SNAPSHOT(SwapEntryPoints, SwapPrepare, SwapRunChild, SwapRelease)
 TOME_SNAPSHOT(ProgramState, run, swap, swapEntryPoints, documentPages)
 
