@@ -38,7 +38,9 @@ bool MapLarge(const DocSlot& slot, const std::string& file, FileMapping& mapping
     return false;
   }
   fault = OpenLargeBlock(mapping.bytes(), slot.header, doc);
-  return fault.empty();
+  if (!fault.empty()) return false;
+  doc.large.mapped = mapping.bytes();
+  return true;
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ struct LargeIndex {
   const LeLong* sectionStart = nullptr;  // the header's SectionCount entries
   LineNo lineCount = 0;
   std::size_t indexedLines = 0;  // lineCount and the menu-screen lines
-  std::span<const Byte> block;   // all of the form's bytes, text included
+  // All of the form's bytes when they are a mapping of the program's file,
+  // whose clean pages may be dropped and read again; empty otherwise.
+  std::span<const Byte> mapped;
 };
 
 // The document as the reader sees it: the three blocks, read-only, and in

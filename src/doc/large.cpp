@@ -52,7 +52,7 @@ std::string OpenLargeBlock(std::span<const Byte> block, const DocHeader& h, Docu
     return "the large document is " + Num(block.size()) + " bytes where its head gives " +
            Num(size);
   const auto* table = reinterpret_cast<const LeLong*>(block.data() + sizeof head);
-  d.large = {table, table + indexed, head.lineCount.get(), indexed, block};
+  d.large = {table, table + indexed, head.lineCount.get(), indexed, {}};
   d.text = reinterpret_cast<const Byte*>(table + indexed + sections);
   d.textSize = head.textBytes.get();
   return "";

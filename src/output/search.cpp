@@ -6,6 +6,7 @@
 #include "doc/line_walk.h"
 #include "output/dialogs.h"
 #include "output/output.h"
+#include "platform/file_map.h"
 #include "viewer/bars.h"
 #include "viewer/modal.h"
 #include "viewer/moves.h"
@@ -18,8 +19,12 @@ namespace {
 
 constexpr std::size_t kSearchTextCapacity = 80;
 constexpr unsigned kPollEvery = 80;  // lines between keyboard checks and progress figures
-constexpr int kProgressCol = 13;     // between the brackets of " Searching (    ) "
-constexpr LineNo kFoundAbove = 10;   // lines above the found one: it stands on row 12
+// Lines between drops of the large form's pages the scan has read: clean
+// pages of the program's file, read again if wanted, so that a search of
+// the whole manual does not leave all of it resident.
+constexpr unsigned kDropEvery = 4000;
+constexpr int kProgressCol = 13;    // between the brackets of " Searching (    ) "
+constexpr LineNo kFoundAbove = 10;  // lines above the found one: it stands on row 12
 constexpr int kFailureMs = 1500;
 
 enum class Outcome { Searching, Found, NotFound, Abandoned, Stopped };
@@ -128,6 +133,7 @@ ScanResult ScanLines(Viewer& r, const SearchState& s, bool repeat) {
     if (Checkpoint(line, start, repeat)) {
       if (const Outcome o = PollScanKey(r); o != Outcome::Searching) return {o};
       ShowProgress(r, s, line);
+      if (line % kDropEvery == 0) DropMappedPages(r.doc.large.mapped);
     }
     std::size_t pos = 0;
     if (FindInLine(r, line, wanted, pos)) return {Outcome::Found, static_cast<LineNo>(line), pos};

@@ -53,7 +53,7 @@ TOME_SNAPSHOT(Console, backend, ScreenRows, ScreenCols, cells, MonoDisplay, blin
               cursorRow, cursorStart, cursorEnd, winLeft, winTop, winRight, winBottom, CurrentAttr,
               heldKey, pendingRows, pendingCols, stop, PopupStack, PopupDepth, PopupOverflow,
               InsertMode, layers, underlay)
-TOME_SNAPSHOT(LargeIndex, lineStart, sectionStart, lineCount, indexedLines, block)
+TOME_SNAPSHOT(LargeIndex, lineStart, sectionStart, lineCount, indexedLines, mapped)
 TOME_SNAPSHOT(Document, header, text, textSize, phrases, large)
 TOME_SNAPSHOT(DocSettings, SchemeNumber, MenuStyle, SectionTitleWidth, SectionTitles)
 TOME_SNAPSHOT(FoundSpan, line, from, to)
