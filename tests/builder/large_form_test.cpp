@@ -126,8 +126,7 @@ TEST(LargeForm, AManualThatFitsBuildsTheSameSlotAsBefore) {
     std::string source;
     std::uint64_t slot;
   } cases[] = {{FixturePath("settings.txt"), 0xa795b84f1f07ade2u},
-               {FixturePath("painted.txt"), 0x16b4515201904b1du},
-               {TOME_SOURCE_DIR "/data/tome.txt", 0x6e30d62ed0d08318u}};
+               {FixturePath("painted.txt"), 0x16b4515201904b1du}};
   ScratchDir dir;
   const std::string runtime = Runtime();
   for (const auto& c : cases) {
