@@ -4,7 +4,7 @@
 # file against less on the same text (what the reader pipes out), in an
 # 80 x 25 pty with TERM=screen-256color: the first screen (start-up's check
 # included), End, a search for a word near the end from the top, peak
-# resident memory (VmHWM), each the median of RUNS runs (5 unless set).
+# resident memory (VmHWM), and one line's move at either end, each the median of RUNS runs (5 unless set).
 # Last, a program run from each reader with the swap on disk: the swap
 # file's size, the reader's resident memory while the child runs, and the
 # time of the whole run.
@@ -68,8 +68,8 @@ markdown_of 900000 > "$work/doc.md"
 # versus NAME LESS_SEARCH: tome's reader $work/NAME against less on its text.
 versus() {
   "$work/$1" > "$work/$1.txt"
-  local tome_steps=$'start\npage c\nend \\e[4~\nhome \\e[1~\nfind F\ntext needle\nscope \\r\nsearch \\r\nleave q'
-  local less_steps=$'start\nend G\nhome g\nslash /\ntext needle\nsearch \\r\nleave q'
+  local tome_steps=$'start\npage c\ndown \\eOB\nend \\e[4~\nup \\eOA\nhome \\e[1~\nfind F\ntext needle\nscope \\r\nsearch \\r\nleave q'
+  local less_steps=$'start\ndown \\eOB\nend G\nup \\eOA\nhome g\nslash /\ntext needle\nsearch \\r\nleave q'
   rm -f "$work/tome.out" "$work/less.out"
   for ((i = 0; i < runs; i++)); do
     printf '%s\n' "$tome_steps" | "$build/bench-ptyrun" -- "$work/$1" >> "$work/tome.out"
@@ -80,7 +80,9 @@ versus() {
     "$(wc -l < "$work/$1.txt")" "$(wc -c < "$work/$1.txt")" "$runs"
   printf '%-22s %10s %10s %8s\n' measure tome less ratio
   row "first screen (ms)" start ms
+  row "Down at line 1 (ms)" down ms
   row "End (ms)" end ms
+  row "Up at the end (ms)" up ms
   row "far search (ms)" search ms
   row "peak memory (KB)" vmhwm_kb vmhwm_kb
   check_clean_exits
