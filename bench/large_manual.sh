@@ -6,8 +6,8 @@
 # included), End, a search for a word near the end from the top, peak
 # resident memory (VmHWM), and one line's move at either end, each the median of RUNS runs (5 unless set).
 # Last, a program run from each reader with the swap on disk: the swap
-# file's size, the reader's resident memory while the child runs, and the
-# time of the whole run.
+# file's size, the reader's resident memory while the child runs, the time
+# from X to the child's prompt (out, child, prompt) and back (in, redraw).
 # Usage: bash bench/large_manual.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/lib/versus.sh"
@@ -98,11 +98,13 @@ printf '#!/bin/sh\n{ stat -c "swap_bytes=%%s" %s/btswap*; grep VmRSS /proc/$PPID
 chmod +x "$work/bin/swapsize"
 source_of 900 > "$work/small.txt"  # under 65 535 bytes: the small form
 "$build/tome-build" "$work/small.txt" -o "$work/small" >/dev/null
-printf '\n%-8s %12s %16s %10s\n' reader "swap (bytes)" "RSS in child (KB)" "run (ms)"
+printf '\n%-8s %12s %16s %10s %10s\n' reader "swap (bytes)" "RSS in child (KB)" "run (ms)" "back (ms)"
 for name in small big; do
-  steps=$'start\npage c\nlaunch X\nrun \\r\nback x\nleave q'
+  # X runs the page's only program line; a key after its prompt comes back.
+  steps=$'start\npage c\nrun X\nback \\r\nleave q'
   printf '%s\n' "$steps" | PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work/xdg" TOME_EMS=0 \
     "$build/bench-ptyrun" -- "$work/$name" > "$work/run.out"
-  printf '%-8s %12s %16s %10s\n' "$name" "$(sed -n 's/swap_bytes=//p' "$work/swap.out")" \
-    "$(awk '/VmRSS/ { print $2 }' "$work/swap.out")" "$(figure "$work/run.out" run ms)"
+  printf '%-8s %12s %16s %10s %10s\n' "$name" "$(sed -n 's/swap_bytes=//p' "$work/swap.out")" \
+    "$(awk '/VmRSS/ { print $2 }' "$work/swap.out")" "$(figure "$work/run.out" run ms)" \
+    "$(figure "$work/run.out" back ms)"
 done
