@@ -9,9 +9,18 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/pages.h"
-
 namespace tome {
+
+namespace {
+
+// Not pages.cpp's: that code lies with what only the programs layer runs,
+// and this runs at every start of a large reader.
+std::uint64_t Page() {
+  static const auto size = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+}  // namespace
 
 FileMapping::~FileMapping() {
   Unmap();
@@ -48,7 +57,7 @@ bool FileMapping::Map(const std::string& path, std::uint64_t offset, std::size_t
     fault = "its file ends before the data it points to";
     return false;
   }
-  const std::uint64_t skip = offset % PageSize();
+  const std::uint64_t skip = offset % Page();
   void* at =
       mmap(nullptr, size + skip, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(offset - skip));
   const int error = errno;
@@ -61,7 +70,11 @@ bool FileMapping::Map(const std::string& path, std::uint64_t offset, std::size_t
 }
 
 void DropMappedPages(std::span<const std::uint8_t> bytes) {
-  ReleasePages({const_cast<std::uint8_t*>(bytes.data()), bytes.size()});
+  const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+  const std::uintptr_t first = (start + Page() - 1) / Page() * Page();
+  const std::uintptr_t end = (start + bytes.size()) / Page() * Page();
+  if (bytes.empty() || end <= first) return;
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 }  // namespace tome
