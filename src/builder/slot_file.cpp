@@ -76,8 +76,6 @@ std::string LargeBlock(const DocBlocks& b) {
   std::memcpy(head.magic, kLargeMagic, sizeof kLargeMagic);
   head.version.set(kLargeVersion);
   head.lineCount.set(b.lineCount);
-  head.indexedLines.set(static_cast<std::uint32_t>(b.lineStarts.size()));
-  head.sectionCount.set(static_cast<std::uint32_t>(b.sectionStarts.size()));
   head.textBytes.set(static_cast<std::uint32_t>(b.text.size()));
   std::string out;
   out.reserve(LargeBlockSize(b.lineStarts.size(), b.sectionStarts.size(), b.text.size()));

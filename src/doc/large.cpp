@@ -15,17 +15,11 @@ std::size_t IndexedLinesOf(const DocHeader& h, std::size_t lineCount) {
   return lineCount + (h.MenuScreen != 0 ? h.MenuScreenLines : 0);
 }
 
-// The head's counts against the header and the limits of the form.
+// The head's counts against the limits of the form.
 std::string Counts(const LargeHead& head, const DocHeader& h) {
-  const std::size_t lines = head.lineCount.get(), indexed = head.indexedLines.get();
-  if (indexed != IndexedLinesOf(h, lines))
-    return "the large document indexes " + Num(indexed) + " lines for " + Num(lines) +
-           " and its menu screen";
+  const std::size_t indexed = IndexedLinesOf(h, head.lineCount.get());
   if (indexed > kMaxLargeLines)
     return "the document has " + Num(indexed) + " lines; at most " + Num(kMaxLargeLines);
-  if (head.sectionCount.get() != h.SectionCount)
-    return "the large document has " + Num(head.sectionCount.get()) + " section starts for " +
-           Num(h.SectionCount) + " sections";
   if (head.textBytes.get() > kMaxLargeTextBytes)
     return "the text is " + Num(head.textBytes.get()) + " bytes long; at most " +
            Num(kMaxLargeTextBytes);
@@ -46,7 +40,7 @@ std::string OpenLargeBlock(std::span<const Byte> block, const DocHeader& h, Docu
     return "the large document is missing";
   if (head.version.get() != kLargeVersion) return "the large document is of an unknown version";
   if (std::string fault = Counts(head, h); !fault.empty()) return fault;
-  const std::size_t indexed = head.indexedLines.get(), sections = head.sectionCount.get();
+  const std::size_t indexed = IndexedLinesOf(h, head.lineCount.get()), sections = h.SectionCount;
   const std::size_t size = LargeBlockSize(indexed, sections, head.textBytes.get());
   if (block.size() != size)
     return "the large document is " + Num(block.size()) + " bytes where its head gives " +

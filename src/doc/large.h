@@ -14,17 +14,16 @@ namespace tome {
 constexpr char kLargeMagic[16] = "TOME-LARGE-DOC\x1A";
 constexpr std::uint32_t kLargeVersion = 1;
 
-// The block's head; the line-start table (indexedLines entries, menu-screen
-// lines last), the section-start table (sectionCount entries) and the coded
-// text follow it, in that order, with no gaps.
+// The block's head; the line-start table (lineCount entries and then the
+// header's menu-screen lines), the section-start table (the header's
+// SectionCount entries) and the coded text follow it, in that order, with
+// no gaps.
 struct LargeHead {
   char magic[16];
   LeLong version;
-  LeLong lineCount;     // the document's lines, as LineCount counts them
-  LeLong indexedLines;  // lineCount and the menu-screen lines
-  LeLong sectionCount;
+  LeLong lineCount;  // the document's lines, as LineCount counts them
   LeLong textBytes;
-  LeLong reserved[3];
+  LeLong reserved[5];
 };
 static_assert(sizeof(LargeHead) == 48);
 

@@ -25,8 +25,6 @@ struct Block {
     std::memcpy(head.magic, kLargeMagic, sizeof kLargeMagic);
     head.version.set(kLargeVersion);
     head.lineCount.set(2);
-    head.indexedLines.set(3);
-    head.sectionCount.set(1);
     head.textBytes.set(9);
   }
   std::vector<Byte> Bytes() const {
@@ -68,17 +66,12 @@ TEST(LargeBlock, NamesWhatDisagrees) {
   } cases[] = {
       {"NotABlock", [](Block& k) { k.head.magic[0] = 'X'; }, "missing"},
       {"UnknownVersion", [](Block& k) { k.head.version.set(2); }, "unknown version"},
-      {"MenuLinesUncounted", [](Block& k) { k.h->MenuScreenLines = 2; },
-       "indexes 3 lines for 2 and its menu screen"},
-      {"TooManyLines",
-       [](Block& k) {
-         k.h->MenuScreen = 0;
-         k.head.lineCount.set(100000);
-         k.head.indexedLines.set(100000);
-       },
+      {"TooManyLines", [](Block& k) { k.head.lineCount.set(99999); },
        "100000 lines; at most 99999"},
-      {"SectionsUncounted", [](Block& k) { k.h->SectionCount = 2; },
-       "1 section starts for 2 sections"},
+      {"MenuLinesTheTableLacks", [](Block& k) { k.h->MenuScreenLines = 2; },
+       "is 73 bytes where its head gives 77"},
+      {"SectionsTheTableLacks", [](Block& k) { k.h->SectionCount = 2; },
+       "is 73 bytes where its head gives 77"},
       {"TextPastTheCap", [](Block& k) { k.head.textBytes.set(64u << 20 | 1); }, "at most 67108864"},
       {"CutShort", [](Block& k) { k.textBytes = 8; }, "is 72 bytes where its head gives 73"},
   };

@@ -100,8 +100,6 @@ Document TestDocument::View() {
   std::memcpy(head.magic, kLargeMagic, sizeof kLargeMagic);
   head.version.set(kLargeVersion);
   head.lineCount.set(lines_);
-  head.indexedLines.set(static_cast<std::uint32_t>(starts_.size()));
-  head.sectionCount.set(static_cast<std::uint32_t>(sections_.size()));
   head.textBytes.set(static_cast<std::uint32_t>(text.size()));
   block_.assign(reinterpret_cast<const Byte*>(&head), reinterpret_cast<const Byte*>(&head + 1));
   for (const std::vector<LineNo>* table : {&starts_, &sections_}) {
