@@ -61,6 +61,8 @@ SlotState OpenSlot(const DocSlot& slot, const std::string& file, FileMapping& ma
   if (large && !MapLarge(slot, file, mapping, found, fault)) return SlotState::Damaged;
   fault = CheckDocument(found);
   if (!fault.empty()) return SlotState::Damaged;
+  // The check read the whole line index; the pages come back as they are read.
+  DropMappedPages(found.large.mapped);
   doc = found;
   return SlotState::Filled;
 }
