@@ -133,7 +133,10 @@ TEST(LargeForm, AManualThatFitsBuildsTheSameSlotAsBefore) {
     ASSERT_EQ(RunTomeBuild({c.source, "-o", dir.File("r")}).status, 0) << c.source;
     const std::string image = ReadFile(dir.File("r"));
     EXPECT_EQ(image.size(), runtime.size()) << c.source;
-    const std::size_t at = image.find(std::string_view(kSlotMagic, sizeof kSlotMagic));
+    // The filled slot's head, not a copy of the magic among the constants.
+    const std::string head =
+        std::string(kSlotMagic, sizeof kSlotMagic) + std::string("\x01\0\0\0\x60\x90\0\0", 8);
+    const std::size_t at = image.find(head);
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(Fnv(std::string_view(image).substr(at, sizeof(DocSlot))), c.slot) << c.source;
     EXPECT_EQ(image.substr(0, at), runtime.substr(0, at)) << c.source;
