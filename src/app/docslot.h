@@ -4,6 +4,8 @@
 #include <string>
 
 #include "doc/document.h"
+#include "doc/slot.h"
+#include "platform/file_map.h"
 
 namespace tome {
 
@@ -16,5 +18,10 @@ enum class SlotState {
 // Points doc at the blocks the running program carries, once they are
 // checked against the format.
 SlotState LocateDocument(Document& doc, std::string& fault);
+
+// The same for a given slot, whose large form's block is mapped from `file`
+// (the program's own file) into `mapping`, which must outlive doc.
+SlotState OpenSlot(const DocSlot& slot, const std::string& file, FileMapping& mapping,
+                   Document& doc, std::string& fault);
 
 }  // namespace tome

@@ -31,7 +31,7 @@ int WriteManualAsText(const Reader& r, int fd) {
     return 1;
   }
   std::string out, line;
-  for (Word l = 1; l <= LineCount(r); ++l) {
+  for (LineNo l = 1; l <= LineCount(r); ++l) {
     if (FileLineText(r, l, line)) AppendLine(out, line);
     if (out.size() < kChunk && l < LineCount(r)) continue;
     if (WriteOut(fd, out) != 0) return 1;

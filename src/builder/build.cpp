@@ -28,6 +28,7 @@ Figures Count(const Manual& m, const DocBlocks& b, const TextLayout& layout) {
   f.textBytes = TextBytes(m);
   f.codedBytes = layout.text.size();
   f.phraseCoded = b.header->PhraseCoded != 0;
+  f.large = b.large;
   f.mappedChars = m.mappedChars;
   for (const std::vector<ManualLine>* lines : {&m.lines, &m.menuLines}) {
     for (const ManualLine& l : *lines) {
@@ -74,9 +75,10 @@ BuildResult BuildManual(std::string_view source) {
   r.warnings = Warnings(m, r.figures);
   if (layout.firstOver != SIZE_MAX)
     r.errors.push_back({LineAt(m, layout.firstOver).sourceLine, 0,
-                        "the coded text passes " + std::to_string(kMaxTextBytes) + " bytes here (" +
-                            std::to_string(layout.text.size()) + " bytes in all, " +
-                            std::to_string(layout.text.size() - kMaxTextBytes) + " over)"});
+                        "the coded text passes " + std::to_string(kMaxLargeTextBytes) +
+                            " bytes here (" + std::to_string(layout.text.size()) +
+                            " bytes in all, " +
+                            std::to_string(layout.text.size() - kMaxLargeTextBytes) + " over)"});
   return r;
 }
 
@@ -99,6 +101,8 @@ std::string FormatDiagnostics(std::string_view file, const Diagnostics& d, std::
 }
 
 std::string FormatFigures(const Figures& f) {
+  const std::size_t maxLines = f.large ? kMaxLargeLines : kMaxLines;
+  const std::size_t maxText = f.large ? kMaxLargeTextBytes : kMaxTextBytes;
   char ratio[32];
   std::snprintf(ratio, sizeof ratio, "%.3f",
                 f.textBytes == 0 ? 0.0 : double(f.codedBytes) / double(f.textBytes));
@@ -114,12 +118,13 @@ std::string FormatFigures(const Figures& f) {
       {"mapped_characters", std::to_string(f.mappedChars)},
       {"wide_lines", std::to_string(f.wideLines)},
       {"widest_columns", std::to_string(f.widestColumns)},
-      {"lines_left", std::to_string(Room(kMaxLines, f.lines + f.menuLines))},
+      {"form", f.large ? "large" : "small"},
+      {"lines_left", std::to_string(Room(maxLines, f.lines + f.menuLines))},
       {"sections_left", std::to_string(Room(kMaxSections, f.sections))},
       {"titled_sections_left", std::to_string(Room(kMaxTitledSections, f.titledSections))},
-      {"coded_bytes_left", std::to_string(Room(kMaxTextBytes, f.codedBytes))},
-      {"lines_used_percent", std::to_string(Percent(f.lines + f.menuLines, kMaxLines))},
-      {"coded_bytes_used_percent", std::to_string(Percent(f.codedBytes, kMaxTextBytes))}};
+      {"coded_bytes_left", std::to_string(Room(maxText, f.codedBytes))},
+      {"lines_used_percent", std::to_string(Percent(f.lines + f.menuLines, maxLines))},
+      {"coded_bytes_used_percent", std::to_string(Percent(f.codedBytes, maxText))}};
   std::string out;
   for (const auto& [name, value] : rows) out += std::string(name) + ": " + value + "\n";
   return out;

@@ -14,6 +14,7 @@ struct Figures {
   std::size_t lines = 0, menuLines = 0, sections = 0, titledSections = 0;
   std::size_t textBytes = 0, codedBytes = 0;
   bool phraseCoded = false;
+  bool large = false;  // past the small form's limits: the reader carries the large form
   std::size_t mappedChars = 0;
   std::size_t wideLines = 0;              // lines wider than the screen
   int widestColumns = 0, widestLine = 0;  // the widest line's columns and source line
@@ -37,7 +38,8 @@ std::string FormatDiagnostic(std::string_view file, const Diagnostic& d);
 std::string FormatDiagnostics(std::string_view file, const Diagnostics& d, std::string_view kind,
                               std::size_t most = Diagnostics::kKept);
 
-// The `name: value` lines of --check.
+// The `name: value` lines of --check; what is left is the room of the
+// manual's form.
 std::string FormatFigures(const Figures& f);
 
 // The columns a line takes on the screen: from the margin for a text line,

@@ -322,7 +322,7 @@ void CheckWidth(ParseContext& c, ManualLine& line) {
 // not kept.
 bool Room(ParseContext& c) {
   Manual& m = c.manual;
-  if (m.lines.size() + m.menuLines.size() + m.linesPastLimit < kMaxLines) return true;
+  if (m.lines.size() + m.menuLines.size() + m.linesPastLimit < kMaxLargeLines) return true;
   if (c.lineLimitLine == 0) c.lineLimitLine = c.line;  // told once the file is read
   ++m.linesPastLimit;
   return false;

@@ -105,7 +105,7 @@ std::string LiteralLine(LineWalk& w) {
   return out;
 }
 
-std::string Line(const Document& d, Word line) {
+std::string Line(const Document& d, LineNo line) {
   LineWalk w = WalkLine(d, line, d.header->DocNormalAttr);
   if (w.s.RunWithoutAttrs) return LiteralLine(w) + "\n";
   if (w.s.RunLine) return PaintedLine(w) + "\n";
@@ -141,10 +141,11 @@ std::string Settings(const DocHeader& h) {
   return out;
 }
 
-std::string Sections(const DocHeader& h, Word line) {
+std::string Sections(const Document& d, LineNo line) {
+  const DocHeader& h = *d.header;
   std::string out;
   for (std::size_t i = 1; i <= h.SectionCount; ++i) {
-    if (SectionStartAt(h, i) != line) continue;
+    if (SectionStart(d, i) != line) continue;
     out +=
         i <= h.SectionTitleCount ? "@section " + Plain(SectionTitleAt(h, i)) + "\n" : "@section\n";
   }
@@ -154,21 +155,21 @@ std::string Sections(const DocHeader& h, Word line) {
 }  // namespace
 
 bool DumpSource(const DocBlocks& b, std::string& out, std::string& error) {
-  if (std::string fault = CheckDocument(*b.header, b.text.size(), b.phrases); !fault.empty()) {
+  const Document d = DocumentOf(b);
+  if (std::string fault = CheckDocument(d); !fault.empty()) {
     error = "the document is damaged: " + fault;
     return false;
   }
   const DocHeader& h = *b.header;
-  Document d{&h, reinterpret_cast<const Byte*>(b.text.data()), b.text.size(), &b.phrases};
   out = Settings(h);
-  Word count = h.LineCount.get();
-  for (Word l = 1; l <= count; ++l) out += Sections(h, l) + Line(d, l);
+  const LineNo count = LineCount(d);
+  for (LineNo l = 1; l <= count; ++l) out += Sections(d, l) + Line(d, l);
   if (h.MenuScreen == 0) return true;
   // Menu-screen lines follow the document's in the line index; the walk
   // reaches them as any other.
   out += "@menuscreen\n";
-  std::size_t last = count + h.MenuScreenLines;
-  for (std::size_t l = count + 1; l <= last; ++l) out += Line(d, static_cast<Word>(l));
+  const std::size_t last = count + h.MenuScreenLines;
+  for (std::size_t l = count + 1; l <= last; ++l) out += Line(d, static_cast<LineNo>(l));
   out += "@end\n";
   return true;
 }

@@ -38,7 +38,7 @@ TextLayout ShareTails(const std::vector<std::string>& lines) {
     if (at[i] != SIZE_MAX) continue;
     at[i] = out.text.size();
     out.text += distinct[i];
-    if (out.text.size() > kMaxTextBytes && out.firstOver == SIZE_MAX) out.firstOver = l;
+    if (out.text.size() > kMaxLargeTextBytes && out.firstOver == SIZE_MAX) out.firstOver = l;
   }
   for (std::size_t i = n; i-- > 0;)
     if (covered[i]) at[i] = at[i + 1] + distinct[i + 1].size() - distinct[i].size();

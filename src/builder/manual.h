@@ -47,7 +47,7 @@ struct Manual {
   Word maxBlockLines = 0;
   Byte pageBreak = kDefaultPageBreak;
   std::vector<ManualLine> lines;
-  std::size_t linesPastLimit = 0;  // lines beyond the 16 800 the format holds: counted, not kept
+  std::size_t linesPastLimit = 0;  // lines beyond the 99 999 the format holds: counted, not kept
   bool hasMenuScreen = false;
   std::vector<ManualLine> menuLines;
   std::vector<ManualSection> sections;

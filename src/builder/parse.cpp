@@ -94,8 +94,8 @@ void LineLimit(ParseContext& c) {
   const std::size_t all = m.lines.size() + m.menuLines.size() + m.linesPastLimit;
   c.line = c.lineLimitLine;
   Refuse(c, 0,
-         "more than " + std::to_string(kMaxLines) + " lines (menu-screen lines included): " +
-             std::to_string(all) + " in all, " + std::to_string(all - kMaxLines) + " over");
+         "more than " + std::to_string(kMaxLargeLines) + " lines (menu-screen lines included): " +
+             std::to_string(all) + " in all, " + std::to_string(all - kMaxLargeLines) + " over");
 }
 
 void FinishFile(ParseContext& c, int lastLine) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "doc/large.h"
 #include "doc/slot.h"
 
 namespace tome {
@@ -64,25 +65,80 @@ bool FindSlot(const std::string& image, Section& slot, std::string& error) {
   return true;
 }
 
+template <typename T>
+void Put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The large form's block: head, line starts, section starts, text.
+std::string LargeBlock(const DocBlocks& b) {
+  LargeHead head{};
+  std::memcpy(head.magic, kLargeMagic, sizeof kLargeMagic);
+  head.version.set(kLargeVersion);
+  head.lineCount.set(b.lineCount);
+  head.textBytes.set(static_cast<std::uint32_t>(b.text.size()));
+  std::string out;
+  out.reserve(LargeBlockSize(b.lineStarts.size(), b.sectionStarts.size(), b.text.size()));
+  Put(out, head);
+  for (const std::vector<LeLong>* table : {&b.lineStarts, &b.sectionStarts})
+    out.append(reinterpret_cast<const char*>(table->data()), table->size() * sizeof(LeLong));
+  return out + b.text;
+}
+
+// The large form's block as the slot refers to it, read back into b.
+bool ReadLargeBlock(const std::string& image, const DocSlot& slot, DocBlocks& b,
+                    std::string& error) {
+  LargeRef ref;
+  std::memcpy(&ref, slot.text, sizeof ref);
+  const std::size_t at = ref.offset.get(), size = ref.size.get();
+  if (at > image.size() || image.size() - at < size) {
+    error = "the large document after the program is missing or cut short (was it stripped?)";
+    return false;
+  }
+  Document d{&slot.header, nullptr, 0, &slot.phrases};
+  const std::span<const Byte> block(reinterpret_cast<const Byte*>(image.data()) + at, size);
+  if (std::string fault = OpenLargeBlock(block, slot.header, d); !fault.empty()) {
+    error = fault;
+    return false;
+  }
+  b.large = true;
+  b.lineCount = d.large.lineCount;
+  b.lineStarts.assign(d.large.lineStart, d.large.lineStart + d.large.indexedLines);
+  b.sectionStarts.assign(d.large.sectionStart, d.large.sectionStart + slot.header.SectionCount);
+  b.text.assign(reinterpret_cast<const char*>(d.text), d.textSize);
+  return true;
+}
+
 }  // namespace
 
 bool FillSlot(std::string& image, const DocBlocks& b, std::string& error) {
   Section s;
   if (!FindSlot(image, s, error)) return false;
-  if (b.text.size() > kMaxTextBytes) {
+  if (b.text.size() > (b.large ? kMaxLargeTextBytes : kMaxTextBytes)) {
     error = "the coded text does not fit in the document slot";
     return false;
   }
   auto slot = std::make_unique<DocSlot>();
   std::memcpy(slot->head.magic, kSlotMagic, sizeof kSlotMagic);
-  slot->head.version.set(kSlotVersion);
+  slot->head.version.set(b.large ? kSlotVersionLarge : kSlotVersion);
   slot->head.headerBytes.set(sizeof(DocHeader));
   slot->head.phraseBytes.set(sizeof(PhraseTable));
-  slot->head.textBytes.set(static_cast<std::uint32_t>(b.text.size()));
   slot->header = *b.header;
   slot->phrases = b.phrases;
-  std::memcpy(slot->text, b.text.data(), b.text.size());
+  std::string block;
+  if (b.large) {
+    block = LargeBlock(b);
+    LargeRef ref;
+    ref.offset.set(static_cast<std::uint32_t>(image.size()));
+    ref.size.set(static_cast<std::uint32_t>(block.size()));
+    slot->head.textBytes.set(sizeof ref);
+    std::memcpy(slot->text, &ref, sizeof ref);
+  } else {
+    slot->head.textBytes.set(static_cast<std::uint32_t>(b.text.size()));
+    std::memcpy(slot->text, b.text.data(), b.text.size());
+  }
   std::memcpy(image.data() + s.offset, slot.get(), sizeof(DocSlot));
+  image += block;
   return true;
 }
 
@@ -95,15 +151,17 @@ bool ReadSlot(const std::string& image, DocBlocks& b, std::string& error) {
     error = "the reader carries no manual (a bare runtime)";
     return false;
   }
-  if (slot->head.version.get() != kSlotVersion ||
-      slot->head.headerBytes.get() != sizeof(DocHeader) ||
+  const std::uint32_t version = slot->head.version.get();
+  const bool large = version == kSlotVersionLarge;
+  if ((version != kSlotVersion && !large) || slot->head.headerBytes.get() != sizeof(DocHeader) ||
       slot->head.phraseBytes.get() != sizeof(PhraseTable) ||
-      slot->head.textBytes.get() > kMaxTextBytes) {
+      slot->head.textBytes.get() > (large ? sizeof(LargeRef) : kMaxTextBytes)) {
     error = "the document slot is of an unknown version";
     return false;
   }
   *b.header = slot->header;
   b.phrases = slot->phrases;
+  if (large) return ReadLargeBlock(image, *slot, b, error);
   b.text.assign(reinterpret_cast<const char*>(slot->text), slot->head.textBytes.get());
   return true;
 }

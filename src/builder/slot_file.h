@@ -8,11 +8,14 @@
 
 namespace tome {
 
-// Writes the blocks into the slot of the executable image. False, with a
-// reason, when the image has no usable slot or the text does not fit.
+// Writes the blocks into the slot of the executable image; a document of the
+// large form goes after the image, which the slot then points to, so the
+// image grows by it. False, with a reason, when the image has no usable slot
+// or the text does not fit.
 bool FillSlot(std::string& image, const DocBlocks& b, std::string& error);
 
-// Reads the blocks a filled slot carries.
+// Reads the blocks a filled slot carries, from after the image for the
+// large form.
 bool ReadSlot(const std::string& image, DocBlocks& b, std::string& error);
 
 }  // namespace tome

@@ -99,8 +99,8 @@ void Fullness(const Figures& f, Diagnostics& w) {
   const struct {
     const char* what;
     std::size_t used, limit;
-  } shares[] = {{"bytes of coded text", f.codedBytes, kMaxTextBytes},
-                {"lines", f.lines + f.menuLines, kMaxLines}};
+  } shares[] = {{"bytes of coded text", f.codedBytes, kMaxLargeTextBytes},
+                {"lines", f.lines + f.menuLines, kMaxLargeLines}};
   for (const auto& s : shares) {
     const std::size_t percent = s.used * 100 / s.limit;
     if (percent < kFullPercent || s.used > s.limit) continue;

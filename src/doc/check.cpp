@@ -4,41 +4,48 @@
 
 #include <initializer_list>
 
+#include "doc/document.h"
+
 namespace tome {
 
 namespace {
 
 struct Blocks {
+  const Document& d;
   const DocHeader& h;
   std::size_t textSize;
   const PhraseTable& phrases;
 };
 
+// The limits of the document's form.
+std::size_t MaxLines(const Blocks& b) {
+  return IsLarge(b.d) ? kMaxLargeLines : kMaxLines;
+}
+std::size_t MaxTextBytes(const Blocks& b) {
+  return IsLarge(b.d) ? kMaxLargeTextBytes : kMaxTextBytes;
+}
+
 std::string Num(std::size_t n) {
   return std::to_string(n);
 }
 
-std::size_t IndexedLines(const DocHeader& h) {
-  return h.LineCount.get() + (h.MenuScreen != 0 ? h.MenuScreenLines : 0);
-}
-
 std::string Text(const Blocks& b) {
-  if (b.textSize <= kMaxTextBytes) return "";
-  return "the text is " + Num(b.textSize) + " bytes long; at most " + Num(kMaxTextBytes);
+  if (b.textSize <= MaxTextBytes(b)) return "";
+  return "the text is " + Num(b.textSize) + " bytes long; at most " + Num(MaxTextBytes(b));
 }
 
 std::string Lines(const Blocks& b) {
-  const std::size_t n = b.h.LineCount.get();
+  const std::size_t n = LineCount(b.d);
   if (n == 0) return "the document has no lines";
-  if (n > kMaxLines) return "the document has " + Num(n) + " lines; at most " + Num(kMaxLines);
-  if (IndexedLines(b.h) <= kMaxLines) return "";
+  if (n > MaxLines(b)) return "the document has " + Num(n) + " lines; at most " + Num(MaxLines(b));
+  if (IndexedLines(b.d) <= MaxLines(b)) return "";
   return "LineCount " + Num(n) + " and MenuScreenLines " + Num(b.h.MenuScreenLines) + " pass " +
-         Num(kMaxLines);
+         Num(MaxLines(b));
 }
 
 std::string LineStarts(const Blocks& b) {
-  for (std::size_t i = 1; i <= IndexedLines(b.h); ++i) {
-    const std::size_t at = LineStartAt(b.h, i);
+  for (std::size_t i = 1; i <= IndexedLines(b.d); ++i) {
+    const std::size_t at = LineStart(b.d, i);
     if (at >= b.textSize)
       return "line " + Num(i) + " starts at byte " + Num(at) + ", past the end of the " +
              Num(b.textSize) + "-byte text";
@@ -54,9 +61,9 @@ std::string SectionCounts(const Blocks& b) {
 }
 
 std::string SectionStarts(const Blocks& b) {
-  const std::size_t n = b.h.LineCount.get();
+  const std::size_t n = LineCount(b.d);
   for (std::size_t i = 1, before = 0; i <= b.h.SectionCount; ++i) {
-    const std::size_t at = SectionStartAt(b.h, i);
+    const std::size_t at = SectionStart(b.d, i);
     if (at == 0 || at > n)
       return "section " + Num(i) + " starts at line " + Num(at) + ", outside the " + Num(n) +
              " lines";
@@ -127,13 +134,15 @@ std::string Settings(const Blocks& b) {
 }
 
 using Check = std::string (*)(const Blocks&);
+// The section counts come before the starts: a large document's table of
+// them is only as long as the header's count.
 constexpr Check kChecks[] = {Text,          Lines,   LineStarts, SectionCounts,
                              SectionStarts, Strings, Phrases,    Settings};
 
 }  // namespace
 
-std::string CheckDocument(const DocHeader& h, std::size_t textSize, const PhraseTable& phrases) {
-  const Blocks b{h, textSize, phrases};
+std::string CheckDocument(const Document& d) {
+  const Blocks b{d, *d.header, d.textSize, *d.phrases};
   for (Check check : kChecks) {
     if (std::string fault = check(b); !fault.empty()) return fault;
   }

@@ -5,16 +5,18 @@
 #include <cstddef>
 #include <string>
 
-#include "doc/format.h"
+#include "doc/document.h"
 
 namespace tome {
 
-// Empty when the header, a text block of textSize bytes and the phrase
-// table agree with the format: counts within their tables and limits, line
-// starts inside the text, section starts ascending inside the document,
-// strings within their capacity, where phrases are used a table of 2 to 6
-// characters an entry, longest first, and settings that a build can give.
-// Otherwise the first fault, in words. The text itself is not read.
-std::string CheckDocument(const DocHeader& h, std::size_t textSize, const PhraseTable& phrases);
+// Empty when the document's header, text size, line index and phrase table
+// agree with the format of its form: counts within their tables and the
+// form's limits, line starts inside the text, section starts ascending
+// inside the document, strings within their capacity, where phrases are used
+// a table of 2 to 6 characters an entry, longest first, and settings that a
+// build can give. Otherwise the first fault, in words. The text itself is
+// not read: the decoder keeps inside it whatever its bytes are, so the cost
+// is the tables' (4 bytes a line in the large form), not the text's.
+std::string CheckDocument(const Document& d);
 
 }  // namespace tome

@@ -65,10 +65,10 @@ void ReadRun(const Document& d, DecodeState& s, std::size_t& p, Byte normalAttr)
   s.RunCount = count;
 }
 
-void GetLine(const Document& d, DecodeState& s, Word line, std::string& text, bool keepControls) {
+void GetLine(const Document& d, DecodeState& s, LineNo line, std::string& text, bool keepControls) {
   text.clear();
   s.LiteralLine = false;
-  if (line < 1 || line > d.header->LineCount.get()) return;
+  if (line < 1 || line > LineCount(d)) return;
   LineWalk w = WalkLine(d, line, 0);
   for (LineItem item; NextItem(w, item);) {
     const Byte ch = item.kind == ItemKind::Run ? PrintableChar(item.ch) : item.ch;

@@ -38,6 +38,29 @@ std::string_view InfoLineAt(const DocHeader& h, std::size_t i) {
   return k < kMaxInfoLines ? h.InfoLines[k].view() : std::string_view();
 }
 
+LineNo LineCount(const Document& d) {
+  return IsLarge(d) ? d.large.lineCount : d.header->LineCount.get();
+}
+
+std::size_t IndexedLines(const Document& d) {
+  if (IsLarge(d)) return d.large.indexedLines;
+  const DocHeader& h = *d.header;
+  return h.LineCount.get() + (h.MenuScreen != 0 ? h.MenuScreenLines : 0);
+}
+
+std::size_t LineStart(const Document& d, std::size_t i) {
+  if (!IsLarge(d)) return LineStartAt(*d.header, i);
+  const std::size_t k = Slot(i, d.large.indexedLines);
+  return k < d.large.indexedLines ? d.large.lineStart[k].get() : 0;
+}
+
+LineNo SectionStart(const Document& d, std::size_t i) {
+  if (!IsLarge(d)) return SectionStartAt(*d.header, i);
+  const std::size_t n = d.header->SectionCount;
+  const std::size_t k = Slot(i, n);
+  return k < n ? d.large.sectionStart[k].get() : 0;
+}
+
 Byte ByteAt(const Document& d, std::size_t p) {
   return (d.text != nullptr && p < d.textSize) ? d.text[p] : kLineEnd;
 }

@@ -22,6 +22,17 @@ struct LeWord {
   }
 };
 
+// A little-endian 32-bit word: the slot's head and the large form's tables.
+struct LeLong {
+  Byte b[4] = {};
+  constexpr std::uint32_t get() const {
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+  }
+  constexpr void set(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<Byte>(v >> (8 * i));
+  }
+};
+
 // A length-prefixed string of capacity N: one length byte, then N bytes.
 template <std::size_t N>
 struct PString {
@@ -37,12 +48,21 @@ struct PString {
   }
 };
 
+// A line number or a count of lines, in either form of the document.
+using LineNo = std::uint32_t;
+
+// The small form: the header's own line index and a text of one 16-bit
+// segment. A reader built from a manual that fits keeps this form.
 constexpr std::size_t kMaxLines = 16800;  // menu-screen lines included
 constexpr std::size_t kMaxTitledSections = 56;
 constexpr std::size_t kMaxSections = 140;
 constexpr std::size_t kMaxInfoLines = 10;
 constexpr std::size_t kMaxHeadingLines = 3;
 constexpr std::size_t kMaxTextBytes = 65535;
+// The large form, for a manual past either limit: as many lines as the
+// position indicator's five digits show, and the builder's input cap of text.
+constexpr std::size_t kMaxLargeLines = 99999;  // menu-screen lines included
+constexpr std::size_t kMaxLargeTextBytes = std::size_t{64} << 20;
 constexpr std::size_t kMaxMenuScreenLines = 255;  // MenuScreenLines is one byte
 constexpr std::size_t kMaxBlockLines = 65535;     // MaxBlockLines is one word
 constexpr std::size_t kPhraseCount = 128;
@@ -138,7 +158,9 @@ constexpr bool MaySave(OutputPermission p) {
 }
 
 // 1-based accessors of the indexed fields. Indexes outside the table read 0
-// or an empty string rather than memory beyond the record.
+// or an empty string rather than memory beyond the record. The line and
+// section starts of a document in either form: LineStart and SectionStart
+// (doc/document.h).
 Word LineStartAt(const DocHeader& h, std::size_t i);
 Word SectionStartAt(const DocHeader& h, std::size_t i);
 std::string_view SectionTitleAt(const DocHeader& h, std::size_t i);

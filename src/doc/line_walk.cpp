@@ -57,11 +57,11 @@ bool HasColumns(const LineItem& item) {
 
 }  // namespace
 
-LineWalk WalkLine(const Document& d, Word line, Byte normalAttr) {
+LineWalk WalkLine(const Document& d, LineNo line, Byte normalAttr) {
   LineWalk w;
   w.doc = &d;
   w.normalAttr = normalAttr;
-  w.p = LineStartAt(*d.header, line);
+  w.p = LineStart(d, line);
   ClassifyLine(d, w.s, w.p);
   w.s.RunAttr = normalAttr;
   w.s.RunChar = ' ';
@@ -106,7 +106,7 @@ std::size_t TextLength(const LineItem& item, bool keepControls) {
   }
 }
 
-ColumnSpan TextColumns(const Document& d, Word line, std::size_t first, std::size_t count) {
+ColumnSpan TextColumns(const Document& d, LineNo line, std::size_t first, std::size_t count) {
   ColumnSpan span;
   const std::size_t end = first + count;
   LineWalk w = WalkLine(d, line, 0);

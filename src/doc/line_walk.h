@@ -42,7 +42,7 @@ struct LineWalk {
 
 // A walk of line `line` from its first item; runs without attributes take
 // normalAttr. The caller decides whether the line exists (LineCount).
-LineWalk WalkLine(const Document& d, Word line, Byte normalAttr);
+LineWalk WalkLine(const Document& d, LineNo line, Byte normalAttr);
 // The next item; false at the line's end.
 bool NextItem(LineWalk& w, LineItem& item);
 
@@ -56,6 +56,6 @@ struct ColumnSpan {
 // Where the page shows `count` characters of the line's text (GetLine
 // without controls) from index `first` (0-based): the columns of those it
 // shows, none for a hidden prefix or a page-break byte.
-ColumnSpan TextColumns(const Document& d, Word line, std::size_t first, std::size_t count);
+ColumnSpan TextColumns(const Document& d, LineNo line, std::size_t first, std::size_t count);
 
 }  // namespace tome

@@ -14,16 +14,13 @@ namespace tome {
 constexpr char kSlotSection[] = ".tome_doc";
 constexpr char kSlotMagic[16] = "TOME-DOC-SLOT\x1A";
 constexpr std::uint32_t kSlotVersion = 1;
+// A slot whose document is of the large form (doc/large.h): its text array
+// holds only a LargeRef to the block appended to the executable file.
+constexpr std::uint32_t kSlotVersionLarge = 2;
 
-// Little-endian 32-bit word, so the slot reads the same on any host.
-struct LeLong {
-  Byte b[4] = {};
-  constexpr std::uint32_t get() const {
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-  }
-  constexpr void set(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<Byte>(v >> (8 * i));
-  }
+struct LargeRef {
+  LeLong offset;  // in the executable file
+  LeLong size;
 };
 
 struct SlotHead {
@@ -31,7 +28,7 @@ struct SlotHead {
   LeLong version;
   LeLong headerBytes;  // 0 in the bare runtime
   LeLong phraseBytes;
-  LeLong textBytes;
+  LeLong textBytes;  // sizeof(LargeRef) in a large slot
 };
 
 struct DocSlot {

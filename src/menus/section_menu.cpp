@@ -62,7 +62,7 @@ void DrawCustomScreen(Viewer& r) {
   r.view.HScroll = 0;
   const int count = LineCount(r);
   for (int row = 1; row <= Header(r).MenuScreenLines && row <= Rows(r); ++row) {
-    DrawLine(r, static_cast<Word>(count + row), row, {}, PastEnd::Drawn);
+    DrawLine(r, static_cast<LineNo>(count + row), row, {}, PastEnd::Drawn);
   }
   r.view.HScroll = hscroll;
 }
@@ -214,7 +214,7 @@ void ShowSectionMenu(Viewer& r, MenuState& s) {
   if (result == MenuResult::Stopped) return;
   if (result == MenuResult::Quit) return RequestExit(r, 0);
   if (result == MenuResult::Accepted) {
-    r.view.TopLine = SectionStartAt(Header(r), s.MenuSelection);
+    r.view.TopLine = SectionStart(r.doc, s.MenuSelection);
   }
   UpdateMarkedBlock(r);
   ReturnToPage(r);

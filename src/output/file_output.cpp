@@ -114,7 +114,7 @@ Written PollWriteKey(Viewer& r, const OutFile& f) {
 
 enum class LineOut { Skipped, Written, Failed };
 
-LineOut PutLine(const Viewer& r, OutFile& f, Word line) {
+LineOut PutLine(const Viewer& r, OutFile& f, LineNo line) {
   std::string text;
   if (!FileLineText(r, line, text)) return LineOut::Skipped;
   Put(f, text);
@@ -126,7 +126,7 @@ LineOut PutLine(const Viewer& r, OutFile& f, Word line) {
 Written WriteLines(Viewer& r, const OutputRange& range, OutFile& f) {
   if (!Put(f, kLineEnd) || !Put(f, kLineEnd)) return Written::Failed;
   for (unsigned line = range.OutFirst; line <= range.OutLast; ++line) {
-    const LineOut out = PutLine(r, f, static_cast<Word>(line));
+    const LineOut out = PutLine(r, f, static_cast<LineNo>(line));
     if (out == LineOut::Skipped) continue;
     if (const Written w = PollWriteKey(r, f); w != Written::Done) return w;
     if (out == LineOut::Failed) return Written::Failed;

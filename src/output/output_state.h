@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/cell.h"
+#include "doc/format.h"
 #include "platform/printer.h"
 
 namespace tome {
@@ -15,15 +16,15 @@ namespace tome {
 struct SearchState {
   std::string SearchText;    // the text last accepted at "Text to find: ", as typed
   bool GlobalSearch = true;  // the whole document (true) or the section on the screen
-  Word SearchFirst = 0;      // the range the last search dialogue fixed, inclusive
-  Word SearchLast = 0;
-  Word SearchResume = 0;  // line after the last match, where a repeat begins; 0 before any
+  LineNo SearchFirst = 0;    // the range the last search dialogue fixed, inclusive
+  LineNo SearchLast = 0;
+  LineNo SearchResume = 0;  // line after the last match, where a repeat begins; 0 before any
 };
 
 // The lines the current print or file output command sends.
 struct OutputRange {
-  Word OutFirst = 0, OutLast = 0;  // inclusive
-  bool BlockOutput = false;        // they are the marked block: printing's short page layout
+  LineNo OutFirst = 0, OutLast = 0;  // inclusive
+  bool BlockOutput = false;          // they are the marked block: printing's short page layout
 };
 
 // What printing keeps from one job to the next.

@@ -203,13 +203,13 @@ std::optional<std::string_view> EmphasisSequenceFor(const PrintJob& job, Byte c)
 
 // A page-break character breaks the page unless the page is still empty or
 // the line is the one before section 1.
-bool BreaksAtMark(const PrintJob& job, Word line) {
-  const int beforeSection1 = SectionStartAt(Header(job.r), 1) - 1;
+bool BreaksAtMark(const PrintJob& job, LineNo line) {
+  const LineNo beforeSection1 = SectionStart(job.r.doc, 1) - 1;  // wraps without sections
   return line != beforeSection1 && job.LinesOnPage != 0;
 }
 
 // False when the job ends at a page break's pause.
-bool PrintChar(PrintJob& job, Byte c, Word line) {
+bool PrintChar(PrintJob& job, Byte c, LineNo line) {
   if (const auto sequence = EmphasisSequenceFor(job, c)) {
     PrintCode(job, *sequence);
   } else if (c == kLineEndChar) {
@@ -231,7 +231,7 @@ bool PrintChar(PrintJob& job, Byte c, Word line) {
 }
 
 // False when the job ends within the line.
-bool PrintLine(PrintJob& job, Word line) {
+bool PrintLine(PrintJob& job, LineNo line) {
   if (job.LinesOnPage == job.PageLength - kLinesBelowText && !PageBreak(job)) return false;
   std::string text;
   if (!OutputLineText(job.r, line, text)) return true;
@@ -252,7 +252,7 @@ JobEnd SendLines(PrintJob& job) {
       if (key->stops()) return JobEnd::Stopped;
       if (key->code == key::kEsc) return JobEnd::Cancelled;  // an extended key of that code too
     }
-    if (PrintLine(job, static_cast<Word>(line))) continue;
+    if (PrintLine(job, static_cast<LineNo>(line))) continue;
     return job.stopped ? JobEnd::Stopped : job.lost ? JobEnd::Lost : JobEnd::Ended;
   }
   return JobEnd::Done;

@@ -8,7 +8,7 @@ namespace tome {
 
 namespace {
 
-void SetRange(OutputRange& o, Word first, Word last) {
+void SetRange(OutputRange& o, LineNo first, LineNo last) {
   o.OutFirst = first;
   o.OutLast = last;
 }
@@ -19,7 +19,7 @@ bool Whole(Viewer& r, OutputRange& o) {
 }
 
 bool Section(Viewer& r, OutputRange& o) {
-  const Word first = CurrentSectionFirst(r);
+  const LineNo first = CurrentSectionFirst(r);
   SetRange(o, first, CurrentSectionLast(r));
   return true;
 }

@@ -6,6 +6,7 @@
 #include "doc/line_walk.h"
 #include "output/dialogs.h"
 #include "output/output.h"
+#include "platform/file_map.h"
 #include "viewer/bars.h"
 #include "viewer/modal.h"
 #include "viewer/moves.h"
@@ -18,15 +19,19 @@ namespace {
 
 constexpr std::size_t kSearchTextCapacity = 80;
 constexpr unsigned kPollEvery = 80;  // lines between keyboard checks and progress figures
-constexpr int kProgressCol = 13;     // between the brackets of " Searching (    ) "
-constexpr Word kFoundAbove = 10;     // lines above the found one: it stands on row 12
+// Lines between drops of the large form's pages the scan has read: clean
+// pages of the program's file, read again if wanted, so that a search of
+// the whole manual does not leave all of it resident.
+constexpr unsigned kDropEvery = 4000;
+constexpr int kProgressCol = 13;    // between the brackets of " Searching (    ) "
+constexpr LineNo kFoundAbove = 10;  // lines above the found one: it stands on row 12
 constexpr int kFailureMs = 1500;
 
 enum class Outcome { Searching, Found, NotFound, Abandoned, Stopped };
 
 struct ScanResult {
   Outcome outcome = Outcome::NotFound;
-  Word line = 0;        // the found line
+  LineNo line = 0;      // the found line
   std::size_t pos = 0;  // where the text starts in it, 0-based
 };
 
@@ -51,7 +56,7 @@ LetterQuestion ScopeQuestion(const SearchState& s) {
 }
 
 void SetSearchRange(Viewer& r, SearchState& s) {
-  s.SearchFirst = s.GlobalSearch ? Word{1} : CurrentSectionFirst(r);
+  s.SearchFirst = s.GlobalSearch ? LineNo{1} : CurrentSectionFirst(r);
   s.SearchLast = s.GlobalSearch ? LineCount(r) : CurrentSectionLast(r);
 }
 
@@ -87,8 +92,9 @@ int RoundedPercent(int part, int whole) {
 // A repeat may resume before the range that a later search set: there the
 // figure stays at 0 rather than run over the bracket.
 void ShowProgress(Viewer& r, const SearchState& s, unsigned line) {
-  const int whole = s.SearchLast - s.SearchFirst + 1;
-  const int done = std::max(static_cast<int>(line) - s.SearchFirst, 0);
+  const int first = static_cast<int>(s.SearchFirst);
+  const int whole = static_cast<int>(s.SearchLast) - first + 1;
+  const int done = std::max(static_cast<int>(line) - first, 0);
   std::string p = std::to_string(RoundedPercent(done, whole));
   if (p.size() < 3) p.insert(0, 3 - p.size(), ' ');
   WriteAt(r.console, kProgressCol, BarRow(r), r.colours.PromptAttr, p + "%");
@@ -102,45 +108,46 @@ Outcome PollScanKey(Viewer& r) {
   return *key == Plain(key::kEsc) ? Outcome::Abandoned : Outcome::Searching;
 }
 
-Word StartLine(const SearchState& s, bool repeat) {
+LineNo StartLine(const SearchState& s, bool repeat) {
   if (!repeat) return s.SearchFirst;
-  return s.SearchResume == 0 ? Word{1} : s.SearchResume;
+  return s.SearchResume == 0 ? LineNo{1} : s.SearchResume;
 }
 
 // Where `wanted` (upper case) begins in the line, if it is there.
 bool FindInLine(const Viewer& r, unsigned line, const std::string& wanted, std::size_t& pos) {
   DecodeState s;
   std::string text;
-  GetLine(r.doc, s, static_cast<Word>(line), text, false);
+  GetLine(r.doc, s, static_cast<LineNo>(line), text, false);
   pos = UpperString(text).find(wanted);
   return !wanted.empty() && pos != std::string::npos;
 }
 
-bool Checkpoint(unsigned line, Word start, bool repeat) {
+bool Checkpoint(unsigned line, LineNo start, bool repeat) {
   return line % kPollEvery == 0 && !(repeat && line == start);
 }
 
 ScanResult ScanLines(Viewer& r, const SearchState& s, bool repeat) {
   const std::string wanted = UpperString(s.SearchText);
-  const Word start = StartLine(s, repeat);
+  const LineNo start = StartLine(s, repeat);
   for (unsigned line = start; line <= s.SearchLast; ++line) {
     if (Checkpoint(line, start, repeat)) {
       if (const Outcome o = PollScanKey(r); o != Outcome::Searching) return {o};
       ShowProgress(r, s, line);
+      if (line % kDropEvery == 0) DropMappedPages(r.doc.large.mapped);
     }
     std::size_t pos = 0;
-    if (FindInLine(r, line, wanted, pos)) return {Outcome::Found, static_cast<Word>(line), pos};
+    if (FindInLine(r, line, wanted, pos)) return {Outcome::Found, static_cast<LineNo>(line), pos};
   }
   return {Outcome::NotFound};
 }
 
 // The found line on row 12, or lower when it is among the first ten.
-int FoundTop(Word line) {
+LineNo FoundTop(LineNo line) {
   return line > kFoundAbove ? line - kFoundAbove : 1;
 }
 
 void ShowMatch(Viewer& r, SearchState& s, const ScanResult& found) {
-  s.SearchResume = static_cast<Word>(found.line + 1);
+  s.SearchResume = static_cast<LineNo>(found.line + 1);
   MoveView(r, FoundTop(found.line));
   const ColumnSpan span = TextColumns(r.doc, found.line, found.pos, s.SearchText.size());
   if (span.from < span.to) r.view.Found = {found.line, span.from, span.to};

@@ -56,7 +56,7 @@ std::string FileCodes(std::string_view text, Byte pageBreak) {
 
 }  // namespace
 
-bool OutputLineText(const Viewer& r, Word line, std::string& out) {
+bool OutputLineText(const Viewer& r, LineNo line, std::string& out) {
   DecodeState s;
   std::string text;
   GetLine(r.doc, s, line, text, true);
@@ -69,7 +69,7 @@ bool OutputLineText(const Viewer& r, Word line, std::string& out) {
   return true;
 }
 
-bool FileLineText(const Viewer& r, Word line, std::string& out) {
+bool FileLineText(const Viewer& r, LineNo line, std::string& out) {
   std::string text;
   if (!OutputLineText(r, line, text)) return false;
   out.clear();

@@ -16,11 +16,11 @@ namespace tome {
 
 // Line `line` with the margin's blanks before it (a run line too), cut to 255
 // characters; false for a line that is never output (a screen-only line).
-bool OutputLineText(const Viewer& r, Word line, std::string& out);
+bool OutputLineText(const Viewer& r, LineNo line, std::string& out);
 
 // Line `line` as a text file gets it (UTF-8 with no control byte, no line
 // end); false for a line that is never written out (a screen-only line).
-bool FileLineText(const Viewer& r, Word line, std::string& out);
+bool FileLineText(const Viewer& r, LineNo line, std::string& out);
 
 // Whether the document lets the whole of it be sent to a file.
 bool WholeDocumentToFile(const Viewer& r);

@@ -16,10 +16,17 @@ struct DocumentLayout {
   std::size_t phrasesAt, textAt, size;
 };
 
+// The text of the large form stays in its mapping of the program's file,
+// whose pages are clean: the swap drops them rather than copy them.
+inline std::size_t OwnTextSize(const Document& d) {
+  return IsLarge(d) ? 0 : d.textSize;
+}
+
 inline DocumentLayout LayoutFor(const Document& d) {
   constexpr std::size_t align = alignof(PhraseTable);
   const std::size_t phrasesAt = (sizeof(DocHeader) + align - 1) / align * align;
-  return {phrasesAt, phrasesAt + sizeof(PhraseTable), phrasesAt + sizeof(PhraseTable) + d.textSize};
+  const std::size_t textAt = phrasesAt + sizeof(PhraseTable);
+  return {phrasesAt, textAt, textAt + OwnTextSize(d)};
 }
 
 // Copies onto fresh pages of zeros only the blocks that differ, so that a
@@ -43,6 +50,7 @@ inline std::span<const Byte> Blocks(const Document& d) {
   const bool inOrder =
       phrases >= header + sizeof(DocHeader) && phrases - (header + sizeof(DocHeader)) < kGap &&
       d.text >= phrases + sizeof(PhraseTable) && d.text - (phrases + sizeof(PhraseTable)) < kGap;
+  if (IsLarge(d)) return {header, static_cast<std::size_t>(phrases + sizeof(PhraseTable) - header)};
   if (!inOrder) return {d.text, d.textSize};
   return {header, static_cast<std::size_t>(d.text + d.textSize - header)};
 }
@@ -58,10 +66,11 @@ inline void MoveDocumentToOwnPages(Document& d, PageMapping& pages) {
   if (base == nullptr) return;
   CopyWritten(base, d.header, sizeof(DocHeader));
   CopyWritten(base + at.phrasesAt, d.phrases, sizeof(PhraseTable));
-  if (d.textSize > 0) CopyWritten(base + at.textAt, d.text, d.textSize);
+  if (OwnTextSize(d) > 0) CopyWritten(base + at.textAt, d.text, d.textSize);
   DropLoadedPages(Blocks(d));
-  d = {reinterpret_cast<const DocHeader*>(base), base + at.textAt, d.textSize,
-       reinterpret_cast<const PhraseTable*>(base + at.phrasesAt)};
+  d.header = reinterpret_cast<const DocHeader*>(base);
+  d.phrases = reinterpret_cast<const PhraseTable*>(base + at.phrasesAt);
+  if (!IsLarge(d)) d.text = base + at.textAt;
   pages = std::move(copy);
 }
 

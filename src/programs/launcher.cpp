@@ -25,13 +25,13 @@ struct Move {
 
 constexpr Move kMoves[] = {{kUp, false}, {kLeft, false}, {kDown, true}, {kRight, true}};
 
-Word PageTop(const Viewer& r) {
+LineNo PageTop(const Viewer& r) {
   return r.view.TopLine;
 }
-Word PageBottom(const Viewer& r) {
-  return static_cast<Word>(TopOffset(r.view) + ScreenRows(r) - 2);
+LineNo PageBottom(const Viewer& r) {
+  return static_cast<LineNo>(TopOffset(r.view) + ScreenRows(r) - 2);
 }
-int RowOf(const Viewer& r, Word line) {
+int RowOf(const Viewer& r, LineNo line) {
   return line - TopOffset(r.view) + 1;
 }
 
@@ -49,20 +49,20 @@ void DrawSelectionBar(Viewer& r) {
 }
 
 // Every cell of the line's row, its character kept.
-void HighlightRow(Viewer& r, Word line) {
+void HighlightRow(Viewer& r, LineNo line) {
   WriteAttrsOnly(r.console, 1, RowOf(r, line), LauncherHighlight(r), ScreenCols(r));
 }
 
 int CountProgramLines(const Viewer& r) {
   int count = 0;
-  for (Word line = PageTop(r); line <= PageBottom(r); ++line) count += IsProgramLine(r, line);
+  for (LineNo line = PageTop(r); line <= PageBottom(r); ++line) count += IsProgramLine(r, line);
   return count;
 }
 
 // The first program line of the page, highlighted; 0 when there is none.
-Word FirstProgramLine(Viewer& r) {
+LineNo FirstProgramLine(Viewer& r) {
   if (CountProgramLines(r) == 0) return 0;
-  return MoveToProgramLine(r, static_cast<Word>(PageTop(r) - 1), true);
+  return MoveToProgramLine(r, static_cast<LineNo>(PageTop(r) - 1), true);
 }
 
 // Which way a key moves the highlight (the wheel comes as Down and Up).
@@ -75,12 +75,12 @@ std::optional<bool> MoveDirection(Key key) {
 }
 
 // The program line clicked on, if the click was on one.
-std::optional<Word> ClickedLine(const Viewer& r, Key key) {
+std::optional<LineNo> ClickedLine(const Viewer& r, Key key) {
   if (key.kind != Key::Kind::Mouse || key.mouse.button != MouseReport::Button::Left)
     return std::nullopt;
   const int row = key.mouse.row;
   if (row < 2 || row >= ScreenRows(r)) return std::nullopt;
-  const auto line = static_cast<Word>(TopOffset(r.view) + row - 1);
+  const auto line = static_cast<LineNo>(TopOffset(r.view) + row - 1);
   if (line > PageBottom(r) || !IsProgramLine(r, line)) return std::nullopt;
   return line;
 }
@@ -90,7 +90,7 @@ bool EndsSelection(Key key) {
 }
 
 // After a resize the highlighted line may have left the page.
-void DrawSelection(Viewer& r, Word& cursor) {
+void DrawSelection(Viewer& r, LineNo& cursor) {
   DrawSelectionBar(r);
   if (cursor != 0 && cursor <= PageBottom(r)) return HighlightRow(r, cursor);
   cursor = FirstProgramLine(r);
@@ -98,14 +98,14 @@ void DrawSelection(Viewer& r, Word& cursor) {
 
 // The line picked with the arrow keys, Enter or X; none on Esc, on an
 // extended key with the code of one of these, or when none is left.
-std::optional<Word> SelectProgramLine(Viewer& r) {
+std::optional<LineNo> SelectProgramLine(Viewer& r) {
   DrawSelectionBar(r);
-  Word cursor = FirstProgramLine(r);
+  LineNo cursor = FirstProgramLine(r);
   const DrawScope selection(r.console, [&] { DrawSelection(r, cursor); });
   for (;;) {
     const Key key = WheelAsArrow(FoldKey(WaitKeyOrMouse(r.console)));
     if (key.stops() || cursor == 0) return std::nullopt;
-    if (const std::optional<Word> clicked = ClickedLine(r, key)) return clicked;
+    if (const std::optional<LineNo> clicked = ClickedLine(r, key)) return clicked;
     if (const std::optional<bool> forward = MoveDirection(key)) {
       cursor = MoveToProgramLine(r, cursor, *forward);
     } else if (EndsSelection(key)) {
@@ -115,17 +115,17 @@ std::optional<Word> SelectProgramLine(Viewer& r) {
   }
 }
 
-std::optional<Word> ChooseProgramLine(Viewer& r) {
+std::optional<LineNo> ChooseProgramLine(Viewer& r) {
   const int count = CountProgramLines(r);
   if (count >= 2) return SelectProgramLine(r);
   if (count == 0) return std::nullopt;
-  Word cursor = PageTop(r);
+  LineNo cursor = PageTop(r);
   while (!IsProgramLine(r, cursor)) ++cursor;
   return cursor;
 }
 
 // The line's decoded text.
-std::string LineText(const Viewer& r, Word line) {
+std::string LineText(const Viewer& r, LineNo line) {
   DecodeState s;
   std::string text;
   GetLine(r.doc, s, line, text, true);
@@ -134,19 +134,19 @@ std::string LineText(const Viewer& r, Word line) {
 
 }  // namespace
 
-bool IsProgramLine(const Viewer& r, Word line) {
+bool IsProgramLine(const Viewer& r, LineNo line) {
   DecodeState s;
   std::string text;
   GetLine(r.doc, s, line, text, true);
   return !s.RunLine && IsProgramLine(text);
 }
 
-Word StepVisibleLine(const Viewer& r, Word cursor, bool forward) {
-  if (forward) return cursor == PageBottom(r) ? PageTop(r) : static_cast<Word>(cursor + 1);
-  return cursor == PageTop(r) ? PageBottom(r) : static_cast<Word>(cursor - 1);
+LineNo StepVisibleLine(const Viewer& r, LineNo cursor, bool forward) {
+  if (forward) return cursor == PageBottom(r) ? PageTop(r) : static_cast<LineNo>(cursor + 1);
+  return cursor == PageTop(r) ? PageBottom(r) : static_cast<LineNo>(cursor - 1);
 }
 
-Word MoveToProgramLine(Viewer& r, Word cursor, bool forward) {
+LineNo MoveToProgramLine(Viewer& r, LineNo cursor, bool forward) {
   if (cursor >= PageTop(r)) DrawLine(r, cursor, RowOf(r, cursor));
   do {
     cursor = StepVisibleLine(r, cursor, forward);
@@ -156,7 +156,7 @@ Word MoveToProgramLine(Viewer& r, Word cursor, bool forward) {
 }
 
 void ProgramLauncher(Viewer& r, ProgramState& p) {
-  if (const std::optional<Word> chosen = ChooseProgramLine(r)) {
+  if (const std::optional<LineNo> chosen = ChooseProgramLine(r)) {
     // A run that started has handed the page back itself.
     if (RunProgramLine(r, p, LineText(r, *chosen)) == kRunStarted) return;
   }

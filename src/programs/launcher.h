@@ -11,12 +11,12 @@ namespace tome {
 // redrawn in every case.
 void ProgramLauncher(Viewer& r, ProgramState& p);
 // Document line `line` begins with "[X" (and is no run-coded line).
-bool IsProgramLine(const Viewer& r, Word line);
+bool IsProgramLine(const Viewer& r, LineNo line);
 // The next line of the page after `cursor`, or the previous one, going
 // round at its ends.
-Word StepVisibleLine(const Viewer& r, Word cursor, bool forward);
+LineNo StepVisibleLine(const Viewer& r, LineNo cursor, bool forward);
 // Redraws the cursor's line normally (when on the page), steps to the next
 // program line that way, and highlights its row; returns the new cursor.
-Word MoveToProgramLine(Viewer& r, Word cursor, bool forward);
+LineNo MoveToProgramLine(Viewer& r, LineNo cursor, bool forward);
 
 }  // namespace tome

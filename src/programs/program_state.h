@@ -31,6 +31,7 @@ struct SwapState {
   FileHandle SwapFileHandle;              // the swap file
   std::string SwapFilePath;               // and its name
   ByteSpans SwapRegion;                   // the reader's memory that goes out for this run
+  std::span<const Byte> SwapClean;        // a file's clean pages: dropped, read again later
   std::vector<std::uint64_t> SwapChecks;  // of each page or chunk as it went out
 };
 

@@ -77,6 +77,7 @@ bool SwapReady(Viewer& r, ProgramState& p, const std::string& swapPath) {
   const SwapEntryPoints& e = p.swapEntryPoints;
   if (e.SwapPrepare == nullptr) return false;
   TakeDocumentPages(r, p);
+  p.swap.SwapClean = r.doc.large.mapped;
   return e.SwapPrepare(p.swap, ReaderSwapRegion(r, p), swapPath);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_map.h"
 #include "platform/pages.h"
 #include "programs/child.h"
 
@@ -251,7 +252,7 @@ ByteSpans ReaderSwapRegion(Viewer& r, const ProgramState& p) {
   ByteSpans region = {own};
   if (own.empty()) {
     region = {Bytes(d.header, sizeof(DocHeader)), Bytes(d.phrases, sizeof(PhraseTable)),
-              Bytes(d.text, d.textSize)};
+              Bytes(d.text, OwnTextSize(d))};
   }
   const Console& c = r.console;
   region.push_back(Bytes(c.cells.data(), c.cells.size() * sizeof(Cell)));
@@ -279,7 +280,10 @@ SwapRunResult SwapRunChild(SwapState& s, const std::string& path, const std::str
   s.SwapChecks.clear();
   if (!SwapOut(s)) return run;
   // Pages that would not go leave the child without running, the copy intact.
-  if (ReleaseRegion(s)) run.result = StartChild(path, parameters);
+  if (ReleaseRegion(s)) {
+    DropMappedPages(s.SwapClean);
+    run.result = StartChild(path, parameters);
+  }
   run.exitCode = GrowRegion(s) ? SwapIn(s) : kMemoryRegrowFailed;
   return run;
 }
@@ -293,6 +297,7 @@ void SwapRelease(SwapState& s) {
     s.SwapFileHandle = FileHandle();
   }
   s.SwapRegion.clear();
+  s.SwapClean = {};
   s.SwapChecks.clear();
 }
 

@@ -45,7 +45,7 @@ void DrawTitleBar(Viewer& r) {
 // The current section: the last one whose start is not below TopLine.
 int CurrentTitledSection(const Viewer& r, int n) {
   for (int i = 1; i < n; ++i) {
-    if (SectionStartAt(Header(r), i + 1) > r.view.TopLine) return i;
+    if (SectionStart(r.doc, i + 1) > r.view.TopLine) return i;
   }
   return n;
 }

@@ -9,18 +9,18 @@ namespace tome {
 namespace {
 
 // Lines a page move advances: one line of the old page stays in view.
-int PageStep(const Viewer& r) {
-  return ScreenRows(r) - 3;
+LineNo PageStep(const Viewer& r) {
+  return static_cast<LineNo>(ScreenRows(r) - 3);
 }
 
-Word Start(const Viewer& r, int i) {
-  return SectionStartAt(Header(r), i);
+LineNo Start(const Viewer& r, int i) {
+  return SectionStart(r.doc, i);
 }
 
 }  // namespace
 
-void MoveView(Viewer& r, int topLine) {
-  r.view.TopLine = static_cast<Word>(topLine);
+void MoveView(Viewer& r, LineNo topLine) {
+  r.view.TopLine = topLine;
   UpdateMarkedBlock(r);
   ForgetFound(r);
 }
@@ -31,7 +31,7 @@ void PageDown(Viewer& r) {
 
 void PageUp(Viewer& r) {
   if (TopOffset(r.view) == 0) return;
-  const bool nearTop = r.view.TopLine < ScreenRows(r) - 2;
+  const bool nearTop = r.view.TopLine < PageStep(r) + 1;
   MoveView(r, nearTop ? 1 : r.view.TopLine - PageStep(r));
 }
 
@@ -40,7 +40,7 @@ void FirstPage(Viewer& r) {
 }
 
 void LastPage(Viewer& r) {
-  if (LineCount(r) > ScreenRows(r) - 2) MoveView(r, LineCount(r) - PageStep(r));
+  if (LineCount(r) > PageStep(r) + 1) MoveView(r, LineCount(r) - PageStep(r));
 }
 
 // Above the first section start "+" goes to the first section.
@@ -58,7 +58,7 @@ void PreviousSection(Viewer& r) {
   if (s <= 1 || r.view.TopLine < Start(r, 1)) return MoveView(r, 1);
   CurrentSectionFirst(r);
   const int i = r.view.SectionIndex;
-  int top = Start(r, i);
+  LineNo top = Start(r, i);
   if (top == r.view.TopLine) top = i > 1 ? Start(r, i - 1) : r.view.TopLine;
   MoveView(r, top);
 }

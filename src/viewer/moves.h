@@ -7,7 +7,7 @@ namespace tome {
 
 // Every move of the view ends the same way: TopLine set, the block brought
 // up to date, the page redrawn.
-void MoveView(Viewer& r, int topLine);
+void MoveView(Viewer& r, LineNo topLine);
 void PageDown(Viewer& r);
 void PageUp(Viewer& r);
 void FirstPage(Viewer& r);

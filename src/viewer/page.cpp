@@ -138,7 +138,7 @@ void FinishRow(Pen& pen) {
   Put(pen, 1, pen.attr, kLeftMarker, 1);
 }
 
-void DrawText(Pen& pen, Word line) {
+void DrawText(Pen& pen, LineNo line) {
   Viewer& r = pen.r;
   LineWalk w = WalkLine(r.doc, line, r.colours.NormalAttr);
   LineItem item;
@@ -169,14 +169,14 @@ void Paint(Pen& pen, const Highlight& h) {
 
 }  // namespace
 
-std::vector<Highlight> LineHighlights(const Viewer& r, Word line) {
+std::vector<Highlight> LineHighlights(const Viewer& r, LineNo line) {
   const ViewState& v = r.view;
   if (v.BlockMarked && v.BlockStart <= line && line <= v.BlockEnd)
     return {Highlight{0, 0, r.colours.MarkAttr, true}};
   return {};
 }
 
-void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks, PastEnd pastEnd) {
+void DrawLine(Viewer& r, LineNo line, int row, std::span<const Highlight> marks, PastEnd pastEnd) {
   Pen pen{r, row, 1, r.colours.NormalAttr, {}, false};
   if (line > LineCount(r) && pastEnd == PastEnd::Blank)
     return Put(pen, 1, pen.attr, ' ', Cols(pen));
@@ -185,13 +185,13 @@ void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks, P
   for (const Highlight& h : marks) Paint(pen, h);
 }
 
-void DrawLine(Viewer& r, Word line, int row) {
+void DrawLine(Viewer& r, LineNo line, int row) {
   DrawLine(r, line, row, LineHighlights(r, line));
 }
 
 // The found characters over the block; only the page shows them, so that a
 // line drawn again on its own (the launcher's cursor leaving it) loses them.
-std::vector<Highlight> PageHighlights(const Viewer& r, Word line) {
+std::vector<Highlight> PageHighlights(const Viewer& r, LineNo line) {
   std::vector<Highlight> marks = LineHighlights(r, line);
   const FoundSpan& f = r.view.Found;
   if (f.line != 0 && f.line == line) marks.push_back({f.from, f.to, r.colours.FoundAttr});
@@ -201,7 +201,7 @@ std::vector<Highlight> PageHighlights(const Viewer& r, Word line) {
 void RedrawPage(Viewer& r) {
   const int offset = TopOffset(r.view);
   for (int row = 2; row <= ScreenRows(r) - 1; ++row) {
-    const auto line = static_cast<Word>(offset + row - 1);
+    const auto line = static_cast<LineNo>(offset + row - 1);
     DrawLine(r, line, row, PageHighlights(r, line));
   }
 }
@@ -211,7 +211,7 @@ void ForgetFound(Viewer& r) {
 }
 
 void KeepFoundInView(Viewer& r) {
-  const Word line = r.view.Found.line;
+  const LineNo line = r.view.Found.line;
   if (line < r.view.TopLine || line > r.view.TopLine + ScreenRows(r) - 3) ForgetFound(r);
 }
 

@@ -23,16 +23,16 @@ struct Highlight {
 };
 
 // What the reader's state highlights on a line: the marked block.
-std::vector<Highlight> LineHighlights(const Viewer& r, Word line);
+std::vector<Highlight> LineHighlights(const Viewer& r, LineNo line);
 // What a line past LineCount shows: a blank row on the page; the menu's own
 // screen, stored after the last line, is drawn.
 enum class PastEnd { Blank, Drawn };
 // Draws document line `line` across every column of screen row `row`,
 // then the highlights over it.
-void DrawLine(Viewer& r, Word line, int row, std::span<const Highlight> marks,
+void DrawLine(Viewer& r, LineNo line, int row, std::span<const Highlight> marks,
               PastEnd pastEnd = PastEnd::Blank);
 // The same with the line's own highlights.
-void DrawLine(Viewer& r, Word line, int row);
+void DrawLine(Viewer& r, LineNo line, int row);
 // Draws the lines of the page on rows 2 to ScreenRows - 1, with the marked
 // block and the search's found characters.
 void RedrawPage(Viewer& r);

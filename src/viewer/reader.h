@@ -15,28 +15,28 @@ namespace tome {
 // The characters the last search found: display columns [from, to) of
 // `line`, highlighted until the page is drawn afresh; line 0 when none.
 struct FoundSpan {
-  Word line = 0;
+  LineNo line = 0;
   int from = 0, to = 0;
 };
 
 // Where the page stands in the document, the marked block and the bookmark.
 struct ViewState {
-  Word TopLine = 1;            // line on the first text row (screen row 2)
+  LineNo TopLine = 1;          // line on the first text row (screen row 2)
   Byte HScroll = 0;            // columns of each line passed over at the left, 0..193
   bool BlockMarked = false;    // a marked block exists and is highlighted
   bool MarkingActive = false;  // the block's moving end follows the last line on screen
-  Word BlockAnchor = 0;        // line at which marking began
-  Word BlockStart = 0;         // first line of the block
-  Word BlockEnd = 0;           // last line of the block
-  Word BookmarkTopLine = 0;    // 0: no bookmark set
+  LineNo BlockAnchor = 0;      // line at which marking began
+  LineNo BlockStart = 0;       // first line of the block
+  LineNo BlockEnd = 0;         // last line of the block
+  LineNo BookmarkTopLine = 0;  // 0: no bookmark set
   Word BookmarkHScroll = 0;    // HScroll at the bookmark
   Word SectionIndex = 0;       // section found by the last CurrentSectionFirst
   FoundSpan Found{};           // the search's highlight on the page
 };
 
 // The line on screen row 2 + k is TopOffset + 1 + k.
-constexpr Word TopOffset(const ViewState& v) {
-  return static_cast<Word>(v.TopLine - 1);
+constexpr LineNo TopOffset(const ViewState& v) {
+  return static_cast<LineNo>(v.TopLine - 1);
 }
 
 // What the reader makes of the document's settings for this run; the header
@@ -86,8 +86,8 @@ struct Viewer {
 inline const DocHeader& Header(const Viewer& r) {
   return *r.doc.header;
 }
-inline Word LineCount(const Viewer& r) {
-  return Header(r).LineCount.get();
+inline LineNo LineCount(const Viewer& r) {
+  return LineCount(r.doc);
 }
 // Title bar on row 1, text rows 2 to ScreenRows - 1, instruction bar last.
 inline int ScreenRows(const Viewer& r) {

@@ -7,12 +7,12 @@
 namespace tome {
 
 // The last document line on the screen.
-Word BottomLine(const Viewer& r);
+LineNo BottomLine(const Viewer& r);
 // First line of the section holding TopLine; sets SectionIndex (1 above the
 // first section start, 0 without sections).
-Word CurrentSectionFirst(Viewer& r);
+LineNo CurrentSectionFirst(Viewer& r);
 // Last line of the section holding TopLine.
-Word CurrentSectionLast(const Viewer& r);
+LineNo CurrentSectionLast(const Viewer& r);
 // Brings BlockStart and BlockEnd up to date after the view moved.
 void UpdateMarkedBlock(Viewer& r);
 

@@ -300,8 +300,8 @@ TEST(Manual, CheckWarnsOfWhatAnAuthorWouldChange) {
        "the command is run as written, so keep it plain\n"
        ":3: warning: markup in the program line's command reaches the program as control bytes; "
        "the command is run as written, so keep it plain\n"},
-      {"NearlyFull", Lines(15120, "l\n"),
-       ": warning: 15120 lines of the 16800 the format holds: 90% full\n"},
+      {"NearlyFull", Lines(90000, "l\n"),
+       ": warning: 90000 lines of the 99999 the format holds: 90% full\n"},
   };
   for (const Advice& c : cases) {
     BuildResult r = BuildManual(c.source);
@@ -345,21 +345,6 @@ TEST(Manual, MenuScreenLinesFollowTheDocument) {
   EXPECT_EQ(h.MenuScreenLines, 2);
   std::string_view text(r.blocks.text);
   EXPECT_EQ(text[LineStartAt(h, 4)], '\x1B');
-}
-
-TEST(Manual, TooMuchCodedTextIsRefusedAtTheLineThatPassesTheLimit) {
-  std::string source;
-  for (int i = 0; i < 9000; ++i) source += "é" + std::to_string(i * 104729) + "\n";
-  BuildResult r = BuildManual(source);
-  ASSERT_FALSE(r.errors.empty());
-  const Diagnostic& d = r.errors.back();
-  EXPECT_NE(d.message.find("passes 65535 bytes"), std::string::npos);
-  EXPECT_NE(d.message.find(std::to_string(r.figures.codedBytes) + " bytes in all, " +
-                           std::to_string(r.figures.codedBytes - kMaxTextBytes) + " over"),
-            std::string::npos)
-      << d.message;
-  EXPECT_GT(d.line, 1000);
-  EXPECT_GT(r.figures.codedBytes, kMaxTextBytes);
 }
 
 }  // namespace

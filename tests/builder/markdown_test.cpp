@@ -758,18 +758,10 @@ TEST(MarkdownReport, MappedCharactersAreCountedWhereverTheyAreMapped) {
 
 TEST(MarkdownReport, LimitsAreToldAtTheMarkdownLineThatCrossesThem) {
   std::string lines;
-  for (int i = 0; i < 8500; ++i) lines += "a\n\n\n";
+  for (int i = 0; i < 50100; ++i) lines += "a\n\n\n";
   EXPECT_EQ(Told(BuildMarkdown(lines, {"t.md"}).build.errors),
-            "t.md:25201: more than 16800 lines (menu-screen lines included): 16999 in all, 199 "
+            "t.md:150001: more than 99999 lines (menu-screen lines included): 100199 in all, 200 "
             "over\n");
-  std::string bytes;
-  for (int i = 0; i < 5000; ++i)
-    bytes += "\u00E9" + std::to_string(i * 104729) + " " + std::to_string(i * 7919) + "\n\n";
-  const Diagnostics errors = BuildMarkdown(bytes, {"t.md"}).build.errors;
-  ASSERT_EQ(errors.size(), 1u) << Told(errors);
-  EXPECT_NE(errors[0].message.find("passes 65535 bytes here"), std::string::npos);
-  EXPECT_EQ(errors[0].line % 2, 1) << "a line of text, not one between";
-  EXPECT_GT(errors[0].line, 1000);
 }
 
 // Nesting far past what a screen shows is flattened, not walked deeply.

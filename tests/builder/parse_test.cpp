@@ -288,13 +288,13 @@ TEST(Parse, SectionAndLineLimits) {
   std::string titled, sections, lines;
   for (int i = 0; i < 57; ++i) titled += "@section T" + std::to_string(i) + "\nx\n";
   for (int i = 0; i < 141; ++i) sections += "@section\nx\n";
-  for (int i = 0; i < 16850; ++i) lines += "l\n";
+  for (int i = 0; i < 100050; ++i) lines += "l\n";
   EXPECT_NE(Errors(ParseManual(titled)).find("m.txt:113: more than 56 titled"), std::string::npos);
   EXPECT_NE(Errors(ParseManual(sections)).find("m.txt:281: more than 140 sections"),
             std::string::npos);
   EXPECT_NE(Errors(ParseManual(lines))
-                .find("m.txt:16801: more than 16800 lines (menu-screen "
-                      "lines included): 16850 in all, 50 over"),
+                .find("m.txt:100000: more than 99999 lines (menu-screen "
+                      "lines included): 100050 in all, 51 over"),
             std::string::npos);
   std::string menu = "x\n@menuscreen\n";
   for (int i = 0; i < 16800; ++i) menu += "m\n";
@@ -304,13 +304,13 @@ TEST(Parse, SectionAndLineLimits) {
 
 TEST(Parse, KeepsNoMoreThanTheFormatCanHold) {
   std::string many;
-  for (int i = 0; i < 20000; ++i) many += "l\n";
+  for (int i = 0; i < 100000; ++i) many += "l\n";
   BuildResult r = BuildManual(many + "@section Late\nlast\n");
-  EXPECT_EQ(r.figures.lines, 20001u);
+  EXPECT_EQ(r.figures.lines, 100001u);
   EXPECT_EQ(r.figures.sections, 1u);
   EXPECT_EQ(r.errors.size(), 1u);  // the line limit; no section is left without its line
   ParseResult p = ParseManual(many);
-  EXPECT_EQ(p.manual.lines.size(), kMaxLines);
+  EXPECT_EQ(p.manual.lines.size(), kMaxLargeLines);
   ParseResult wide = ParseManual(std::string(100000, 'w') + "\n@paint 07 " + std::string(300, 'p'));
   EXPECT_NE(Errors(wide).find("m.txt:1: line is 100000 characters long"), std::string::npos);
   EXPECT_NE(Errors(wide).find("m.txt:2: line is 300 characters long"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "doc/check.h"
+#include "doc/document.h"
 
 namespace tome {
 namespace {
@@ -33,7 +34,9 @@ struct Sound {
     for (std::size_t k = 0; k < kPhraseCount; ++k)
       phrases.entries[k].assign(k < 10 ? "abcd" : "ab");
   }
-  std::string Check() const { return CheckDocument(*h, textSize, phrases); }
+  std::string Check() const {
+    return CheckDocument(Document{h.get(), nullptr, textSize, &phrases});
+  }
 };
 
 TEST(CheckDocument, ASoundDocumentPasses) {

@@ -116,6 +116,18 @@ TEST(PrintJob, EpsonSetsThePageLengthFirst) {
   EXPECT_EQ(s.printer->bytes, "\x1B\x43\x48" + Heading(1) + kThree + LineEnds(72 - 6 - 3));
 }
 
+// A screen past line 65 535 of a manual of the large form.
+TEST(PrintJob, TheScreenOfALargeManual) {
+  Print s;
+  Reader& r = s.Open(70000);
+  ASSERT_TRUE(IsLarge(r.doc));
+  r.view.TopLine = 69990;
+  s.Job('h', 'c');
+  const std::string& bytes = s.printer->bytes;
+  EXPECT_EQ(bytes.find(Heading(1) + "Line 69990\r\n"), 0u);
+  EXPECT_NE(bytes.find("Line 70000\r\n" + LineEnds(66 - 6 - 11)), std::string::npos);
+}
+
 struct EmphasisCase {
   const char* name;
   Byte type;

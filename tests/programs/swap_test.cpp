@@ -288,7 +288,8 @@ TEST(Swap, AStartErrorComesBackWithTheReaderWhole) {
 // ---- The reader swapped around a program line ----
 
 struct SwappedReader : RunSession {
-  explicit SwappedReader(const std::string& emsSize) : swap(emsSize) {
+  explicit SwappedReader(const std::string& emsSize, bool large = false) : swap(emsSize) {
+    doc.large = large;
     for (int n = 1; n <= 300; ++n) doc.AddLine("Line " + std::to_string(n) + " " + Letters(n % 70));
     Program("fds", "#!/bin/sh\n/bin/ls -l /proc/$PPID/fd > fds\n");  // PATH has only bin/
     Start();
@@ -346,6 +347,33 @@ TEST(SwapReader, TheDocumentLiesInPagesOfItsOwnAndGoesOutWhole) {
   ASSERT_FALSE(region.empty());
   EXPECT_EQ(region.front().data(), own.data());
   EXPECT_EQ(region.front().size(), own.size());
+}
+
+// The large form's text and index stay where they are mapped: only the
+// header and the phrase table take pages of their own and go out.
+TEST(SwapReader, ALargeDocumentSwapsOnlyItsHeaderAndPhrases) {
+  SwappedReader s("0", true);
+  Reader& r = *s.reader;
+  ASSERT_TRUE(IsLarge(r.doc));
+  const Document before = r.doc;
+  const std::vector<Cell> screen = r.console.cells;
+  TakeDocumentPages(r, r.programs);
+  EXPECT_TRUE(IsLarge(r.doc));
+  EXPECT_EQ(r.doc.text, before.text);
+  EXPECT_EQ(r.doc.large.lineStart, before.large.lineStart);
+  EXPECT_EQ(LineCount(r.doc), 300u);
+  EXPECT_NE(r.doc.header, before.header);
+  EXPECT_EQ(std::memcmp(r.doc.header, before.header, sizeof(DocHeader)), 0);
+  const std::size_t own = r.programs.documentPages.pages().size();
+  EXPECT_EQ(own,
+            (sizeof(DocHeader) + sizeof(PhraseTable) + PageSize() - 1) / PageSize() * PageSize());
+  const ByteSpans region = ReaderSwapRegion(r, r.programs);
+  EXPECT_EQ(region.front().size(), own);
+  EXPECT_EQ(RunProgramLine(r, r.programs, "[X -P:fds]"), 0);
+  EXPECT_NE(s.Output("fds").find("btswap1.$$$"), std::string::npos);
+  DrawInstructionBar(r);
+  RedrawPage(r);
+  EXPECT_EQ(r.console.cells, screen);
 }
 
 TEST(SwapReader, AStoreThatCannotComeBackEndsTheReaderWithTheTerminalStillLent) {

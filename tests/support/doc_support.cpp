@@ -1,7 +1,12 @@
 // Building test documents in memory.
 #include "support/doc_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstring>
+
+#include "doc/large.h"
 
 #include "viewer/modal.h"
 #include "viewer/start.h"
@@ -24,27 +29,35 @@ TestDocument::TestDocument() {
   for (int k = 0; k < static_cast<int>(kPhraseCount); ++k) SetPhrase(k, "zz");
 }
 
-Word TestDocument::AddLine(std::string_view bytes) {
-  DocHeader& h = *header;
-  const Word line = static_cast<Word>(h.LineCount.get() + 1);
-  h.LineCount.set(line);
-  h.LineStart[line - 1].set(static_cast<Word>(text.size()));
+namespace {
+
+// The header's small-form index keeps what fits in it.
+void SetHeaderStart(DocHeader& h, std::size_t index, std::size_t at) {
+  if (index < kMaxLines) h.LineStart[index].set(static_cast<Word>(at));
+}
+
+}  // namespace
+
+LineNo TestDocument::AddLine(std::string_view bytes) {
+  const LineNo line = ++lines_;
+  header->LineCount.set(static_cast<Word>(line));
+  SetHeaderStart(*header, line - 1, text.size());
+  starts_.push_back(static_cast<LineNo>(text.size()));
   text.insert(text.end(), bytes.begin(), bytes.end());
   text.push_back(kLineEnd);
   return line;
 }
 
 void TestDocument::AddNumberedLines(int count) {
-  while (header->LineCount.get() < count)
-    AddLine("Line " + std::to_string(header->LineCount.get() + 1));
+  while (lines_ < static_cast<LineNo>(count)) AddLine("Line " + std::to_string(lines_ + 1));
 }
 
 void TestDocument::AddMenuScreenLine(std::string_view bytes) {
   DocHeader& h = *header;
   h.MenuScreen = 1;
-  const int index = h.LineCount.get() + h.MenuScreenLines;
+  SetHeaderStart(h, lines_ + h.MenuScreenLines, text.size());
   ++h.MenuScreenLines;
-  h.LineStart[index].set(static_cast<Word>(text.size()));
+  starts_.push_back(static_cast<LineNo>(text.size()));
   text.insert(text.end(), bytes.begin(), bytes.end());
   text.push_back(kLineEnd);
 }
@@ -53,13 +66,14 @@ void TestDocument::SetTitle(std::string_view title) {
   header->DocTitle.assign(title);
 }
 
-void TestDocument::AddTitledSection(std::string_view title, Word line) {
+void TestDocument::AddTitledSection(std::string_view title, LineNo line) {
   header->SectionTitles[header->SectionTitleCount++].assign(title);
   AddSection(line);
 }
 
-void TestDocument::AddSection(Word line) {
-  header->SectionStart[header->SectionCount++].set(line);
+void TestDocument::AddSection(LineNo line) {
+  header->SectionStart[header->SectionCount++].set(static_cast<Word>(line));
+  sections_.push_back(line);
 }
 
 void TestDocument::AddInfoLine(std::string_view line) {
@@ -75,7 +89,31 @@ void TestDocument::SetPhrase(int k, std::string_view chars) {
 }
 
 Document TestDocument::View() {
-  return Document{header.get(), text.data(), text.size(), phrases.get()};
+  if (!large && text.size() <= kMaxTextBytes && starts_.size() <= kMaxLines)
+    return Document{header.get(), text.data(), text.size(), phrases.get()};
+  // The header's own index left 0, as tome-build leaves it.
+  largeHeader_ = std::make_unique<DocHeader>(*header);
+  largeHeader_->LineCount.set(0);
+  for (LeWord& w : largeHeader_->LineStart) w.set(0);
+  for (LeWord& w : largeHeader_->SectionStart) w.set(0);
+  LargeHead head{};
+  std::memcpy(head.magic, kLargeMagic, sizeof kLargeMagic);
+  head.version.set(kLargeVersion);
+  head.lineCount.set(lines_);
+  head.textBytes.set(static_cast<std::uint32_t>(text.size()));
+  block_.assign(reinterpret_cast<const Byte*>(&head), reinterpret_cast<const Byte*>(&head + 1));
+  for (const std::vector<LineNo>* table : {&starts_, &sections_}) {
+    for (LineNo v : *table) {
+      LeLong w;
+      w.set(v);
+      block_.insert(block_.end(), w.b, w.b + 4);
+    }
+  }
+  block_.insert(block_.end(), text.begin(), text.end());
+  Document d{largeHeader_.get(), nullptr, 0, phrases.get()};
+  const std::string fault = OpenLargeBlock(block_, *largeHeader_, d);
+  EXPECT_EQ(fault, "");
+  return d;
 }
 
 void RecordingBackend::Present(const Console& c) {

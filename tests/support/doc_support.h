@@ -14,26 +14,37 @@
 namespace tome::test {
 
 // A document assembled line by line; View() hands it to a reader. Build it
-// completely before calling View(): the reader points into the text.
+// completely before calling View(): the reader points into the text. Past
+// the small form's limits, or with `large` set, View() gives the large form,
+// its block made as tome-build makes it, so the reader reads none of the
+// header's line index.
 struct TestDocument {
   std::unique_ptr<DocHeader> header = std::make_unique<DocHeader>();
   std::vector<Byte> text;
   std::unique_ptr<PhraseTable> phrases = std::make_unique<PhraseTable>();
+  bool large = false;
 
   TestDocument();
   // A document line, stored as given with its 0Dh; returns its number.
-  Word AddLine(std::string_view bytes);
+  LineNo AddLine(std::string_view bytes);
   // Lines "Line 1", "Line 2", ... up to count lines in all.
   void AddNumberedLines(int count);
   // A line of the custom menu screen, stored after the document lines.
   void AddMenuScreenLine(std::string_view bytes);
   void SetTitle(std::string_view title);
-  void AddTitledSection(std::string_view title, Word line);
-  void AddSection(Word line);
+  void AddTitledSection(std::string_view title, LineNo line);
+  void AddSection(LineNo line);
   void AddInfoLine(std::string_view line);
   void AddHeading(std::string_view line);
   void SetPhrase(int k, std::string_view chars);
+  LineNo Lines() const { return lines_; }
   Document View();
+
+ private:
+  LineNo lines_ = 0;
+  std::vector<LineNo> starts_, sections_;  // menu-screen lines last
+  std::unique_ptr<DocHeader> largeHeader_;
+  std::vector<Byte> block_;
 };
 
 // Points a new reader at the document, on a fresh headless console.

@@ -53,7 +53,8 @@ TOME_SNAPSHOT(Console, backend, ScreenRows, ScreenCols, cells, MonoDisplay, blin
               cursorRow, cursorStart, cursorEnd, winLeft, winTop, winRight, winBottom, CurrentAttr,
               heldKey, pendingRows, pendingCols, stop, PopupStack, PopupDepth, PopupOverflow,
               InsertMode, layers, underlay)
-TOME_SNAPSHOT(Document, header, text, textSize, phrases)
+TOME_SNAPSHOT(LargeIndex, lineStart, sectionStart, lineCount, indexedLines, mapped)
+TOME_SNAPSHOT(Document, header, text, textSize, phrases, large)
 TOME_SNAPSHOT(DocSettings, SchemeNumber, MenuStyle, SectionTitleWidth, SectionTitles)
 TOME_SNAPSHOT(FoundSpan, line, from, to)
 TOME_SNAPSHOT(ViewState, TopLine, HScroll, BlockMarked, MarkingActive, BlockAnchor, BlockStart,
@@ -71,7 +72,7 @@ TOME_SNAPSHOT(MenuState, MenuSelection)
 TOME_SNAPSHOT(RunState, SwapFileTemplate)
 TOME_SNAPSHOT(EmsPages, memory, count)
 TOME_SNAPSHOT(SwapState, PreferEms, SwapEmsHandle, SwapFrameSegment, SwapFileHandle, SwapFilePath,
-              SwapRegion, SwapChecks)
+              SwapRegion, SwapClean, SwapChecks)
 TOME_SNAPSHOT(SwapEntryPoints, SwapPrepare, SwapRunChild, SwapRelease)
 TOME_SNAPSHOT(ProgramState, run, swap, swapEntryPoints, documentPages)
 
