@@ -236,6 +236,8 @@ void ResizePainter(Painter& p, int rows, int cols) {
 void ForgetScreen(Painter& p) {
   std::fill(p.shown.begin(), p.shown.end(), Shown{});
   Forget(p.pencil);
+  // A region of ours may have been reset meanwhile (a stop), or not (a resize).
+  if (p.pencil.regionTop != 0 || p.pencil.regionBottom >= 0) p.pencil.regionKnown = false;
   p.pencil.penKnown = false;
   p.cursorShown = -1;
 }
@@ -286,7 +288,12 @@ void PaintText(Painter& p, int col, int row, Byte attr, std::string_view text) {
 
 void PaintLeave(Painter& p) {
   ResetPen(p.pencil, p);
+  SetRegion(p.pencil, p, 0, p.rows - 1);
   SetCursorShown(p, true);
+}
+
+std::string RegionReset(const Painter& p) {
+  return KeepsRegion(p) ? Expand(p, &TermCaps::csr, 0, p.rows - 1) : std::string();
 }
 
 std::string TakeOutput(Painter& p) {
