@@ -35,7 +35,7 @@ SECTIONS
     *libncursesw.a:(EXCLUDE_FILE(*lib_color.o *lib_echo.o *lib_getch.o
                                  *lib_leaveok.o *lib_mvcur.o *lib_newterm.o *lib_newwin.o
                                  *lib_nl.o *lib_set_term.o *lib_touch.o *lib_tstp.o
-                                 *lib_vidattr.o *lib_wacs.o *new_pair.o *tty_update.o) .text)
+                                 *lib_vidattr.o *lib_wacs.o *tty_update.o) .text)
     *libtinfo.a:(EXCLUDE_FILE(*access.o *alloc_ttype.o *comp_captab.o *comp_hash.o
                               *comp_userdefs.o *db_iterator.o *doalloc.o *entries.o
                               *free_ttype.o *getenv_num.o *home_terminfo.o *lib_acs.o
@@ -57,6 +57,22 @@ SECTIONS
     *libtome_platform.a:printer_cups.cpp.o(.text)
     *libtome_platform.a:process.cpp.o(.text)
     *libtome_platform.a:swap_files.cpp.o(.text)
+    *libstdc++.a:cp-demangle.o(.rodata .rodata.*)
+    *libgcc_eh.a:*(.rodata .rodata.str* .rodata.cst*)
+    *libtinfo.a:init_keytry.o(.rodata .rodata.str* .rodata.cst*)
+    *libtinfo.a:unctrl.o(.rodata .rodata.str* .rodata.cst*)
+    *libtome_programs.a:*(.rodata .rodata.str* .rodata.cst*)
+    *libtome_output.a:*(.rodata .rodata.str* .rodata.cst*)
+    *libtome_menus.a:help.cpp.o(.rodata .rodata.str* .rodata.cst*)
+    *libtome_menus.a:section_menu.cpp.o(.rodata .rodata.str* .rodata.cst*)
+    *libtome_console.a:editor.cpp.o(.rodata .rodata.str* .rodata.cst*)
+    *libtome_platform.a:printer_cups.cpp.o(.rodata .rodata.str* .rodata.cst*)
+    *built_in_help.cpp.o(.rodata .rodata.str* .rodata.cst*)
+    *libstdc++.a:*_type_info.o(.rodata .rodata.str* .rodata.cst*)
+    *libstdc++.a:*stdexcept.o(.rodata .rodata.str* .rodata.cst*)
+    *libstdc++.a:eh_exception.o(.rodata .rodata.str* .rodata.cst*)
+    *libstdc++.a:snprintf_lite.o(.rodata .rodata.str* .rodata.cst*)
+    *libstdc++.a:vterminate.o(.rodata .rodata.str* .rodata.cst*)
     . = ALIGN(0x10000);
   }
 }
@@ -65,11 +81,10 @@ SECTIONS
 {
   .text.warm :
   {
-    *libncursesw.a:lib_color.o(.text)
     *libncursesw.a:lib_getch.o(.text)
-    *libncursesw.a:lib_vidattr.o(.text)
-    *libncursesw.a:new_pair.o(.text)
     *libncursesw.a:tty_update.o(.text)
+    *libncursesw.a:lib_vidattr.o(.text)
+    *libncursesw.a:lib_color.o(.text)
   }
 }
-INSERT AFTER .text;
+INSERT AFTER .rodata;
