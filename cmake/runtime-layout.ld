@@ -1,25 +1,29 @@
 /* Where the reader runtime's code lies. The kernel maps a program's file
    64 KB around each page it touches, so code that is never run costs
    resident memory when it shares a 64 KB block with code that is. What a
-   reader never runs in a normal session (start, reading, leaving) is
-   gathered here, in blocks of its own before the rest of the code: the
-   unwinder, the demangler and what throws (exceptions, and an uncaught
-   one's message), every function's cold part, the parts of ncurses that
-   draw (only terminfo and the terminal modes are used; the lists of the
-   members that do run are the ones to keep up to date), and our own code
-   that runs only on a key that asks for it: the whole programs and output
-   layers, so that a file added to them or renamed lies apart too, the
-   menus but the help file's search and the menu colours, the editor, the
-   pop-ups, the info box, and the platform's files that only they call
-   (their inline functions stay where they are shared). The members of
-   ncurses that run but a little of their code follow the rest, where the
-   block they touch is the last block of the code that runs. A file named
-   here that is not in src/ stops the configuration (TomeOptions.cmake).
-   Misplaced code costs memory, never correctness. */
+   reader never runs in a session that reads and leaves is gathered here,
+   in blocks of its own before the rest of the code: the unwinder, the
+   demangler and what throws (exceptions, and an uncaught one's message),
+   every function's cold part, the parts of ncurses that draw (only terminfo
+   and the terminal modes are used; the lists of the members that do run
+   are the ones to keep up to date), our own code that runs only on a key
+   that asks for it (the whole programs and output layers, so that a file
+   added to them or renamed lies apart too; the help window, the editor,
+   the info box, and the platform's files that only they call; their inline
+   functions stay where they are shared), and the constants of all these.
+   The section menu and the pop-ups it is drawn with come first, in a block
+   that only a manual which opens on its menu touches. The members of
+   ncurses that run only a little follow the constants, so that what a
+   session runs fits in four blocks. A file named here that is not in src/
+   stops the configuration (TomeOptions.cmake). Misplaced code costs
+   memory, never correctness. */
 SECTIONS
 {
   .text.unused ALIGN(0x10000) :
   {
+    *libtome_menus.a:menu_layout.cpp.o(.text .rodata .rodata.str* .rodata.cst*)
+    *libtome_menus.a:section_menu.cpp.o(.text .rodata .rodata.str* .rodata.cst*)
+    *libtome_console.a:popup.cpp.o(.text .rodata .rodata.str* .rodata.cst*)
     *libstdc++.a:cp-demangle.o(.text .text.*)
     *libstdc++.a:eh_personality.o(.text .text.*)
     *libstdc++.a:*_type_info.o(.text)
@@ -46,10 +50,7 @@ SECTIONS
     *libtome_output.a:*(.text)
     *libtome_menus.a:help.cpp.o(.text)
     *libtome_menus.a:help_text.cpp.o(.text)
-    *libtome_menus.a:menu_layout.cpp.o(.text)
-    *libtome_menus.a:section_menu.cpp.o(.text)
     *libtome_console.a:editor.cpp.o(.text)
-    *libtome_console.a:popup.cpp.o(.text)
     *libtome_viewer.a:info.cpp.o(.text)
     *libtome_platform.a:ems.cpp.o(.text)
     *libtome_platform.a:executable.cpp.o(.text)
@@ -64,7 +65,6 @@ SECTIONS
     *libtome_programs.a:*(.rodata .rodata.str* .rodata.cst*)
     *libtome_output.a:*(.rodata .rodata.str* .rodata.cst*)
     *libtome_menus.a:help.cpp.o(.rodata .rodata.str* .rodata.cst*)
-    *libtome_menus.a:section_menu.cpp.o(.rodata .rodata.str* .rodata.cst*)
     *libtome_console.a:editor.cpp.o(.rodata .rodata.str* .rodata.cst*)
     *libtome_platform.a:printer_cups.cpp.o(.rodata .rodata.str* .rodata.cst*)
     *built_in_help.cpp.o(.rodata .rodata.str* .rodata.cst*)
