@@ -218,6 +218,7 @@ std::vector<Cell> Wanted(const Painter& p, const Frame& frame, int rows) {
 void SetUpPainter(Painter& p, const TermCaps& caps, ColourMode mode, bool utf8, int rows,
                   int cols) {
   p.caps = caps;
+  p.expansions = {};
   p.mode = mode;
   p.utf8 = utf8;
   SetLooks(p, false);
