@@ -1,13 +1,16 @@
 // Runs a program in a pseudo-terminal of a given size, types a script of keys
 // at it and reports, for each step, how many bytes the program wrote and how
-// long it took to fall quiet; also its peak resident memory (VmHWM).
+// long it took to fall quiet; also its peak resident memory (VmHWM) and
+// what it costs the machine: its proportional set size (Pss, each shared
+// page divided among the processes that map it) and its private pages,
+// both taken before the last step.
 //
 //   bench-ptyrun [--rows N] [--cols N] [--term T] [--quiet MS] -- PROGRAM ARGS...
 //
 // Steps come on standard input, one per line: "NAME KEYS" where KEYS uses
 // \e, \r, \n and \xHH escapes ("start" names the start-up, before any key).
-// Output: one line per step, "NAME bytes=B ms=T", then "vmhwm_kb=K" and
-// "exit=CODE".
+// Output: one line per step, "NAME bytes=B ms=T", then "vmhwm_kb=K",
+// "pss_kb=K private_kb=K" and "exit=CODE".
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -93,6 +96,17 @@ long VmHwmKb(pid_t pid) {
   return -1;
 }
 
+// Pss and Private_Clean + Private_Dirty from smaps_rollup; -1 unknown.
+std::pair<long, long> PssKb(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  long pss = -1, priv = 0;
+  for (std::string line; std::getline(f, line);) {
+    if (line.rfind("Pss:", 0) == 0) pss = std::atol(line.c_str() + 4);
+    if (line.rfind("Private_", 0) == 0) priv += std::atol(line.c_str() + line.find(':') + 1);
+  }
+  return {pss, pss < 0 ? -1 : priv};
+}
+
 bool ParseArgs(int argc, char** argv, Options& o) {
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
@@ -144,11 +158,15 @@ int main(int argc, char** argv) {
   }
   bool ended = false;
   long hwm = -1;
+  std::pair<long, long> pss{-1, -1};
   // PTYRUN_DUMP names a file that receives everything the program wrote.
   FILE* dump = std::getenv("PTYRUN_DUMP") ? std::fopen(std::getenv("PTYRUN_DUMP"), "wb") : nullptr;
   for (size_t i = 0; i < steps.size(); ++i) {
     const auto& [name, keys] = steps[i];
-    if (i + 1 == steps.size()) hwm = VmHwmKb(pid);  // before the last step ends the program
+    if (i + 1 == steps.size()) {  // before the last step ends the program
+      hwm = VmHwmKb(pid);
+      pss = PssKb(pid);
+    }
     double start = i == 0 ? t0 : NowMs();
     if (!keys.empty() && write(master, keys.data(), keys.size()) < 0) break;
     if (dump) std::fprintf(dump, "\n=== %s\n", name.c_str());
@@ -163,6 +181,7 @@ int main(int argc, char** argv) {
     waitpid(pid, &status, 0);
   }
   if (dump) std::fclose(dump);
-  std::printf("vmhwm_kb=%ld\nexit=%d\n", hwm, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  std::printf("vmhwm_kb=%ld\npss_kb=%ld private_kb=%ld\nexit=%d\n", hwm, pss.first, pss.second,
+              WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return 0;
 }

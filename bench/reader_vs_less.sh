@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The reader against less on the same man page, in the same 80 x 25 pty with
-# TERM=screen-256color: bytes written for the first page, one Down, one PgDn
-# and leaving; time to the first full screen; peak resident memory (VmHWM).
-# Each program runs RUNS times (5 unless set) and every figure is the median:
-# where libraries land moves resident memory by tens of KB from run to run.
+# TERM=screen-256color: bytes written for the first page, one Down, one Up,
+# one PgDn and leaving; time to the first full screen; peak resident memory
+# (VmHWM), and what the program costs the machine: its proportional set size
+# (Pss) and private pages, after the PgDn. Each program runs RUNS times (9
+# unless set), the two taking turns, and every figure is the median: where
+# libraries land moves resident memory by tens of KB from run to run, and
+# what else maps them moves Pss.
 # Usage: bash bench/reader_vs_less.sh BUILD_DIR [MAN_PAGE]
 set -euo pipefail
 source "$(dirname "$0")/lib/versus.sh"
@@ -18,8 +21,8 @@ MANWIDTH=78 man -E ascii "$page" 2>/dev/null | col -bx > "$work/page.txt"
 sed -e 's/{/{{/g' -e 's/^@/@@/' "$work/page.txt" > "$work/page.src"
 "$build/tome-build" "$work/page.src" -o "$work/reader" >/dev/null
 
-steps=$'start\ndown \\eOB\npgdn \\e[6~\nleave q'
-runs=${RUNS:-5}
+steps=$'start\ndown \\eOB\nup \\eOA\npgdn \\e[6~\nleave q'
+runs=${RUNS:-9}
 run() { printf '%s\n' "$steps" | "$build/bench-ptyrun" --rows 25 --cols 80 --term screen-256color -- "$@"; }
 for ((i = 0; i < runs; i++)); do
   run "$work/reader" >> "$work/tome.out"
@@ -30,8 +33,11 @@ printf '%s: %s lines, median of %d runs\n' "$page" "$(wc -l < "$work/page.txt")"
 printf '%-22s %10s %10s %8s\n' measure tome less ratio
 row "first page (bytes)" start bytes
 row "one Down (bytes)" down bytes
+row "one Up (bytes)" up bytes
 row "one PgDn (bytes)" pgdn bytes
 row "leaving (bytes)" leave bytes
 row "first screen (ms)" start ms
 row "peak memory (KB)" vmhwm_kb vmhwm_kb
+row "proportional (KB)" pss_kb pss_kb
+row "private (KB)" pss_kb private_kb
 check_clean_exits

@@ -34,6 +34,19 @@ function(tome_check_layout_names layout)
 endfunction()
 
 option(TOME_LEAN_RUNTIME "Link the reader runtime with the memory-saving link options" ON)
+
+# The layers a reading session runs are compiled for size in optimised
+# builds: the code it runs is then a third smaller, and every 64 KB less of
+# it is 64 KB less that each reader keeps resident; nothing they do is bound
+# by the processor. Not the layers that run on request, kept apart by
+# runtime-layout.ld: the library code they inline would call clones of its
+# functions that lie among theirs. (The builder's own code stays optimised
+# for speed.)
+function(tome_reader_code target)
+  if(TOME_LEAN_RUNTIME AND NOT TOME_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-Os>)
+  endif()
+endfunction()
 function(tome_static_runtime target)
   if(TOME_LEAN_RUNTIME AND NOT TOME_SANITIZE)
     set(layout ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/runtime-layout.ld)

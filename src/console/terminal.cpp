@@ -207,6 +207,8 @@ void QueueDecoded(Term& t) {
   t.decoded.clear();
 }
 
+void Arm(const Term& t);
+
 // The screen is repainted at once (or the notice shown), not at the
 // console's next Present, which may be a while; a child's screen is not ours
 // to paint.
@@ -214,7 +216,10 @@ void TakeWindowSize(Term& t) {
   auto [rows, cols] = TerminalSize(t);
   if (rows == t.painter.rows && cols == t.painter.cols) return;
   ResizePainter(t.painter, rows, cols);
-  if (!t.suspended) Repaint(t);
+  if (!t.suspended) {
+    Arm(t);
+    Repaint(t);
+  }
   t.events.push_back(ResizeTo(ClampedRows(t), ClampedCols(t)));
 }
 
@@ -454,9 +459,12 @@ bool Refuse(Term& t, const std::string& refusal) {
   return false;
 }
 
+// The scroll region's reset depends on the window's height: armed again
+// when that changes.
 void Arm(const Term& t) {
   ArmTerminalRetake(t.taken, t.enter);
-  ArmTerminalRestore(t.outFd, t.saved, MouseOff(t) + ResetBytes(t.painter.caps));
+  ArmTerminalRestore(t.outFd, t.saved,
+                     MouseOff(t) + RegionReset(t.painter) + ResetBytes(t.painter.caps));
 }
 
 // Keys taken on a child's screen: given back, that screen stays.

@@ -20,6 +20,7 @@ constexpr StringCap kStringCaps[] = {
     {"vpa", &TermCaps::vpa},
     {"cuf", &TermCaps::cuf},              {"cub", &TermCaps::cub},     {"cuf1", &TermCaps::cuf1},
     {"cub1", &TermCaps::cub1},            {"cr", &TermCaps::cr},       {"cud1", &TermCaps::cud1},
+    {"cuu1", &TermCaps::cuu1},
     {"csr", &TermCaps::csr},              {"ind", &TermCaps::ind},     {"indn", &TermCaps::indn},
     {"ri", &TermCaps::ri},                {"rin", &TermCaps::rin},     {"il", &TermCaps::il},
     {"il1", &TermCaps::il1},              {"dl", &TermCaps::dl},       {"dl1", &TermCaps::dl1},

@@ -44,8 +44,16 @@ std::optional<std::string> Relative(const Pencil& pc, const Painter& p, int row,
     if (fromStart) Consider(best, caps.cr + vertical, fromStart);
   };
   if (pc.row == row) return both(""), best;
-  int down = row - pc.row;
-  if (down > 0 && down <= kMaxRepeat && !caps.cud1.empty()) both(Repeat(caps.cud1, down));
+  // Single steps stop at the scroll region's edges (or scroll it).
+  int down = row - pc.row, last = RegionBottom(pc, p), first = pc.regionTop;
+  bool edgeBelow = last < 0 || (pc.row <= last && last < row);
+  bool edgeAbove = last < 0 || (row < first && first <= pc.row);
+  if (down > 0 && down <= kMaxRepeat && !caps.cud1.empty() && !edgeBelow) {
+    both(Repeat(caps.cud1, down));
+  }
+  if (down < 0 && -down <= kMaxRepeat && !caps.cuu1.empty() && !edgeAbove) {
+    both(Repeat(caps.cuu1, -down));
+  }
   if (!caps.vpa.empty()) both(Expand(p, &TermCaps::vpa, row));
   return best;
 }
@@ -71,6 +79,9 @@ Pencil Fork(const Pencil& pc) {
   f.row = pc.row;
   f.col = pc.col;
   f.wrapPending = pc.wrapPending;
+  f.regionKnown = pc.regionKnown;
+  f.regionTop = pc.regionTop;
+  f.regionBottom = pc.regionBottom;
   return f;
 }
 

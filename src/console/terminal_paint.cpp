@@ -218,6 +218,7 @@ std::vector<Cell> Wanted(const Painter& p, const Frame& frame, int rows) {
 void SetUpPainter(Painter& p, const TermCaps& caps, ColourMode mode, bool utf8, int rows,
                   int cols) {
   p.caps = caps;
+  p.expansions = {};
   p.mode = mode;
   p.utf8 = utf8;
   SetLooks(p, false);
@@ -236,6 +237,8 @@ void ResizePainter(Painter& p, int rows, int cols) {
 void ForgetScreen(Painter& p) {
   std::fill(p.shown.begin(), p.shown.end(), Shown{});
   Forget(p.pencil);
+  // A region of ours may have been reset meanwhile (a stop), or not (a resize).
+  if (p.pencil.regionTop != 0 || p.pencil.regionBottom >= 0) p.pencil.regionKnown = false;
   p.pencil.penKnown = false;
   p.cursorShown = -1;
 }
@@ -286,7 +289,12 @@ void PaintText(Painter& p, int col, int row, Byte attr, std::string_view text) {
 
 void PaintLeave(Painter& p) {
   ResetPen(p.pencil, p);
+  SetRegion(p.pencil, p, 0, p.rows - 1);
   SetCursorShown(p, true);
+}
+
+std::string RegionReset(const Painter& p) {
+  return KeepsRegion(p) ? Expand(p, &TermCaps::csr, 0, p.rows - 1) : std::string();
 }
 
 std::string TakeOutput(Painter& p) {

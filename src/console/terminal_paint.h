@@ -18,7 +18,7 @@ namespace tome {
 // The terminfo strings and flags drawing uses, padding removed; an absent
 // string is empty. The parameterised ones are expanded with tiparm.
 struct TermCaps {
-  std::string cup, home, hpa, vpa, cuf, cub, cuf1, cub1, cr, cud1;
+  std::string cup, home, hpa, vpa, cuf, cub, cuf1, cub1, cr, cud1, cuu1;
   std::string csr, ind, indn, ri, rin, il, il1, dl, dl1;
   std::string clear, el, ech;
   std::string sgr0, op, setaf, setab, bold, blink, smul, rev, smacs, rmacs, acsc;
@@ -57,6 +57,11 @@ struct Pencil {
   bool penKnown = false;
   int row = -1, col = -1;    // 0-based; -1 unknown
   bool wrapPending = false;  // just wrote the last column (row known, column not)
+  // The scroll region, 0-based rows, bottom -1 for the screen's last row.
+  // Kept from one scroll to the next; not known after the terminal was
+  // out of our hands while it was set.
+  bool regionKnown = true;
+  int regionTop = 0, regionBottom = -1;
 };
 
 // A cell as the terminal shows it; unknown cells are always drawn.
@@ -127,8 +132,13 @@ void PaintNotice(Painter& p, std::string_view text);
 // knows nothing of (a child program's), the default rendition after it.
 void PaintText(Painter& p, int col, int row, Byte attr, std::string_view text);
 
-// The default rendition, the cursor shown: how the terminal is given back.
+// The default rendition, the whole screen as the scroll region, the cursor
+// shown: how the terminal is given back.
 void PaintLeave(Painter& p);
+
+// What gives the terminal back the whole screen as its scroll region when
+// the painter may have left a part of it set; for a program that dies.
+std::string RegionReset(const Painter& p);
 
 // The bytes collected so far, handed over once.
 std::string TakeOutput(Painter& p);

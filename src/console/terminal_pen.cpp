@@ -145,21 +145,32 @@ void FirstAlike(const std::array<std::uint32_t, 256>& keys, std::array<Byte, 256
 }
 
 // The strings most moves use ("ESC [ %i%p1%d ; %p2%d H") hold nothing but
+// Whether `s` has `what` at `i`; for the few bytes compared here a loop
+// costs less than the library's comparison.
+bool HasAt(std::string_view s, std::size_t i, std::string_view what) {
+  if (s.size() - i < what.size()) return false;
+  for (std::size_t k = 0; k < what.size(); ++k) {
+    if (s[i + k] != what[k]) return false;
+  }
+  return true;
+}
+
 // text, %i and parameters printed in decimal: expanded here, they cost a
 // fraction of tiparm. None for any other string.
 std::optional<std::string> ExpandPlain(std::string_view cap, int a, int b) {
   std::string out;
   int add = 0;
-  for (std::size_t i = 0; i < cap.size(); ++i) {
-    if (cap[i] != '%') {
-      out += cap[i];
-    } else if (cap.substr(i, 2) == "%i") {
-      add = 1, ++i;
-    } else if (cap.substr(i, 2) == "%%") {
-      out += '%', ++i;
-    } else if (cap.substr(i, 5) == "%p1%d" || cap.substr(i, 5) == "%p2%d") {
+  for (std::size_t i = 0; i < cap.size();) {
+    std::size_t plain = std::min(cap.find('%', i), cap.size());
+    out.append(cap, i, plain - i);
+    if ((i = plain) == cap.size()) break;
+    if (HasAt(cap, i, "%i")) {
+      add = 1, i += 2;
+    } else if (HasAt(cap, i, "%%")) {
+      out += '%', i += 2;
+    } else if (HasAt(cap, i, "%p1%d") || HasAt(cap, i, "%p2%d")) {
       out += std::to_string((cap[i + 2] == '1' ? a : b) + add);
-      i += 4;
+      i += 5;
     } else {
       return std::nullopt;
     }
@@ -169,16 +180,17 @@ std::optional<std::string> ExpandPlain(std::string_view cap, int a, int b) {
 
 }  // namespace
 
+// A cursor move tries several strings: each expansion is kept, plain or not.
 std::string Expand(const Painter& p, CapField cap, int a, int b) {
   const std::string& text = p.caps.*cap;
-  if (auto plain = ExpandPlain(text, a, b)) return *plain;
   auto field = reinterpret_cast<const char*>(&text) - reinterpret_cast<const char*>(&p.caps);
   std::size_t slot =
       static_cast<std::size_t>(field / 8 * 13 + a * 31 + b * 7) % p.expansions.size();
   Expansion& e = p.expansions[slot];
   if (e.cap != cap || e.a != a || e.b != b) {
-    const char* s = text.empty() ? nullptr : tiparm(text.c_str(), a, b);
-    e = {cap, a, b, s != nullptr ? s : ""};
+    auto plain = ExpandPlain(text, a, b);
+    const char* s = plain || text.empty() ? nullptr : tiparm(text.c_str(), a, b);
+    e = {cap, a, b, plain ? *std::move(plain) : std::string(s != nullptr ? s : "")};
   }
   return e.text;
 }

@@ -46,6 +46,14 @@ Pencil Fork(const Pencil& pc);
 void Join(Pencil& pc, Pencil&& tried);
 void Keep(std::optional<Pencil>& best, Pencil&& tried);
 
+// The scroll region is kept between scrolls where the terminal has one and
+// writing a row's last column cannot scroll it.
+bool KeepsRegion(const Painter& p);
+// The region's last row (0-based); -1 when it is not known.
+int RegionBottom(const Pencil& pc, const Painter& p);
+// Rows top..bottom as the scroll region, unless they are already.
+void SetRegion(Pencil& pc, const Painter& p, int top, int bottom);
+
 // A move of whole rows found by comparing the frame with what is shown (a
 // page drawn one line on), sent as a scroll when that is cheaper.
 void FindScroll(Painter& p, const std::vector<Cell>& want, int rows);

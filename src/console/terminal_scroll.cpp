@@ -20,8 +20,9 @@ std::string Lines(const Painter& p, const std::string& one, CapField many, int n
   return counted.empty() || repeated.size() <= counted.size() ? repeated : counted;
 }
 
-// Within a scroll region: lines scrolled in at its bottom (or top), the
-// region then set back to the whole screen.
+// Within a scroll region: lines scrolled in at its bottom (or top). The
+// region stays for the next scroll where the terminal allows it, else it
+// is set back to the whole screen.
 std::optional<Pencil> ScrollRegion(const Painter& p, int top, int bottom, int lines) {
   const TermCaps& caps = p.caps;
   bool whole = top == 0 && bottom == p.rows - 1;
@@ -30,16 +31,10 @@ std::optional<Pencil> ScrollRegion(const Painter& p, int top, int bottom, int li
   if (scroll.empty() || (!whole && caps.csr.empty())) return std::nullopt;
   Pencil pc = Fork(p.pencil);
   ResetPen(pc, p);
-  if (!whole) {
-    pc.out += Expand(p, &TermCaps::csr, top, bottom);
-    Forget(pc);  // setting a region homes the cursor on some terminals
-  }
+  SetRegion(pc, p, top, bottom);
   MoveTo(pc, p, lines < 0 ? bottom : top, 0);
   pc.out += scroll;
-  if (!whole) {
-    pc.out += Expand(p, &TermCaps::csr, 0, p.rows - 1);
-    Forget(pc);
-  }
+  if (!KeepsRegion(p)) SetRegion(pc, p, 0, p.rows - 1);
   return pc;
 }
 
@@ -54,6 +49,7 @@ std::optional<Pencil> ScrollLines(const Painter& p, int top, int bottom, int lin
   }
   Pencil pc = Fork(p.pencil);
   ResetPen(pc, p);
+  SetRegion(pc, p, 0, p.rows - 1);  // lines move only within the region
   auto at = [&](int row, const std::string& s) {
     MoveTo(pc, p, row, 0);
     pc.out += s;
@@ -192,6 +188,26 @@ int ScrollGain(const Painter& p, const std::vector<Cell>& want, const RowHashes&
 }
 
 }  // namespace
+
+bool KeepsRegion(const Painter& p) {
+  return !p.caps.csr.empty() && (!p.caps.am || p.caps.xenl);
+}
+
+int RegionBottom(const Pencil& pc, const Painter& p) {
+  if (!pc.regionKnown) return -1;
+  return pc.regionBottom < 0 ? p.rows - 1 : pc.regionBottom;
+}
+
+void SetRegion(Pencil& pc, const Painter& p, int top, int bottom) {
+  bool whole = top == 0 && bottom == p.rows - 1;
+  if (pc.regionKnown && pc.regionTop == top && RegionBottom(pc, p) == bottom) return;
+  if (p.caps.csr.empty()) return;  // never set, so the whole screen
+  pc.out += Expand(p, &TermCaps::csr, top, bottom);
+  Forget(pc);  // setting a region homes the cursor on some terminals
+  pc.regionKnown = true;
+  pc.regionTop = top;
+  pc.regionBottom = whole ? -1 : bottom;
+}
 
 void FindScroll(Painter& p, const std::vector<Cell>& want, int rows) {
   if (rows < 2) return;

@@ -337,6 +337,109 @@ TEST(TerminalPaintTest, AOneLineScrollCostsAboutOneLine) {
   }
 }
 
+std::size_t Count(const std::string& bytes, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+  return n;
+}
+
+// One line down and up, twice each, then leaving: where the terminal can
+// keep the text rows as its scroll region it is set once and reset on
+// leaving; where writing the last column of the region's last row would
+// scroll it, or without csr, lines are deleted and inserted as before.
+TEST(TerminalPaintTest, OneLineScrollsKeepTheScrollRegionWhereTheTerminalAllows) {
+  TermCaps noCsr = ScreenCaps();
+  noCsr.csr.clear();
+  struct {
+    const char* name;
+    TermCaps caps;
+    std::vector<std::size_t> regionsSet;  // csr strings for the text rows, a scroll each
+    std::size_t resets;                   // for the whole screen, all told
+  } cases[] = {
+      {"keeps the region", ScreenCaps(), {1, 0, 0, 0}, 1},
+      {"wraps at once", WrappingCaps(true), {0, 0, 0, 0}, 0},
+      {"no csr", noCsr, {0, 0, 0, 0}, 0},
+  };
+  const std::string textRows = "\x1b[2;24r", whole = "\x1b[1;25r";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Case k{c.name, c.caps, ColourMode::Sixteen, true};
+    PageMaker m(9);
+    Terminal t(k, kRows, kScreenCols);
+    Frame f = NewFrame(kRows);
+    for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
+    t.Paint(f);
+    std::size_t resets = 0;
+    int step = 0;
+    for (int lines : {-1, -1, 1, 1}) {
+      ScrollText(f, m, 2, kRows - 1, lines);
+      PaintFrame(t.painter, f);
+      std::string out = TakeOutput(t.painter);
+      Feed(t.vt, out);
+      EXPECT_EQ(Count(out, textRows), c.regionsSet[step]) << "scroll " << step;
+      EXPECT_LE(out.size(), RowCost(f, lines > 0 ? 1 : kRows - 2) + 40) << "scroll " << step;
+      resets += Count(out, whole);
+      ASSERT_TRUE(Shows(k, t.vt, f)) << "scroll " << step;
+      ++step;
+    }
+    PaintLeave(t.painter);
+    std::string out = TakeOutput(t.painter);
+    Feed(t.vt, out);
+    EXPECT_EQ(resets + Count(out, whole), c.resets);
+    EXPECT_EQ(t.vt.top, 0);
+    EXPECT_EQ(t.vt.bottom, kRows - 1) << "the whole screen given back";
+    EXPECT_EQ(RegionReset(t.painter), c.resets == 1 ? whole : "") << "for a dying program";
+  }
+}
+
+// The region kept from before a stop (which resets it) or a resize (which
+// may not) is set again at the next scroll, and the cursor is not moved
+// down by line feeds meanwhile; a whole-screen scroll resets it first.
+TEST(TerminalPaintTest, AKeptRegionIsSetAgainOnceTheScreenWasOutOfHand) {
+  Case k = Cases()[0];
+  PageMaker m(4);
+  struct {
+    const char* name;
+    int rows;  // after
+    bool resize;
+  } cases[] = {{"a stop", kRows, false}, {"taller", 30, true}, {"same height again", kRows, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal t(k, kRows, kScreenCols);
+    Frame f = NewFrame(kRows);
+    for (int r = 0; r < kRows; ++r) SetRow(f, r, m.Line(r, kRows));
+    t.Paint(f);
+    ScrollText(f, m, 2, kRows - 1, -1);
+    t.Paint(f);
+    ASSERT_EQ(t.vt.bottom, kRows - 2);
+    if (c.resize) {
+      t.vt = VtScreen(c.rows, kScreenCols, true, true);  // it reset its region
+      ResizePainter(t.painter, c.rows, kScreenCols);
+    } else {
+      ForgetScreen(t.painter);
+      Feed(t.vt, RegionReset(t.painter));
+    }
+    ClearScreen(t.painter);
+    t.Pass();
+    ScrollText(f, m, 2, kRows - 1, -1);
+    PaintFrame(t.painter, f);
+    std::string out = TakeOutput(t.painter);
+    Feed(t.vt, out);
+    EXPECT_EQ(Count(out, "\x1b[2;24r"), 0u) << "nothing to scroll on a cleared screen";
+    ASSERT_TRUE(Shows(k, t.vt, f));
+    ScrollText(f, m, 2, kRows - 1, 1);
+    PaintFrame(t.painter, f);
+    out = TakeOutput(t.painter);
+    Feed(t.vt, out);
+    EXPECT_EQ(Count(out, "\x1b[2;24r"), 1u);
+    ASSERT_TRUE(Shows(k, t.vt, f));
+    ScrollText(f, m, 1, kRows, -1);
+    t.Paint(f);
+    ASSERT_TRUE(Shows(k, t.vt, f));
+    EXPECT_EQ(t.vt.top, 0);
+  }
+}
+
 TEST(TerminalPaintTest, BlanksInTheDefaultColoursAndUnchangedCellsCostNothing) {
   Case k = Cases()[0];
   Terminal t(k, kRows, kScreenCols);
