@@ -249,6 +249,21 @@ INSTANTIATE_TEST_SUITE_P(
              {"@paint 1F {a19}{xB0}{xB1}{xB2}{a1B}  1{a1F}   T" + std::string(67, ' ') +
                   "{a19}{xB2}{xB1}{xB0}",
               "", "Text"}},
+        Case{
+            "every block of an HTML head",
+            "<p align=\"center\"><a href=\"http://d\"><img src=\"docs.png\" alt=\"Docs\"></a></p>\n"
+            "<p><a href=\"http://c\"><img src=\"chat.png\" alt=\"Chat\"></a></p>\n\nText",
+            {"Text"}},
+        Case{"an HTML head of several blocks, a heading among them, below a heading",
+             "# T\n\n<h3>Name</h3>\n<div><a href=\"http://d\"><img src=\"d.png\" "
+             "alt=\"D\"></a></div>"
+             "\n\n<p><a href=\"http://c\"><img src=\"c.png\" alt=\"C\"></a></p>\n\nText",
+             {Banner(1, "T"), "", "{u}Name{/u}", "", "Text"}},
+        Case{"the HTML head ends at the first Markdown block",
+             "<p><a href=\"http://d\"><img src=\"d.png\" alt=\"D\"></a></p>\n\n"
+             "[![C](c.png)](http://c)\n\n<p><a href=\"http://e\"><img src=\"e.png\" "
+             "alt=\"E\"></a></p>",
+             {"C[1]", "", "E[2]", "", "[1] http://c", "[2] http://e"}},
         Case{"elsewhere by their alt text",
              "Featured:\n\n- [![Foo](foo.png)](http://foo) the foo\n"
              "- [![Bar](b1.png) ![&](b2.png)](http://bar)",
@@ -547,12 +562,13 @@ struct TitleCase {
   std::string markdown;
   std::string title;         // the manual's
   std::string firstSection;  // the menu's first entry, when there is a menu
+  std::string file = "docs/README.md";
 };
 
 class Titles : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(Titles, ComeFromTheFirstHeadingOfAnyForm) {
-  const std::vector<std::string> s = Source(GetParam().markdown, "docs/README.md");
+  const std::vector<std::string> s = Source(GetParam().markdown, GetParam().file);
   ASSERT_GT(s.size(), 1u);
   EXPECT_EQ(s[1], "@title " + GetParam().title);
   const auto section = std::find_if(
@@ -575,7 +591,11 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"the first heading of a deeper level, a section of its own",
                   "pre\n\n## Usage\n\ntext\n\n## More\n", "Usage", "README"},
         TitleCase{"the first of two H1", "# One\n\n# Two\n", "One", "One"},
-        TitleCase{"no heading, the file name", "text\n", "README", ""}),
+        TitleCase{"the first heading that has text", "pre\n\n###\n\n## Real\n\n## More\n", "Real",
+                  "README"},
+        TitleCase{"no heading, the file name", "text\n", "README", ""},
+        TitleCase{"the file name in Latin letters, as the text", "text\n", "Privet", "",
+                  "docs/\u041F\u0440\u0438\u0432\u0435\u0442.md"}),
     [](const testing::TestParamInfo<TitleCase>& p) {
       return test::CaseName(p.index, p.param.name);
     });

@@ -172,11 +172,4 @@ std::string Shallow(std::string_view html, int most) {
   return out;
 }
 
-std::vector<Inlines> HtmlParagraphs(const std::string& html, int line) {
-  std::vector<Inlines> v;
-  for (const Block& b : ParseHtml(html, line))
-    if (!b.inlines.empty()) v.push_back(b.inlines);
-  return v;
-}
-
 }  // namespace tome::md

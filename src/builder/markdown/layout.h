@@ -87,7 +87,7 @@ struct Context {
   Refs refs = {};
   int depth = 0;         // nesting in quotes and lists
   bool inItem = false;   // directly inside a list item
-  bool opening = false;  // in the file's first block that is not a heading
+  bool opening = false;  // in the file's opening block, or its HTML head, where badges stand
 };
 
 // One line of the source: characters with their styles, written with markup,
@@ -173,9 +173,8 @@ void LayTable(const Block& b, Writer& w, Context& cx);
 // The numbered links and footnotes so far, which then start afresh.
 void LayRefs(Writer& w, Context& cx);
 
-// HTML: the paragraphs of an HTML block, and one tag.
-std::vector<Inlines> HtmlParagraphs(const std::string& html, int line);
-// html without the tags that open past a depth of most, nor their end tags.
+// HTML without the tags that open past a depth of most, nor their end
+// tags; one tag of it read.
 std::string Shallow(std::string_view html, int most);
 struct Tag {
   std::string name;  // lower case; "!--" for a comment

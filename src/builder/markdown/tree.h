@@ -39,7 +39,7 @@ struct Row {
   std::vector<Inlines> cells;
 };
 
-enum class Kind { Paragraph, Heading, Code, Html, Quote, List, Item, Rule, Table };
+enum class Kind { Paragraph, Heading, Code, Quote, List, Item, Rule, Table };
 
 struct Block {
   Kind kind = Kind::Paragraph;
@@ -51,12 +51,13 @@ struct Block {
   char delim = '.';             // List: '.' or ')'
   int task = 0;                 // Item: 0 none, 1 open, 2 done
   bool fenced = false;          // Code: its text starts on the next line
-  std::string literal;          // Code, Html
+  std::string literal;          // Code
   Inlines inlines;              // Paragraph, Heading
   std::vector<Block> children;  // Quote, List, Item
   std::vector<Align> align;     // Table: one per column
   std::vector<Row> rows;        // Table: the header row first
   bool header = true;           // Table: it has a header row
+  bool html = false;            // read from an HTML block of the Markdown
 };
 
 struct Document {
