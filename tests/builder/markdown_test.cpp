@@ -345,6 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unclosed tags closed as a browser closes them",
              "<div><p>one<p>two <b>bold\n\n<ul><li>a<li>b",
              {"one", "", "two {b}bold{/b}", "", "  \u2022 a", "  \u2022 b"}},
+        Case{"an element the parser does not know shows what it holds",
+             "<picture><source srcset=\"d.png\"><img src=\"l.png\" alt=\"Logo\"></picture>\n\n"
+             "<dialog open>Hi</dialog>",
+             {"[image: Logo]", "", "Hi"}},
         Case{"what names no element is text, in a block too",
              "<div>\n<foo bar=\"1\">x</foo> <G>lobal\n</div>",
              {"<foo bar=\"1\">x</foo> <G>lobal"}},

@@ -236,15 +236,17 @@ std::string Collapsed(std::string_view s) {
   return out;
 }
 
-// What names no element of HTML, as in "<G>lobal", is text as written.
+// What names no element of HTML, as in "<G>lobal", is text as written;
+// an element that gumbo does not know, as <picture>, shows what it holds.
 void Reader::Unknown(const GumboNode* n, Inlines& out, int depth) const {
+  Tag open, close;
+  const bool parsed = ParseTag(Piece(n->v.element.original_tag), open);
+  if (parsed && IsElement(open.name)) return InlinesOf(n, out, depth);
   out.push_back({Span::Text, std::string(Piece(n->v.element.original_tag)), 0, Line(n), {}});
   InlinesOf(n, out, depth);
   // The end tag that closed it may be another's, as a </div> closes all in it.
-  Tag open, close;
   const std::string_view end = Piece(n->v.element.original_end_tag);
-  if (ParseTag(Piece(n->v.element.original_tag), open) && ParseTag(end, close) &&
-      open.name == close.name)
+  if (parsed && ParseTag(end, close) && open.name == close.name)
     out.push_back({Span::Text, std::string(end), 0, Line(n), {}});
 }
 
