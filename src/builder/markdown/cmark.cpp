@@ -36,10 +36,6 @@ std::string Url(cmark_node* n) {
   return s ? s : "";
 }
 
-// Nesting deeper than this is flattened, so that no walk of the tree here or
-// in the layout recurses deeply.
-constexpr int kMostDepth = 48;
-
 // Inline positions are unreliable across lines in cmark-gfm, so lines are
 // counted from the block's first line by the breaks between them.
 struct LineCount {

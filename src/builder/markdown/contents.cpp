@@ -44,8 +44,7 @@ bool NamesContents(const Block& heading) {
   std::string name = Lowered(raw);
   while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
   name.erase(0, name.find_first_not_of(' '));
-  return std::find(std::begin(kContentsNames), std::end(kContentsNames), name) !=
-         std::end(kContentsNames);
+  return Among(kContentsNames, name);
 }
 
 // The top-level headings by anchor, a repeated one numbered as GitHub does.

@@ -3,6 +3,7 @@
 // section. Internal to the markdown*.cpp files.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -183,9 +184,14 @@ struct Tag {
   std::string Attr(std::string_view key) const;
 };
 bool ParseTag(std::string_view s, Tag& t);
-bool IsElement(std::string_view name);  // an element of HTML, by its lower-case name
-std::string DecodeEntities(std::string_view s);
+bool IsElement(std::string_view name);    // an element of HTML, by its lower-case name
 std::string Lowered(std::string_view s);  // ASCII letters
+
+// Whether x is one of the entries of set.
+template <typename T, std::size_t N, typename U>
+bool Among(const T (&set)[N], const U& x) {
+  return std::find(std::begin(set), std::end(set), x) != std::end(set);
+}
 
 // A badge: an image served by a CI or badge service.
 bool IsBadgeUrl(std::string_view url);

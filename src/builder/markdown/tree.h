@@ -9,6 +9,10 @@
 
 namespace tome::md {
 
+// Nesting deeper than this is flattened by both parsers, so that no walk of
+// the tree, there or in the layout, recurses deeply.
+constexpr int kMostDepth = 48;
+
 enum class Span {
   Text,
   Code,
