@@ -255,10 +255,15 @@ INSTANTIATE_TEST_SUITE_P(
             "<p><a href=\"http://c\"><img src=\"chat.png\" alt=\"Chat\"></a></p>\n\nText",
             {"Text"}},
         Case{"an HTML head of several blocks, a heading among them, below a heading",
-             "# T\n\n<h3>Name</h3>\n<div><a href=\"http://d\"><img src=\"d.png\" "
-             "alt=\"D\"></a></div>"
-             "\n\n<p><a href=\"http://c\"><img src=\"c.png\" alt=\"C\"></a></p>\n\nText",
+             "# T\n\n<div><a href=\"http://d\"><img src=\"d.png\" alt=\"D\"></a></div>\n"
+             "<h3>Name</h3>\n\n<p><a href=\"http://c\"><img src=\"c.png\" "
+             "alt=\"C\"></a></p>\n\nText",
              {Banner(1, "T"), "", "{u}Name{/u}", "", "Text"}},
+        Case{"the HTML head ends at a heading after text, in a file all of HTML",
+             "<h1>Tool</h1>\n<p><a href=\"http://d\"><img src=\"d.png\" alt=\"D\"></a> Intro.</p>\n"
+             "<h2>Featured</h2>\n<p><a href=\"http://f\"><img src=\"f.png\" alt=\"Foo\"></a></p>",
+             {"@section Tool", Banner(1, "Tool"), "", "Intro.", "{pb}", "@section Featured",
+              Banner(2, "Featured"), "", "Foo[1]", "", "[1] http://f"}},
         Case{"the HTML head ends at the first Markdown block",
              "<p><a href=\"http://d\"><img src=\"d.png\" alt=\"D\"></a></p>\n\n"
              "[![C](c.png)](http://c)\n\n<p><a href=\"http://e\"><img src=\"e.png\" "

@@ -320,18 +320,34 @@ std::vector<bool> Consumed(const Plan& p, std::size_t blocks) {
   return consumed;
 }
 
+bool ShowsText(const Inline& i) {
+  if (i.kind == Span::Text) return i.text.find_first_not_of(" \t\r\n\f") != std::string::npos;
+  if (i.kind == Span::Code || i.kind == Span::NoteRef) return true;
+  return i.kind != Span::Image && std::any_of(i.children.begin(), i.children.end(), ShowsText);
+}
+
+// A paragraph of images and links of images only, as logos and badges.
+bool ShowsOnlyImages(const Block& b) {
+  return b.kind == Kind::Paragraph && std::none_of(b.inlines.begin(), b.inlines.end(), ShowsText);
+}
+
 // The file's opening block, where badges stand: its first block that is
 // not a heading and, when that comes of HTML, every other block of the
-// HTML head, up to the first block of Markdown.
+// HTML head, up to the first block of Markdown. A file all of HTML has
+// sections in it too: a heading after text ends the head.
 std::vector<bool> Opening(const Document& d, const std::vector<bool>& dropped) {
   std::vector<bool> opening(d.blocks.size());
   std::size_t i = 0;
   while (i < d.blocks.size() && (d.blocks[i].kind == Kind::Heading || dropped[i])) ++i;
   if (i == d.blocks.size()) return opening;
   const bool head = d.blocks[i].html;
-  opening[i] = true;
-  for (++i; head && i < d.blocks.size() && d.blocks[i].html; ++i)
-    opening[i] = d.blocks[i].kind != Kind::Heading;
+  bool text = false;
+  do {
+    const bool heading = d.blocks[i].kind == Kind::Heading;
+    if (heading && text) break;
+    opening[i] = !heading;
+    text = text || (!heading && !dropped[i] && !ShowsOnlyImages(d.blocks[i]));
+  } while (head && ++i < d.blocks.size() && d.blocks[i].html);
   return opening;
 }
 
