@@ -264,11 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
              "<h2>Featured</h2>\n<p><a href=\"http://f\"><img src=\"f.png\" alt=\"Foo\"></a></p>",
              {"@section Tool", Banner(1, "Tool"), "", "Intro.", "{pb}", "@section Featured",
               Banner(2, "Featured"), "", "Foo[1]", "", "[1] http://f"}},
-        Case{"the HTML head ends at the first Markdown block",
+        Case{"Markdown badges in the HTML head, as a <div> around them holds them",
+             "<div align=\"center\">\n<img src=\"l.png\" alt=\"Logo\">\n\n"
+             "[![Chat](chat.svg)](http://c)\n\n</div>\n\nText",
+             {"[image: Logo]", "", "Text"}},
+        Case{"the HTML head ends at the first Markdown text",
              "<p><a href=\"http://d\"><img src=\"d.png\" alt=\"D\"></a></p>\n\n"
-             "[![C](c.png)](http://c)\n\n<p><a href=\"http://e\"><img src=\"e.png\" "
+             "Text [![C](c.png)](http://c)\n\n<p><a href=\"http://e\"><img src=\"e.png\" "
              "alt=\"E\"></a></p>",
-             {"C[1]", "", "E[2]", "", "[1] http://c", "[2] http://e"}},
+             {"Text C[1]", "", "E[2]", "", "[1] http://c", "[2] http://e"}},
         Case{"elsewhere by their alt text",
              "Featured:\n\n- [![Foo](foo.png)](http://foo) the foo\n"
              "- [![Bar](b1.png) ![&](b2.png)](http://bar)",

@@ -333,8 +333,9 @@ bool ShowsOnlyImages(const Block& b) {
 
 // The file's opening block, where badges stand: its first block that is
 // not a heading and, when that comes of HTML, every other block of the
-// HTML head, up to the first block of Markdown. A file all of HTML has
-// sections in it too: a heading after text ends the head.
+// HTML head, up to the first Markdown block that is more than images (a
+// <div> around Markdown badges holds them in the head). A file all of
+// HTML has sections in it too: a heading after text ends the head.
 std::vector<bool> Opening(const Document& d, const std::vector<bool>& dropped) {
   std::vector<bool> opening(d.blocks.size());
   std::size_t i = 0;
@@ -347,7 +348,7 @@ std::vector<bool> Opening(const Document& d, const std::vector<bool>& dropped) {
     if (heading && text) break;
     opening[i] = !heading;
     text = text || (!heading && !dropped[i] && !ShowsOnlyImages(d.blocks[i]));
-  } while (head && ++i < d.blocks.size() && d.blocks[i].html);
+  } while (head && ++i < d.blocks.size() && (d.blocks[i].html || ShowsOnlyImages(d.blocks[i])));
   return opening;
 }
 
