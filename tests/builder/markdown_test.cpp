@@ -558,6 +558,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "- [A](#a)\n- [B](#b)\n- [C](#c)\n",
                     {"@section A", Banner(1, "A"), "{pb}", "@section B", Banner(2, "B"), "{pb}",
                      "@section C", Banner(3, "C")}},
+        SectionCase{
+            "the line that labels it, dropped with it",
+            "# Tool\n\n<details><summary>Table of Contents</summary>\n<ul><li><a "
+            "href=\"#a\">A</a></li><li><a href=\"#b\">B</a></li><li><a "
+            "href=\"#c\">C</a></li></ul>\n</details>\n\nIntro.\n\n**Contents:**\n\n"
+            "- [A](#a)\n- [B](#b)\n- [C](#c)\n\n## A\n\n## B\n\n## C\n",
+            {"@section Tool", Banner(1, "Tool"), "", "Intro.", "{pb}", "@section A", Banner(2, "A"),
+             "{pb}", "@section B", Banner(3, "B"), "{pb}", "@section C", Banner(4, "C")}},
+        SectionCase{"a label that is more than the name stays",
+                    "**Contents of the box**\n\n- [A](#a)\n- [B](#b)\n- [C](#c)\n\n# A\n\n# "
+                    "B\n\n# C\n",
+                    {"@section t", Banner(1, "t"), "", "{b}Contents of the box{/b}", "{pb}",
+                     "@section A", Banner(2, "A"), "{pb}", "@section B", Banner(3, "B"), "{pb}",
+                     "@section C", Banner(4, "C")}},
         SectionCase{"a contents heading with more under it stays",
                     "# Tool\n\n## TOC\n\nSee below.\n\n- [Use it](#use-it)\n"
                     "- [Why, not how?](#why-not-how)\n- [Use it](#use-it-1)\n\n"
