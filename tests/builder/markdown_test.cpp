@@ -504,6 +504,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "{pb}",
                      "@section U",
                      Banner(3, "U")}},
+        SectionCase{
+            "no-break blanks at a heading's ends left out of its titles",
+            "# T\n\n## &nbsp;Install &nbsp;&nbsp; \xF0\x9F\x9A\x80\n",
+            {"@section T", Banner(1, "T"), "{pb}", "@section Install", Banner(2, "Install")}},
         SectionCase{"a code span's backquotes in the banner, not in the menu",
                     "# T\n\n## Use `x`\n",
                     {"@section T", Banner(1, "T"), "{pb}", "@section Use x", Banner(2, "Use `x`")}},

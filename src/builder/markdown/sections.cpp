@@ -82,11 +82,21 @@ void ChooseLevel(const Document& d, const std::vector<std::size_t>& heads, Plan&
   p.level = p.titled ? 2 : top;
 }
 
+// s without the blanks at its ends, the no-break ones of &nbsp; among them.
+std::u32string Trimmed(std::u32string s) {
+  auto blank = [](char32_t c) {
+    return c == ' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x3000;
+  };
+  while (!s.empty() && blank(s.back())) s.pop_back();
+  return s.substr(std::find_if_not(s.begin(), s.end(), blank) - s.begin());
+}
+
 // The text of a heading, or the alt text of the image it is made of.
 std::u32string HeadingText(const Inlines& v, Context& cx) {
-  std::u32string text = PlainText(v, cx);
+  std::u32string text = Trimmed(PlainText(v, cx));
   for (auto i = v.begin(); text.empty() && i != v.end(); ++i)
-    text = i->kind == Span::Image ? PlainText(i->children, cx) : HeadingText(i->children, cx);
+    text =
+        i->kind == Span::Image ? Trimmed(PlainText(i->children, cx)) : HeadingText(i->children, cx);
   return text;
 }
 
@@ -280,7 +290,7 @@ std::u32string Shown(const Entry& e, Context& cx) {
   if (e.heading < 0) return e.title;
   ++cx.report.muted;
   const auto& inlines = cx.doc.blocks[static_cast<std::size_t>(e.heading)].inlines;
-  const std::u32string s = Joined(FlowOf(inlines, Style::Plain, cx));
+  const std::u32string s = Trimmed(Joined(FlowOf(inlines, Style::Plain, cx)));
   --cx.report.muted;
   return s.empty() ? e.title : s;
 }
