@@ -174,9 +174,9 @@ void LayTable(const Block& b, Writer& w, Context& cx);
 // The numbered links and footnotes so far, which then start afresh.
 void LayRefs(Writer& w, Context& cx);
 
-// HTML without the tags that open past a depth of most, nor their end
-// tags; one tag of it read.
+// html without the tags that open past a depth of most, nor their end tags.
 std::string Shallow(std::string_view html, int most);
+// One tag of HTML, as ParseTag reads it.
 struct Tag {
   std::string name;  // lower case; "!--" for a comment
   bool closing = false;
