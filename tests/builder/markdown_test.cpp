@@ -249,6 +249,30 @@ INSTANTIATE_TEST_SUITE_P(
              {"@paint 1F {a19}{xB0}{xB1}{xB2}{a1B}  1{a1F}   T" + std::string(67, ' ') +
                   "{a19}{xB2}{xB1}{xB0}",
               "", "Text"}},
+        Case{
+            "every block of an HTML head",
+            "<p align=\"center\"><a href=\"http://d\"><img src=\"docs.png\" alt=\"Docs\"></a></p>\n"
+            "<p><a href=\"http://c\"><img src=\"chat.png\" alt=\"Chat\"></a></p>\n\nText",
+            {"Text"}},
+        Case{"an HTML head of several blocks, a heading among them, below a heading",
+             "# T\n\n<div><a href=\"http://d\"><img src=\"d.png\" alt=\"D\"></a></div>\n"
+             "<h3>Name</h3>\n\n<p><a href=\"http://c\"><img src=\"c.png\" "
+             "alt=\"C\"></a></p>\n\nText",
+             {Banner(1, "T"), "", "{u}Name{/u}", "", "Text"}},
+        Case{"the HTML head ends at a heading after text, in a file all of HTML",
+             "<h1>Tool</h1>\n<p><a href=\"http://d\"><img src=\"d.png\" alt=\"D\"></a> Intro.</p>\n"
+             "<h2>Featured</h2>\n<p><a href=\"http://f\"><img src=\"f.png\" alt=\"Foo\"></a></p>",
+             {"@section Tool", Banner(1, "Tool"), "", "Intro.", "{pb}", "@section Featured",
+              Banner(2, "Featured"), "", "Foo[1]", "", "[1] http://f"}},
+        Case{"Markdown badges in the HTML head, as a <div> around them holds them",
+             "<div align=\"center\">\n<img src=\"l.png\" alt=\"Logo\">\n\n"
+             "[![Chat](chat.svg)](http://c)\n\n</div>\n\nText",
+             {"[image: Logo]", "", "Text"}},
+        Case{"the HTML head ends at the first Markdown text",
+             "<p><a href=\"http://d\"><img src=\"d.png\" alt=\"D\"></a></p>\n\n"
+             "Text [![C](c.png)](http://c)\n\n<p><a href=\"http://e\"><img src=\"e.png\" "
+             "alt=\"E\"></a></p>",
+             {"Text C[1]", "", "E[2]", "", "[1] http://c", "[2] http://e"}},
         Case{"elsewhere by their alt text",
              "Featured:\n\n- [![Foo](foo.png)](http://foo) the foo\n"
              "- [![Bar](b1.png) ![&](b2.png)](http://bar)",
@@ -330,6 +354,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unclosed tags closed as a browser closes them",
              "<div><p>one<p>two <b>bold\n\n<ul><li>a<li>b",
              {"one", "", "two {b}bold{/b}", "", "  \u2022 a", "  \u2022 b"}},
+        Case{"an element the parser does not know shows what it holds",
+             "<picture><source srcset=\"d.png\"><img src=\"l.png\" alt=\"Logo\"></picture>\n\n"
+             "<dialog open>Hi</dialog>",
+             {"[image: Logo]", "", "Hi"}},
         Case{"what names no element is text, in a block too",
              "<div>\n<foo bar=\"1\">x</foo> <G>lobal\n</div>",
              {"<foo bar=\"1\">x</foo> <G>lobal"}},
@@ -476,6 +504,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "{pb}",
                      "@section U",
                      Banner(3, "U")}},
+        SectionCase{
+            "no-break blanks at a heading's ends left out of its titles",
+            "# T\n\n## &nbsp;Install &nbsp;&nbsp; \xF0\x9F\x9A\x80\n",
+            {"@section T", Banner(1, "T"), "{pb}", "@section Install", Banner(2, "Install")}},
         SectionCase{"a code span's backquotes in the banner, not in the menu",
                     "# T\n\n## Use `x`\n",
                     {"@section T", Banner(1, "T"), "{pb}", "@section Use x", Banner(2, "Use `x`")}},
@@ -530,6 +562,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "- [A](#a)\n- [B](#b)\n- [C](#c)\n",
                     {"@section A", Banner(1, "A"), "{pb}", "@section B", Banner(2, "B"), "{pb}",
                      "@section C", Banner(3, "C")}},
+        SectionCase{
+            "the line that labels it, dropped with it",
+            "# Tool\n\n<details><summary>Table of Contents</summary>\n<ul><li><a "
+            "href=\"#a\">A</a></li><li><a href=\"#b\">B</a></li><li><a "
+            "href=\"#c\">C</a></li></ul>\n</details>\n\nIntro.\n\n**Contents:**\n\n"
+            "- [A](#a)\n- [B](#b)\n- [C](#c)\n\n## A\n\n## B\n\n## C\n",
+            {"@section Tool", Banner(1, "Tool"), "", "Intro.", "{pb}", "@section A", Banner(2, "A"),
+             "{pb}", "@section B", Banner(3, "B"), "{pb}", "@section C", Banner(4, "C")}},
+        SectionCase{"a label that is more than the name stays",
+                    "**Contents of the box**\n\n- [A](#a)\n- [B](#b)\n- [C](#c)\n\n# A\n\n# "
+                    "B\n\n# C\n",
+                    {"@section t", Banner(1, "t"), "", "{b}Contents of the box{/b}", "{pb}",
+                     "@section A", Banner(2, "A"), "{pb}", "@section B", Banner(3, "B"), "{pb}",
+                     "@section C", Banner(4, "C")}},
         SectionCase{"a contents heading with more under it stays",
                     "# Tool\n\n## TOC\n\nSee below.\n\n- [Use it](#use-it)\n"
                     "- [Why, not how?](#why-not-how)\n- [Use it](#use-it-1)\n\n"
@@ -547,12 +593,13 @@ struct TitleCase {
   std::string markdown;
   std::string title;         // the manual's
   std::string firstSection;  // the menu's first entry, when there is a menu
+  std::string file = "docs/README.md";
 };
 
 class Titles : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(Titles, ComeFromTheFirstHeadingOfAnyForm) {
-  const std::vector<std::string> s = Source(GetParam().markdown, "docs/README.md");
+  const std::vector<std::string> s = Source(GetParam().markdown, GetParam().file);
   ASSERT_GT(s.size(), 1u);
   EXPECT_EQ(s[1], "@title " + GetParam().title);
   const auto section = std::find_if(
@@ -575,7 +622,11 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"the first heading of a deeper level, a section of its own",
                   "pre\n\n## Usage\n\ntext\n\n## More\n", "Usage", "README"},
         TitleCase{"the first of two H1", "# One\n\n# Two\n", "One", "One"},
-        TitleCase{"no heading, the file name", "text\n", "README", ""}),
+        TitleCase{"the first heading that has text", "pre\n\n###\n\n## Real\n\n## More\n", "Real",
+                  "README"},
+        TitleCase{"no heading, the file name", "text\n", "README", ""},
+        TitleCase{"the file name in Latin letters, as the text", "text\n", "Privet", "",
+                  "docs/\u041F\u0440\u0438\u0432\u0435\u0442.md"}),
     [](const testing::TestParamInfo<TitleCase>& p) {
       return test::CaseName(p.index, p.param.name);
     });

@@ -84,15 +84,6 @@ void LayCode(const Block& b, Writer& w, Context& cx) {
   }
 }
 
-void LayHtml(const Block& b, Writer& w, Context& cx) {
-  bool first = true;
-  for (const Inlines& p : HtmlParagraphs(b.literal, b.line)) {
-    if (!first) w.Blank();
-    LayParagraph(FlowOf(p, Style::Plain, cx), w, cx);
-    first = false;
-  }
-}
-
 void LayQuote(const Block& b, Writer& w, Context& cx) {
   w.Push(U"\u2502 ", U"\u2502 ");
   ++cx.depth;
@@ -169,8 +160,6 @@ void LayBlock(const Block& b, Writer& w, Context& cx) {
       return LayHeading(b, w, cx);
     case Kind::Code:
       return LayCode(b, w, cx);
-    case Kind::Html:
-      return LayHtml(b, w, cx);
     case Kind::Quote:
       return LayQuote(b, w, cx);
     case Kind::List:

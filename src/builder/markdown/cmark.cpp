@@ -36,10 +36,6 @@ std::string Url(cmark_node* n) {
   return s ? s : "";
 }
 
-// Nesting deeper than this is flattened, so that no walk of the tree here or
-// in the layout recurses deeply.
-constexpr int kMostDepth = 48;
-
 // Inline positions are unreliable across lines in cmark-gfm, so lines are
 // counted from the block's first line by the breaks between them.
 struct LineCount {
@@ -119,9 +115,14 @@ bool FillBlock(cmark_node* n, Block& b, int depth);
 
 // An HTML block stands for the blocks its HTML gives, so that its headings
 // are headings like any other.
-void Add(std::vector<Block>& v, Block b) {
-  if (b.kind != Kind::Html) return v.push_back(std::move(b));
-  for (Block& h : ParseHtml(b.literal, b.line)) v.push_back(std::move(h));
+void Add(cmark_node* n, std::vector<Block>& v, int depth) {
+  if (cmark_node_get_type(n) == CMARK_NODE_HTML_BLOCK) {
+    for (Block& h : ParseHtml(Literal(n), cmark_node_get_start_line(n)))
+      h.html = true, v.push_back(std::move(h));
+    return;
+  }
+  Block b;
+  if (FillBlock(n, b, depth)) v.push_back(std::move(b));
 }
 
 bool Fenced(cmark_node* n) {
@@ -183,8 +184,7 @@ std::vector<Block> FlatBlocks(cmark_node* parent) {
   for (cmark_event_type e; (e = cmark_iter_next(it)) != CMARK_EVENT_DONE;) {
     cmark_node* c = cmark_iter_get_node(it);
     if (e != CMARK_EVENT_ENTER || c == parent || !IsLeaf(c)) continue;
-    Block b;
-    if (FillBlock(c, b, 0)) Add(v, std::move(b));
+    Add(c, v, 0);
     cmark_iter_reset(it, c, CMARK_EVENT_EXIT);
   }
   cmark_iter_free(it);
@@ -203,8 +203,6 @@ bool FillBlock(cmark_node* n, Block& b, int depth) {
       return b.inlines = InlinesFrom(n), true;
     case CMARK_NODE_CODE_BLOCK:
       return b.kind = Kind::Code, b.fenced = Fenced(n), b.literal = Literal(n), true;
-    case CMARK_NODE_HTML_BLOCK:
-      return b.kind = Kind::Html, b.literal = Literal(n), true;
     case CMARK_NODE_BLOCK_QUOTE:
       return b.kind = Kind::Quote, b.children = BlocksOf(n, depth + 1), true;
     case CMARK_NODE_LIST:
@@ -225,10 +223,7 @@ bool FillBlock(cmark_node* n, Block& b, int depth) {
 std::vector<Block> BlocksOf(cmark_node* parent, int depth) {
   if (depth >= kMostDepth) return FlatBlocks(parent);
   std::vector<Block> v;
-  for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c)) {
-    Block b;
-    if (FillBlock(c, b, depth)) Add(v, std::move(b));
-  }
+  for (cmark_node* c = cmark_node_first_child(parent); c; c = cmark_node_next(c)) Add(c, v, depth);
   return v;
 }
 

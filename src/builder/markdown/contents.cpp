@@ -38,14 +38,15 @@ std::string Slug(const Inlines& v) {
   return slug;
 }
 
+// A heading, or a paragraph that stands for one, as **Contents** or a
+// <summary>, that names a table of contents.
 bool NamesContents(const Block& heading) {
   std::string raw;
   AddRaw(heading.inlines, raw);
   std::string name = Lowered(raw);
   while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
   name.erase(0, name.find_first_not_of(' '));
-  return std::find(std::begin(kContentsNames), std::end(kContentsNames), name) !=
-         std::end(kContentsNames);
+  return Among(kContentsNames, name);
 }
 
 // The top-level headings by anchor, a repeated one numbered as GitHub does.
@@ -127,7 +128,11 @@ std::vector<bool> ContentsBlocks(const Document& d) {
     if (linked.size() < kFewestLinkedHeadings) continue;
     const int above = HeadingAbove(d, i);
     const bool named = above >= 0 && NamesContents(d.blocks[static_cast<std::size_t>(above)]);
-    if (i < *linked.begin() || named) dropped[i] = true;
+    if (i >= *linked.begin() && !named) continue;
+    dropped[i] = true;
+    // The line that labels it goes with it.
+    if (i > 0 && d.blocks[i - 1].kind == Kind::Paragraph && NamesContents(d.blocks[i - 1]))
+      dropped[i - 1] = true;
   }
   for (std::size_t i = 0; i < d.blocks.size(); ++i)
     if (dropped[i] && d.blocks[i].kind == Kind::List)

@@ -31,11 +31,6 @@ constexpr std::string_view kStrikeTags[] = {"s", "del", "strike"};
 // Elements of code, which take a code span's backquotes.
 constexpr std::string_view kCodeTags[] = {"code", "tt", "samp"};
 
-template <std::size_t N>
-bool Among(const std::string_view (&names)[N], std::string_view name) {
-  return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
-
 // The backquotes around a code span, as Markdown writes one: more than any
 // run of them inside, and a blank between when the code starts or ends with
 // one. A code span in a saved file then reads as it does on the screen.

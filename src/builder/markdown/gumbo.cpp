@@ -14,8 +14,6 @@ namespace tome::md {
 
 namespace {
 
-// Nesting deeper than this is flattened, as cmark.cpp flattens Markdown.
-constexpr int kMostDepth = 48;
 // Tags opened deeper are left out before parsing: the parser's time and
 // memory grow with the square of the nesting.
 constexpr int kMostTagDepth = 256;
@@ -236,15 +234,17 @@ std::string Collapsed(std::string_view s) {
   return out;
 }
 
-// What names no element of HTML, as in "<G>lobal", is text as written.
+// What names no element of HTML, as in "<G>lobal", is text as written;
+// an element that gumbo does not know, as <picture>, shows what it holds.
 void Reader::Unknown(const GumboNode* n, Inlines& out, int depth) const {
+  Tag open, close;
+  const bool parsed = ParseTag(Piece(n->v.element.original_tag), open);
+  if (parsed && IsElement(open.name)) return InlinesOf(n, out, depth);
   out.push_back({Span::Text, std::string(Piece(n->v.element.original_tag)), 0, Line(n), {}});
   InlinesOf(n, out, depth);
   // The end tag that closed it may be another's, as a </div> closes all in it.
-  Tag open, close;
   const std::string_view end = Piece(n->v.element.original_end_tag);
-  if (ParseTag(Piece(n->v.element.original_tag), open) && ParseTag(end, close) &&
-      open.name == close.name)
+  if (parsed && ParseTag(end, close) && open.name == close.name)
     out.push_back({Span::Text, std::string(end), 0, Line(n), {}});
 }
 
@@ -255,8 +255,7 @@ void Reader::InlineOf(const GumboNode* n, Inlines& out, int depth) const {
   if (n->v.element.tag == GUMBO_TAG_UNKNOWN) return Unknown(n, out, depth);
   const GumboTag tag = n->v.element.tag;
   const TagSpan* s = SpanOf(tag);
-  const bool underlined =
-      std::find(std::begin(kUnderlined), std::end(kUnderlined), tag) != std::end(kUnderlined);
+  const bool underlined = Among(kUnderlined, tag);
   const bool linked = tag != GUMBO_TAG_A || !AttrOf(n, "href").empty();
   if (!s || !linked) {
     if (underlined) out.push_back({Span::Html, "<u>", 0, Line(n), {}});
@@ -528,7 +527,7 @@ std::vector<Tag> TagsOf(const Inlines& v) {
 std::size_t GroupEnd(const Inlines& v, const std::vector<Tag>& tags, std::size_t i) {
   const Tag& t = tags[i];
   if (t.name.empty() || t.closing || !IsElement(t.name)) return i;
-  if (std::find(std::begin(kVoid), std::end(kVoid), t.name) != std::end(kVoid)) return i + 1;
+  if (Among(kVoid, t.name)) return i + 1;
   int depth = 0;
   std::size_t j = i;
   for (; j < v.size() && j - i < kMostGroup && Plain(v[j]); ++j) {

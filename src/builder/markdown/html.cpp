@@ -42,6 +42,24 @@ char32_t EntityChar(std::string_view s) {
   return 0;
 }
 
+// s with its entities as the characters they stand for.
+std::string DecodeEntities(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const std::size_t semi = s[i] == '&' ? s.find(';', i) : std::string_view::npos;
+    const char32_t c = semi != std::string_view::npos && semi - i <= 10
+                           ? EntityChar(s.substr(i + 1, semi - i - 1))
+                           : 0;
+    if (c == 0) {
+      out += s[i];
+      continue;
+    }
+    AppendUtf8(out, c);
+    i = semi;
+  }
+  return out;
+}
+
 // The elements of HTML; a tag of any other name is text that looks like one,
 // such as "<G>lobal".
 constexpr std::string_view kElements[] = {
@@ -67,11 +85,6 @@ static_assert(std::is_sorted(std::begin(kElements), std::end(kElements)));
 constexpr std::string_view kLevelless[] = {
     "area",  "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",   "source",
     "track", "wbr",  "p",  "li",  "dt",    "dd", "tr",  "td",    "th",   "option", "optgroup"};
-
-template <std::size_t N>
-bool In(const std::string_view (&set)[N], std::string_view name) {
-  return std::find(std::begin(set), std::end(set), name) != std::end(set);
-}
 
 // The end of the markup that starts at s[i] == '<', past its '>'; npos when
 // it is no tag.
@@ -133,23 +146,6 @@ std::string Tag::Attr(std::string_view key) const {
   return "";
 }
 
-std::string DecodeEntities(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const std::size_t semi = s[i] == '&' ? s.find(';', i) : std::string_view::npos;
-    const char32_t c = semi != std::string_view::npos && semi - i <= 10
-                           ? EntityChar(s.substr(i + 1, semi - i - 1))
-                           : 0;
-    if (c == 0) {
-      out += s[i];
-      continue;
-    }
-    AppendUtf8(out, c);
-    i = semi;
-  }
-  return out;
-}
-
 std::string Shallow(std::string_view html, int most) {
   std::string out;
   int depth = 0;
@@ -163,20 +159,13 @@ std::string Shallow(std::string_view html, int most) {
     }
     Tag t;
     ParseTag(html.substr(at, end - at), t);
-    const bool opens = t.name[0] != '!' && t.name[0] != '?' && !In(kLevelless, t.name);
+    const bool opens = t.name[0] != '!' && t.name[0] != '?' && !Among(kLevelless, t.name);
     if (opens && t.closing) depth = std::max(depth - 1, 0);
     if (!opens || depth < most) out += html.substr(at, end - at);
     if (opens && !t.closing) ++depth;
     at = end;
   }
   return out;
-}
-
-std::vector<Inlines> HtmlParagraphs(const std::string& html, int line) {
-  std::vector<Inlines> v;
-  for (const Block& b : ParseHtml(html, line))
-    if (!b.inlines.empty()) v.push_back(b.inlines);
-  return v;
 }
 
 }  // namespace tome::md

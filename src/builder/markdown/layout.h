@@ -3,6 +3,7 @@
 // section. Internal to the markdown*.cpp files.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -87,7 +88,7 @@ struct Context {
   Refs refs = {};
   int depth = 0;         // nesting in quotes and lists
   bool inItem = false;   // directly inside a list item
-  bool opening = false;  // in the file's first block that is not a heading
+  bool opening = false;  // in the file's opening block, or its HTML head, where badges stand
 };
 
 // One line of the source: characters with their styles, written with markup,
@@ -173,10 +174,9 @@ void LayTable(const Block& b, Writer& w, Context& cx);
 // The numbered links and footnotes so far, which then start afresh.
 void LayRefs(Writer& w, Context& cx);
 
-// HTML: the paragraphs of an HTML block, and one tag.
-std::vector<Inlines> HtmlParagraphs(const std::string& html, int line);
 // html without the tags that open past a depth of most, nor their end tags.
 std::string Shallow(std::string_view html, int most);
+// One tag of HTML, as ParseTag reads it.
 struct Tag {
   std::string name;  // lower case; "!--" for a comment
   bool closing = false;
@@ -184,9 +184,14 @@ struct Tag {
   std::string Attr(std::string_view key) const;
 };
 bool ParseTag(std::string_view s, Tag& t);
-bool IsElement(std::string_view name);  // an element of HTML, by its lower-case name
-std::string DecodeEntities(std::string_view s);
+bool IsElement(std::string_view name);    // an element of HTML, by its lower-case name
 std::string Lowered(std::string_view s);  // ASCII letters
+
+// Whether x is one of the entries of set.
+template <typename T, std::size_t N, typename U>
+bool Among(const T (&set)[N], const U& x) {
+  return std::find(std::begin(set), std::end(set), x) != std::end(set);
+}
 
 // A badge: an image served by a CI or badge service.
 bool IsBadgeUrl(std::string_view url);

@@ -52,11 +52,13 @@ std::u32string CutTitle(std::u32string_view s, int limit) {
   return cut + std::u32string(kEllipsis);
 }
 
-// The file's name without its folder, as the source can hold it.
+// The file's name without its folder, as the source can hold it: other
+// scripts in Latin letters, as in the text.
 std::u32string BaseName(std::string_view path) {
   Report quiet;
   std::u32string s;
-  for (char32_t c : Utf32(path.substr(path.find_last_of('/') + 1))) s += SourceChars(c, 0, quiet);
+  for (char32_t c : ReadableChars(path.substr(path.find_last_of('/') + 1), 0, quiet))
+    s += SourceChars(c, 0, quiet);
   return s;
 }
 
@@ -80,44 +82,22 @@ void ChooseLevel(const Document& d, const std::vector<std::size_t>& heads, Plan&
   p.level = p.titled ? 2 : top;
 }
 
+// s without the blanks at its ends, the no-break ones of &nbsp; among them.
+std::u32string Trimmed(std::u32string s) {
+  auto blank = [](char32_t c) {
+    return c == ' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x3000;
+  };
+  while (!s.empty() && blank(s.back())) s.pop_back();
+  return s.substr(std::find_if_not(s.begin(), s.end(), blank) - s.begin());
+}
+
 // The text of a heading, or the alt text of the image it is made of.
 std::u32string HeadingText(const Inlines& v, Context& cx) {
-  std::u32string text = PlainText(v, cx);
+  std::u32string text = Trimmed(PlainText(v, cx));
   for (auto i = v.begin(); text.empty() && i != v.end(); ++i)
-    text = i->kind == Span::Image ? PlainText(i->children, cx) : HeadingText(i->children, cx);
+    text =
+        i->kind == Span::Image ? Trimmed(PlainText(i->children, cx)) : HeadingText(i->children, cx);
   return text;
-}
-
-bool IsHtmlHeading(const Tag& t) {
-  return t.name.size() == 2 && t.name[0] == 'h' && t.name[1] >= '1' && t.name[1] <= '6';
-}
-
-// The text of the first <h1> to <h6> in an HTML paragraph, or of its image.
-std::u32string HtmlHeadingText(const Inlines& v, Context& cx) {
-  Tag t;
-  auto open = std::find_if(v.begin(), v.end(), [&](const Inline& i) {
-    return i.kind == Span::Html && ParseTag(i.text, t) && !t.closing && IsHtmlHeading(t);
-  });
-  if (open == v.end()) return {};
-  auto close = std::find_if(open + 1, v.end(), [&](const Inline& i) {
-    return i.kind == Span::Html && ParseTag(i.text, t) && t.closing && IsHtmlHeading(t);
-  });
-  const Inlines inner(open + 1, close);
-  std::u32string text = PlainText(inner, cx);
-  for (auto i = inner.begin(); text.empty() && i != inner.end(); ++i)
-    if (i->kind == Span::Html && ParseTag(i->text, t) && t.name == "img")
-      text = PlainText({{Span::Text, DecodeEntities(t.Attr("alt")), 0, i->line, {}}}, cx);
-  return text;
-}
-
-// The title an HTML heading gives, in the HTML blocks before block end.
-std::u32string HtmlTitle(const Document& d, std::size_t end, Context& cx) {
-  for (std::size_t i = 0; i < end; ++i) {
-    if (d.blocks[i].kind != Kind::Html) continue;
-    for (const Inlines& p : HtmlParagraphs(d.blocks[i].literal, d.blocks[i].line))
-      if (std::u32string text = HtmlHeadingText(p, cx); !text.empty()) return text;
-  }
-  return {};
 }
 
 void AddEntries(const Document& d, const std::vector<std::size_t>& heads, std::u32string opening,
@@ -224,38 +204,29 @@ void Group(Plan& p) {
   }
 }
 
-// The title that an HTML heading before the first heading gives.
-std::u32string OpeningTitle(const Document& d, const std::vector<std::size_t>& heads, Context& cx) {
-  ++cx.report.muted;
-  std::u32string title = HtmlTitle(d, heads.empty() ? d.blocks.size() : heads[0], cx);
-  --cx.report.muted;
-  return title;
-}
-
-// The manual's title: an HTML heading before the first heading, else the
-// first heading of any level.
+// The manual's title: the text of its first heading of any level that
+// has one, else the file's name.
 std::u32string TitleOf(const Document& d, const std::vector<std::size_t>& heads,
-                       std::u32string opening, Context& cx) {
-  if (!opening.empty() || heads.empty()) return opening;
+                       const std::string& name, Context& cx) {
+  std::u32string title;
   ++cx.report.muted;
-  std::u32string title = HeadingText(d.blocks[heads[0]].inlines, cx);
+  for (auto i = heads.begin(); title.empty() && i != heads.end(); ++i)
+    title = HeadingText(d.blocks[*i].inlines, cx);
   --cx.report.muted;
-  return title;
+  return title.empty() ? Stem(name) : title;
 }
 
 Plan PlanOf(const Document& d, const std::vector<bool>& dropped, const std::string& name,
             Context& cx) {
   Plan p;
   const std::vector<std::size_t> heads = TopHeadings(d, dropped);
-  const std::u32string html = OpeningTitle(d, heads, cx);
-  p.title = TitleOf(d, heads, html, cx);
-  if (p.title.empty()) p.title = Stem(name);
+  p.title = TitleOf(d, heads, name, cx);
   if (heads.empty()) return p;
   if (p.title.empty()) p.title = U"Untitled";
   ChooseLevel(d, heads, p);
-  // What comes before the first heading is titled by the file, or by an
-  // HTML heading in it: the first heading titles a section of its own.
-  AddEntries(d, heads, html.empty() ? Stem(name) : html, p, cx);
+  // What comes before the first heading is titled by the file: the first
+  // heading titles a section of its own.
+  AddEntries(d, heads, Stem(name), p, cx);
   for (Entry& e : p.entries)
     if (e.title.empty()) e.title = p.title;
   Group(p);
@@ -319,7 +290,7 @@ std::u32string Shown(const Entry& e, Context& cx) {
   if (e.heading < 0) return e.title;
   ++cx.report.muted;
   const auto& inlines = cx.doc.blocks[static_cast<std::size_t>(e.heading)].inlines;
-  const std::u32string s = Joined(FlowOf(inlines, Style::Plain, cx));
+  const std::u32string s = Trimmed(Joined(FlowOf(inlines, Style::Plain, cx)));
   --cx.report.muted;
   return s.empty() ? e.title : s;
 }
@@ -359,6 +330,38 @@ std::vector<bool> Consumed(const Plan& p, std::size_t blocks) {
   return consumed;
 }
 
+bool ShowsText(const Inline& i) {
+  if (i.kind == Span::Text) return i.text.find_first_not_of(" \t\r\n\f") != std::string::npos;
+  if (i.kind == Span::Code || i.kind == Span::NoteRef) return true;
+  return i.kind != Span::Image && std::any_of(i.children.begin(), i.children.end(), ShowsText);
+}
+
+// A paragraph of images and links of images only, as logos and badges.
+bool ShowsOnlyImages(const Block& b) {
+  return b.kind == Kind::Paragraph && std::none_of(b.inlines.begin(), b.inlines.end(), ShowsText);
+}
+
+// The file's opening block, where badges stand: its first block that is
+// not a heading and, when that comes of HTML, every other block of the
+// HTML head, up to the first Markdown block that is more than images (a
+// <div> around Markdown badges holds them in the head). A file all of
+// HTML has sections in it too: a heading after text ends the head.
+std::vector<bool> Opening(const Document& d, const std::vector<bool>& dropped) {
+  std::vector<bool> opening(d.blocks.size());
+  std::size_t i = 0;
+  while (i < d.blocks.size() && (d.blocks[i].kind == Kind::Heading || dropped[i])) ++i;
+  if (i == d.blocks.size()) return opening;
+  const bool head = d.blocks[i].html;
+  bool text = false;
+  do {
+    const bool heading = d.blocks[i].kind == Kind::Heading;
+    if (heading && text) break;
+    opening[i] = !heading;
+    text = text || (!heading && !dropped[i] && !ShowsOnlyImages(d.blocks[i]));
+  } while (head && ++i < d.blocks.size() && (d.blocks[i].html || ShowsOnlyImages(d.blocks[i])));
+  return opening;
+}
+
 }  // namespace
 
 std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Context& cx) {
@@ -367,18 +370,16 @@ std::vector<OutLine> LayDocument(const Document& d, const std::string& name, Con
   Writer w;
   Settings(p, name, w);
   const std::vector<bool> consumed = Consumed(p, d.blocks.size());
+  const std::vector<bool> opening = Opening(d, dropped);
   std::size_t next = 0;
-  bool opened = false;
   for (std::size_t i = 0; i < d.blocks.size(); ++i) {
     for (; next < p.entries.size() && p.entries[next].first == i; ++next)
       StartEntry(p, p.entries[next], next == 0, w, cx);
     if (consumed[i] || dropped[i]) continue;
     // The links of what a heading ends, of any level, are listed before it.
     if (d.blocks[i].kind == Kind::Heading) LayRefs(w, cx);
-    const bool opening = !opened && d.blocks[i].kind != Kind::Heading;
-    opened = opened || opening;
     w.Blank();
-    cx.opening = opening;
+    cx.opening = opening[i];
     LayBlock(d.blocks[i], w, cx);
     cx.opening = false;
   }

@@ -9,6 +9,10 @@
 
 namespace tome::md {
 
+// Nesting deeper than this is flattened by both parsers, so that no walk of
+// the tree, there or in the layout, recurses deeply.
+constexpr int kMostDepth = 48;
+
 enum class Span {
   Text,
   Code,
@@ -39,7 +43,7 @@ struct Row {
   std::vector<Inlines> cells;
 };
 
-enum class Kind { Paragraph, Heading, Code, Html, Quote, List, Item, Rule, Table };
+enum class Kind { Paragraph, Heading, Code, Quote, List, Item, Rule, Table };
 
 struct Block {
   Kind kind = Kind::Paragraph;
@@ -51,12 +55,13 @@ struct Block {
   char delim = '.';             // List: '.' or ')'
   int task = 0;                 // Item: 0 none, 1 open, 2 done
   bool fenced = false;          // Code: its text starts on the next line
-  std::string literal;          // Code, Html
+  std::string literal;          // Code
   Inlines inlines;              // Paragraph, Heading
   std::vector<Block> children;  // Quote, List, Item
   std::vector<Align> align;     // Table: one per column
   std::vector<Row> rows;        // Table: the header row first
   bool header = true;           // Table: it has a header row
+  bool html = false;            // read from an HTML block of the Markdown
 };
 
 struct Document {
