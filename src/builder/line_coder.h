@@ -34,6 +34,17 @@ void SuffixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost);
 // cost[i]: the fewest bytes that code text[..i).
 void PrefixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost);
 
+// The positions, first to last, whose steps differ between two tables (the
+// matches of the entries that came and went).
+struct StepRange {
+  std::size_t first = 0, last = 0;
+};
+// The same costs, brought from the table before a change to the table p,
+// where only the steps at positions in `changed` differ; last < the line's
+// length. Only the costs that may move are worked out again.
+void UpdateSuffixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost, StepRange changed);
+void UpdatePrefixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost, StepRange changed);
+
 struct Step {
   int length = 1;  // characters of the line it covers
   int entry = -1;  // phrase entry, or -1
@@ -44,6 +55,8 @@ struct Step {
 // from any position depend only on the line from there on, so equal tails
 // get equal codings.
 std::vector<Step> BestSteps(const LineSpec& s, PhraseUse p, const std::vector<int>& suffixCost);
+void BestSteps(const LineSpec& s, PhraseUse p, const std::vector<int>& suffixCost,
+               std::vector<Step>& steps);
 
 // The coded bytes of those steps.
 std::string StepBytes(std::string_view text, const std::vector<Step>& steps);
