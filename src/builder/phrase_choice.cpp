@@ -11,7 +11,6 @@
 #include <numeric>
 #include <optional>
 #include <queue>
-#include <unordered_set>
 #include <utility>
 
 #include "doc/format.h"
@@ -51,6 +50,10 @@ struct LineState {
   std::vector<int> suffix, prefix;  // the costs of line_coder.h
   std::vector<int> used;            // entries the best coding uses, ascending
   Changed stale;
+  // What the line loses without each entry it uses, kept while neither the
+  // line's coding nor a table entry it holds changes.
+  std::vector<std::pair<int, int>> losses;
+  bool lossesKnown = false;
 };
 
 struct Search {
@@ -106,15 +109,31 @@ std::uint64_t SortKey(std::string_view text, std::size_t index) {
   return (k << kIndexBits) | index;
 }
 
+// Sorts keys pushed in the order of their indexes by their texts, a byte
+// at a time and stably (a radix sort), which sorts them by both.
+void SortByText(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare) {
+  std::uint64_t texts = 0;
+  for (std::uint64_t k : keys) texts |= k >> kIndexBits;
+  spare.resize(keys.size());
+  for (unsigned shift = kIndexBits; (texts >> (shift - kIndexBits)) != 0; shift += 8) {
+    std::size_t start[257] = {};
+    for (std::uint64_t k : keys) ++start[((k >> shift) & 0xFF) + 1];
+    for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (std::uint64_t k : keys) spare[start[(k >> shift) & 0xFF]++] = k;
+    keys.swap(spare);
+  }
+}
+
 // The candidates of one length, from the places sorted by their keys.
 void AddCandidates(const std::vector<LineSpec>& lines, const Starts& st, std::size_t len,
-                   std::vector<std::uint64_t>& keys, std::vector<Candidate>& out) {
+                   std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare,
+                   std::vector<Candidate>& out) {
   keys.clear();
   std::size_t places = std::min(st.at.size(), kMaxStarts);
   for (std::size_t k = 0; k < places; ++k)
     if (st.run[k] >= len)
       keys.push_back(SortKey(lines[st.at[k].line].text.substr(st.at[k].pos, len), k));
-  std::sort(keys.begin(), keys.end());
+  SortByText(keys, spare);
   for (std::size_t i = 0, j; i < keys.size(); i = j) {
     for (j = i; j < keys.size() && keys[j] >> kIndexBits == keys[i] >> kIndexBits;) ++j;
     if (j - i < 2) continue;
@@ -130,10 +149,10 @@ void AddCandidates(const std::vector<LineSpec>& lines, const Starts& st, std::si
 // order does not matter: every choice among them breaks ties by the text.
 std::vector<Candidate> FindCandidates(const std::vector<LineSpec>& lines, std::uint8_t pageBreak) {
   Starts st = FindStarts(lines, pageBreak);
-  std::vector<std::uint64_t> keys;
+  std::vector<std::uint64_t> keys, spare;
   std::vector<Candidate> out;
   for (std::size_t len = kMinLength; len <= kMaxLength; ++len)
-    AddCandidates(lines, st, len, keys, out);
+    AddCandidates(lines, st, len, keys, spare, out);
   return out;
 }
 
@@ -153,6 +172,7 @@ void Reparse(Search& s, std::size_t l, Changed changed) {
   PhraseUse use{&s.matcher, -1};
   changed = Join(std::exchange(st.stale, std::nullopt), changed);
   if (!st.suffix.empty() && !changed) return;
+  st.lossesKnown = false;
   s.total -= st.suffix.empty() ? 0 : st.suffix[0];
   if (st.suffix.empty()) {
     SuffixCosts(line, use, st.suffix);
@@ -250,24 +270,34 @@ void Fill(Search& s) {
 std::vector<long> Losses(Search& s) {
   std::vector<long> loss(s.entries.size(), 0);
   for (std::uint32_t l = 0; l < s.lines.size(); ++l) {
-    for (int e : s.state[l].used) {
-      Changed at = Where(s.candidates[s.source[e]], l);
-      loss[e] += CostUnder(s, l, {&s.matcher, e}, at) - s.state[l].suffix[0];
+    LineState& st = s.state[l];
+    if (!st.lossesKnown) {
+      st.losses.clear();
+      for (int e : st.used) {
+        Changed at = Where(s.candidates[s.source[e]], l);
+        st.losses.push_back({e, CostUnder(s, l, {&s.matcher, e}, at) - st.suffix[0]});
+      }
+      st.lossesKnown = true;
     }
+    for (auto [e, d] : st.losses) loss[e] += d;
   }
   return loss;
 }
 
-// Candidates not in the table, best estimated saving first.
+// The candidates not in the table with the best estimated savings, as
+// many as a round tries, best first.
 std::vector<std::pair<long, std::size_t>> RankCandidates(const Search& s) {
-  std::unordered_set<std::string> inTable(s.entries.begin(), s.entries.end());
+  std::vector<bool> inTable(s.candidates.size(), false);
+  for (std::size_t i : s.source) inTable[i] = true;
   std::vector<std::pair<long, std::size_t>> ranked;
   for (std::size_t i = 0; i < s.candidates.size(); ++i) {
-    if (inTable.count(s.candidates[i].text)) continue;
+    if (inTable[i]) continue;
     long g = Gain(s, s.candidates[i]);
     if (g > 0) ranked.push_back({g, i});
   }
-  std::sort(ranked.begin(), ranked.end(), BetterGain{s});
+  std::size_t kept = std::min(ranked.size(), kTriesPerRound);
+  std::partial_sort(ranked.begin(), ranked.begin() + kept, ranked.end(), BetterGain{s});
+  ranked.resize(kept);
   return ranked;
 }
 
@@ -304,9 +334,11 @@ void WeighSwap(Search& s, std::size_t slot, std::size_t i, Swap& w) {
 void Commit(Search& s, Swap& w) {
   const Candidate& old = s.candidates[s.source[w.slot]];
   const Candidate& c = s.candidates[w.candidate];
-  for (std::uint32_t l : LinesOf(old))
+  for (std::uint32_t l : LinesOf(old)) {
+    s.state[l].lossesKnown = false;
     if (!std::binary_search(w.lines.begin(), w.lines.end(), l))
       s.state[l].stale = Join(s.state[l].stale, Where(old, l));
+  }
   s.entries = std::move(w.entries);
   s.source[w.slot] = w.candidate;
   s.matcher = std::move(w.matcher);
