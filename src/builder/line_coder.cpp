@@ -17,7 +17,7 @@ bool PlainAllowed(const LineSpec& s, std::size_t i) {
   return s.highBytesPlain || b < 0x7F || b == 0xFF;
 }
 
-bool TabAllowed(const LineSpec& s, std::size_t i) {
+[[gnu::always_inline]] inline bool TabAllowed(const LineSpec& s, std::size_t i) {
   return i >= s.rawPrefix && i < s.tabAt.size() && s.tabAt[i];
 }
 
@@ -32,10 +32,18 @@ void ForEachPhrase(const LineSpec& s, PhraseUse p, std::size_t i, Fn&& fn) {
   });
 }
 
+// Calls fn(length) for every phrase that may start at i, shortest first.
+template <typename Fn>
+void ForEachPhraseLength(const LineSpec& s, PhraseUse p, std::size_t i, Fn&& fn) {
+  if (p.lengths == nullptr) return ForEachPhrase(s, p, i, [&](int len, int) { fn(len); });
+  if (i < s.rawPrefix) return;
+  for (unsigned bits = p.lengths[i]; bits != 0; bits &= bits - 1) fn(__builtin_ctz(bits));
+}
+
 // Calls fn(length) for every step that may start at i.
 template <typename Fn>
 void ForEachLength(const LineSpec& s, PhraseUse p, std::size_t i, Fn&& fn) {
-  ForEachPhrase(s, p, i, [&](int len, int) { fn(len); });
+  ForEachPhraseLength(s, p, i, fn);
   if (TabAllowed(s, i)) fn(kTabWidth);
   if (PlainAllowed(s, i)) fn(1);
 }
@@ -118,9 +126,16 @@ void BestSteps(const LineSpec& s, PhraseUse p, const std::vector<int>& suffixCos
     // The longest phrase that fits, then the tab, then the plain byte.
     Step chosen;
     bool found = false;
-    ForEachPhrase(s, p, i, [&](int len, int id) {
-      if (fits(len)) chosen = {len, id, false}, found = true;
-    });
+    if (p.lengths == nullptr) {
+      ForEachPhrase(s, p, i, [&](int len, int id) {
+        if (fits(len)) chosen = {len, id, false}, found = true;
+      });
+    } else {
+      ForEachPhraseLength(s, p, i, [&](int len) {
+        if (fits(len)) chosen.length = len, found = true;
+      });
+      if (found) chosen.entry = p.matcher->Find(s.text.substr(i, chosen.length));
+    }
     if (!found && TabAllowed(s, i) && fits(kTabWidth)) chosen = {kTabWidth, -1, true};
     steps.push_back(chosen);
     i += chosen.length;

@@ -25,6 +25,10 @@ struct LineSpec {
 struct PhraseUse {
   const PhraseMatcher* matcher = nullptr;
   int skip = -1;
+  // Set, it tells the costs the phrase lengths that may start at each
+  // position (bit k: k characters) in the matcher's place, skip included;
+  // the steps of a coding still name their entries from the matcher.
+  const std::uint8_t* lengths = nullptr;
 };
 
 constexpr int kNoCoding = 1 << 28;

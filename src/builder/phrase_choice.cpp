@@ -47,8 +47,9 @@ Changed Join(Changed a, Changed b) {
 // were; `stale` says where they would differ, so that working them out again
 // later from what they are gives what working them out afresh would.
 struct LineState {
-  std::vector<int> suffix, prefix;  // the costs of line_coder.h
-  std::vector<int> used;            // entries the best coding uses, ascending
+  std::vector<int> suffix, prefix;    // the costs of line_coder.h
+  std::vector<int> used;              // entries the best coding uses, ascending
+  std::vector<std::uint8_t> lengths;  // the table's phrases at each position
   Changed stale;
   // What the line loses without each entry it uses, kept while neither the
   // line's coding nor a table entry it holds changes.
@@ -156,20 +157,34 @@ std::vector<Candidate> FindCandidates(const std::vector<LineSpec>& lines, std::u
   return out;
 }
 
+// A candidate's places in a line.
+std::pair<const Occurrence*, const Occurrence*> PlacesIn(const Candidate& c, std::uint32_t line) {
+  return std::equal_range(c.at.data(), c.at.data() + c.at.size(), Occurrence{line, 0},
+                          [](const Occurrence& a, const Occurrence& b) { return a.line < b.line; });
+}
+
 // Where a candidate occurs in a line.
 Changed Where(const Candidate& c, std::uint32_t line) {
-  auto [from, to] =
-      std::equal_range(c.at.begin(), c.at.end(), Occurrence{line, 0},
-                       [](const Occurrence& a, const Occurrence& b) { return a.line < b.line; });
+  auto [from, to] = PlacesIn(c, line);
   if (from == to) return std::nullopt;
   return StepRange{from->pos, std::prev(to)->pos};
+}
+
+// Puts the candidate's phrase at its places in line l into the line's
+// lengths, or takes it out.
+void Mark(Search& s, const Candidate& c, std::uint32_t l, bool on) {
+  auto bit = static_cast<std::uint8_t>(1u << c.text.size());
+  std::vector<std::uint8_t>& lengths = s.state[l].lengths;
+  for (auto [from, to] = PlacesIn(c, l); from != to; ++from)
+    lengths[from->pos] = on ? lengths[from->pos] | bit : lengths[from->pos] & ~bit;
 }
 
 // The costs of line l after a change of the table at `changed`.
 void Reparse(Search& s, std::size_t l, Changed changed) {
   const LineSpec& line = s.lines[l];
   LineState& st = s.state[l];
-  PhraseUse use{&s.matcher, -1};
+  if (st.lengths.empty()) st.lengths.assign(line.text.size(), 0);
+  PhraseUse use{&s.matcher, -1, st.lengths.data()};
   changed = Join(std::exchange(st.stale, std::nullopt), changed);
   if (!st.suffix.empty() && !changed) return;
   st.lossesKnown = false;
@@ -242,7 +257,10 @@ void AddEntry(Search& s, std::size_t i) {
   s.entries.push_back(c.text);
   s.source.push_back(i);
   s.matcher = PhraseMatcher(s.entries);
-  for (std::uint32_t l : LinesOf(c)) Reparse(s, l, Where(c, l));
+  for (std::uint32_t l : LinesOf(c)) {
+    Mark(s, c, l, true);
+    Reparse(s, l, Where(c, l));
+  }
 }
 
 // Lazy greedy: a candidate whose fresh saving still beats every stale
@@ -274,8 +292,11 @@ std::vector<long> Losses(Search& s) {
     if (!st.lossesKnown) {
       st.losses.clear();
       for (int e : st.used) {
-        Changed at = Where(s.candidates[s.source[e]], l);
-        st.losses.push_back({e, CostUnder(s, l, {&s.matcher, e}, at) - st.suffix[0]});
+        const Candidate& c = s.candidates[s.source[e]];
+        Mark(s, c, l, false);
+        int cost = CostUnder(s, l, {&s.matcher, e, st.lengths.data()}, Where(c, l));
+        Mark(s, c, l, true);
+        st.losses.push_back({e, cost - st.suffix[0]});
       }
       st.lossesKnown = true;
     }
@@ -326,8 +347,10 @@ void WeighSwap(Search& s, std::size_t slot, std::size_t i, Swap& w) {
   w.lines.erase(std::unique(w.lines.begin(), w.lines.end()), w.lines.end());
   w.delta = 0;
   for (std::uint32_t l : w.lines) {
-    Changed at = Join(Where(old, l), Where(c, l));
-    w.delta += CostUnder(s, l, {&w.matcher, -1}, at) - s.state[l].suffix[0];
+    Mark(s, old, l, false), Mark(s, c, l, true);
+    PhraseUse use{&w.matcher, -1, s.state[l].lengths.data()};
+    w.delta += CostUnder(s, l, use, Join(Where(old, l), Where(c, l))) - s.state[l].suffix[0];
+    Mark(s, c, l, false), Mark(s, old, l, true);
   }
 }
 
@@ -335,6 +358,7 @@ void Commit(Search& s, Swap& w) {
   const Candidate& old = s.candidates[s.source[w.slot]];
   const Candidate& c = s.candidates[w.candidate];
   for (std::uint32_t l : LinesOf(old)) {
+    Mark(s, old, l, false);
     s.state[l].lossesKnown = false;
     if (!std::binary_search(w.lines.begin(), w.lines.end(), l))
       s.state[l].stale = Join(s.state[l].stale, Where(old, l));
@@ -342,6 +366,7 @@ void Commit(Search& s, Swap& w) {
   s.entries = std::move(w.entries);
   s.source[w.slot] = w.candidate;
   s.matcher = std::move(w.matcher);
+  for (std::uint32_t l : LinesOf(c)) Mark(s, c, l, true);
   for (std::uint32_t l : w.lines) Reparse(s, l, Join(Where(old, l), Where(c, l)));
 }
 

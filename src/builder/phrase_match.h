@@ -29,6 +29,15 @@ class PhraseMatcher {
     }
   }
 
+  // The entry that is exactly `text`, or -1.
+  int Find(std::string_view text) const {
+    int found = -1;
+    ForEachMatch(text, 0, -1, [&](int len, int id) {
+      if (static_cast<std::size_t>(len) == text.size()) found = id;
+    });
+    return found;
+  }
+
   bool empty() const { return entry_.size() <= 1; }
   std::size_t longest() const { return longest_; }
 
