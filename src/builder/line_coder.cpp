@@ -65,7 +65,10 @@ void PushPrefixCost(const LineSpec& s, PhraseUse p, std::vector<int>& cost, std:
 // The longest step: once that many costs in a row come out as they were,
 // where no step changed, every cost past them is as it was.
 std::size_t Window(PhraseUse p) {
-  return std::max<std::size_t>(kTabWidth, p.matcher ? p.matcher->longest() : 0);
+  // Lengths given per position are under 8, no longer than a tab.
+  static_assert(kTabWidth >= 7);
+  if (p.lengths != nullptr || p.matcher == nullptr) return kTabWidth;
+  return std::max<std::size_t>(kTabWidth, p.matcher->longest());
 }
 
 }  // namespace

@@ -326,8 +326,6 @@ std::vector<std::pair<long, std::size_t>> RankCandidates(const Search& s) {
 // those that use the entry and those that hold the candidate.
 struct Swap {
   std::size_t slot = 0, candidate = 0;
-  std::vector<std::string> entries;
-  PhraseMatcher matcher;
   std::vector<std::uint32_t> lines;
   long delta = 0;  // exact change of the total
 };
@@ -336,19 +334,17 @@ void WeighSwap(Search& s, std::size_t slot, std::size_t i, Swap& w) {
   const Candidate& c = s.candidates[i];
   const Candidate& old = s.candidates[s.source[slot]];
   w.slot = slot, w.candidate = i;
-  w.entries = s.entries;
-  w.entries[slot] = c.text;
-  w.matcher = PhraseMatcher(w.entries);
   w.lines = LinesOf(c);
   for (std::uint32_t l = 0; l < s.lines.size(); ++l)
     if (std::binary_search(s.state[l].used.begin(), s.state[l].used.end(), int(slot)))
       w.lines.push_back(l);
   std::sort(w.lines.begin(), w.lines.end());
   w.lines.erase(std::unique(w.lines.begin(), w.lines.end()), w.lines.end());
+  // The lengths stand for the table weighed: its costs need no trie.
   w.delta = 0;
   for (std::uint32_t l : w.lines) {
     Mark(s, old, l, false), Mark(s, c, l, true);
-    PhraseUse use{&w.matcher, -1, s.state[l].lengths.data()};
+    PhraseUse use{&s.matcher, -1, s.state[l].lengths.data()};
     w.delta += CostUnder(s, l, use, Join(Where(old, l), Where(c, l))) - s.state[l].suffix[0];
     Mark(s, c, l, false), Mark(s, old, l, true);
   }
@@ -363,9 +359,9 @@ void Commit(Search& s, Swap& w) {
     if (!std::binary_search(w.lines.begin(), w.lines.end(), l))
       s.state[l].stale = Join(s.state[l].stale, Where(old, l));
   }
-  s.entries = std::move(w.entries);
+  s.entries[w.slot] = c.text;
   s.source[w.slot] = w.candidate;
-  s.matcher = std::move(w.matcher);
+  s.matcher = PhraseMatcher(s.entries);
   for (std::uint32_t l : LinesOf(c)) Mark(s, c, l, true);
   for (std::uint32_t l : w.lines) Reparse(s, l, Join(Where(old, l), Where(c, l)));
 }
