@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The phrase coding's speed, and that it still gives the same bytes.
 #
-# Times and peak memory (max RSS) of tome-build --check on a few inputs: man
+# Times and peak memory (max RSS) of tome-build --check on a few inputs, the
+# best of RUNS (3) runs, as the machine may be busy: man
 # ls as man formats it, the largest man page here, about 1 MB of Markdown
 # and a generated 5 MB source (past the format's limits, measured all the
 # same). Given a second build folder (a build of an earlier commit), the
@@ -16,6 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 old=${2:+$(cd "$2" && pwd)}
+runs=${RUNS:-3}
 md_count=${MD_COUNT:-150}
 man_count=${MAN_COUNT:-150}
 work=$(mktemp -d)
@@ -42,11 +44,14 @@ awk 'BEGIN {
 timed=("man-ls|--man --check $work/ls.txt" "largest-man|--check $largest"
        "markdown-1MB|--check $work/big.md" "generated-5MB|--check $work/gen5m.txt")
 
-# figures BUILD ARGS...: "ms=... maxrss_kb=... exit=..."
+# figures BUILD ARGS...: "ms=... maxrss_kb=... exit=...", the fastest run.
 figures() {
-  local b=$1
+  local b=$1 r
   shift
-  "$b/bench-maxrss" "$b/tome-build" "$@" 2>/dev/null < /dev/null || true
+  for ((r = 0; r < runs; ++r)); do
+    "$b/bench-maxrss" "$b/tome-build" "$@" 2>/dev/null < /dev/null || true
+    echo
+  done | sed -n 's/^ms=//p' | sort -n | head -1 | sed 's/^/ms=/'
 }
 
 printf '%-14s %24s %24s\n' input "new ms / KB" "old ms / KB"
