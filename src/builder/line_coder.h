@@ -25,6 +25,10 @@ struct LineSpec {
 struct PhraseUse {
   const PhraseMatcher* matcher = nullptr;
   int skip = -1;
+  // Set, it tells the costs the phrase lengths that may start at each
+  // position (bit k: k characters) in the matcher's place, skip included;
+  // the steps of a coding still name their entries from the matcher.
+  const std::uint8_t* lengths = nullptr;
 };
 
 constexpr int kNoCoding = 1 << 28;
@@ -33,6 +37,17 @@ constexpr int kNoCoding = 1 << 28;
 void SuffixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost);
 // cost[i]: the fewest bytes that code text[..i).
 void PrefixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost);
+
+// The positions, first to last, whose steps differ between two tables (the
+// matches of the entries that came and went).
+struct StepRange {
+  std::size_t first = 0, last = 0;
+};
+// The same costs, brought from the table before a change to the table p,
+// where only the steps at positions in `changed` differ; last < the line's
+// length. Only the costs that may move are worked out again.
+void UpdateSuffixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost, StepRange changed);
+void UpdatePrefixCosts(const LineSpec& s, PhraseUse p, std::vector<int>& cost, StepRange changed);
 
 struct Step {
   int length = 1;  // characters of the line it covers
@@ -44,6 +59,8 @@ struct Step {
 // from any position depend only on the line from there on, so equal tails
 // get equal codings.
 std::vector<Step> BestSteps(const LineSpec& s, PhraseUse p, const std::vector<int>& suffixCost);
+void BestSteps(const LineSpec& s, PhraseUse p, const std::vector<int>& suffixCost,
+               std::vector<Step>& steps);
 
 // The coded bytes of those steps.
 std::string StepBytes(std::string_view text, const std::vector<Step>& steps);
