@@ -34,9 +34,9 @@ constexpr const char* kUsageText =
     "       tome-build --source MARKDOWN  print the source made from a Markdown file\n"
     "       tome-build --help | --version\n"
     "A SOURCE named *.md or *.markdown, or given with --markdown, is read as Markdown;\n"
-    "one named *.1 to *.9 or *.man (or those .gz), or given with --man, as a man page;\n"
-    "with --strict a character that code page 437 cannot show is an error, rather\n"
-    "than '?' or Latin letters.\n"
+    "one named *.1 to *.9 or *.man (or those .gz, *.3pm.gz too), or given with --man,\n"
+    "as a man page; with --strict a character that code page 437 cannot show is an\n"
+    "error, rather than '?' or Latin letters.\n"
     "A SOURCE of - is standard input: MANPAGER='tome-build --view --man -' man ls\n";
 
 struct Request {

@@ -17,13 +17,28 @@ constexpr std::string_view kManSuffixes[] = {
     ".1",    ".2",    ".3",    ".4",    ".5",    ".6",    ".7",    ".8",    ".9",   ".man",
     ".1.gz", ".2.gz", ".3.gz", ".4.gz", ".5.gz", ".6.gz", ".7.gz", ".8.gz", ".9.gz"};
 
-constexpr InputFormat kInputFormats[] = {
-    {"markdown", kMarkdownSuffixes, ConvertMarkdown},
-    {"man", kManSuffixes, ConvertMan, "*.1 to *.9, *.man or those .gz"}};
-
 char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+// A compressed page of a section with a suffix of its own, as packages
+// install them: JSON.3pm.gz, migration_guide.7ssl.gz. Only compressed, since
+// no source of tome's own is, so no name that reads as a source now changes.
+bool ManSectionNamed(std::string_view name) {
+  if (!name.ends_with(".gz")) return false;
+  name.remove_suffix(3);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == name.npos || dot == 0 || name.size() - dot < 3 || name.size() - dot > 7) return false;
+  const std::string_view section = name.substr(dot + 1);
+  if (section[0] < '1' || section[0] > '9' || section[1] < 'a' || section[1] > 'z') return false;
+  return std::all_of(section.begin() + 2, section.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+constexpr InputFormat kInputFormats[] = {
+    {"markdown", kMarkdownSuffixes, ConvertMarkdown},
+    {"man", kManSuffixes, ConvertMan, "*.1 to *.9, *.man or those .gz (*.3pm.gz too)",
+     ManSectionNamed}};
 
 // A suffix counts only after some name: ".md" alone is no Markdown file.
 bool EndsWith(std::string_view name, std::string_view suffix) {
@@ -34,6 +49,7 @@ bool EndsWith(std::string_view name, std::string_view suffix) {
 
 bool Named(const InputFormat& f, std::string_view path) {
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  if (f.alsoNamed && f.alsoNamed(name)) return true;
   return std::any_of(f.suffixes.begin(), f.suffixes.end(),
                      [&](std::string_view s) { return EndsWith(name, s); });
 }

@@ -35,6 +35,7 @@ struct InputFormat {
   std::span<const std::string_view> suffixes;  // a file named so is read so, in any case
   ConvertedSource (*convert)(std::string_view text, const InputOptions& o);
   std::string_view patterns = {};  // the suffixes as told, when listing them is too long
+  bool (*alsoNamed)(std::string_view name) = nullptr;  // names a suffix list cannot hold
 };
 
 // The format that --chosen names, else the one the path's suffix tells;

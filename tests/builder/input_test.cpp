@@ -29,7 +29,16 @@ TEST(InputFormat, IsFoundByOptionOrByTheFilesSuffix) {
       {"", "ls.1.gz", "man"},
       {"", "dir/tome-build.1", "man"},
       {"", "ls.man", "man"},
-      {"", "ls.1x", ""},
+      {"", "ls.1x", ""},  // a suffixed section only compressed: this may be a source
+      {"", "notes.1st", ""},
+      {"", "ls.1x.gz", "man"},
+      {"", "JSON.3pm.gz", "man"},
+      {"", "dir/migration_guide.7ssl.gz", "man"},
+      {"", "x.3PM.gz", ""},
+      {"", "x.3p-m.gz", ""},
+      {"", "x.0p.gz", ""},
+      {"", "x.3abcdef.gz", ""},
+      {"", ".3pm.gz", ""},
       {"", "notes.gz", ""},
       {"", ".1", ""},
       {"man", "ls.md", "man"},
@@ -50,7 +59,8 @@ TEST(InputFormat, OnlyItsNameIsAnOption) {
 
 TEST(InputFormat, AFileOfNoFormatIsToldHowToChooseOne) {
   EXPECT_EQ(NoInputFormat("notes.txt"),
-            "notes.txt is not named *.md or *.markdown or *.1 to *.9, *.man or those .gz; give "
+            "notes.txt is not named *.md or *.markdown or *.1 to *.9, *.man or those .gz (*.3pm.gz "
+            "too); give "
             "--markdown or --man to read it so");
 }
 

@@ -153,6 +153,31 @@ TEST(ManConvert, NothingInThePageBecomesMarkup) {
   }
 }
 
+// A line wider than a line holds goes on below at its indent, split at a
+// blank where it has one; the built manual takes every piece.
+TEST(ManConvert, ALongLineIsSplit) {
+  const std::string words = "    " + std::string(200, 'a') + " " + std::string(100, 'b');
+  const std::string solid = "  " + std::string(300, 'c');
+  const std::string tabbed = std::string(30, '\t') + "aaaaaaa bbbbbbbb";  // 240 columns of tabs
+  const struct {
+    std::string line;
+    std::vector<std::string> shown;
+  } kCases[] = {
+      {words, {"    " + std::string(200, 'a'), "    " + std::string(100, 'b')}},
+      {solid, {"  " + std::string(253, 'c'), "  " + std::string(47, 'c')}},
+      {tabbed, {std::string(30, '\t') + "aaaaaaa", "bbbbbbbb"}},
+      {"    " + std::string(251, 'd'), {"    " + std::string(251, 'd')}},  // exactly 255
+      {"    " + std::string(252, 'd'), {"    " + std::string(251, 'd'), "    d"}},
+  };
+  for (const auto& c : kCases) {
+    const ConvertedSource s = ConvertMan(Page({Bold("NAME"), c.line}), {"-", false});
+    std::vector<std::string> expected = {"{b}NAME{/b}"};
+    expected.insert(expected.end(), c.shown.begin(), c.shown.end());
+    EXPECT_EQ(TextLines(s.text), expected) << c.line.size();
+    EXPECT_TRUE(BuildConverted(s).build.errors.empty()) << c.line.size();
+  }
+}
+
 TEST(ManConvert, ARoffPageIsFormattedByGroff) {
   const ConvertedSource s = ConvertMan(
       ".TH TINY 7 2026 tome\n.SH NAME\ntiny \\- a page\n.SH OPTIONS\n.SS Common\n.TP\n"

@@ -139,6 +139,38 @@ void Tell(Out& o, int origin) {
       {origin, 0, what + " shown as its nearest form, in Latin letters or as ?"});
 }
 
+// The characters a cell is stored as, a tab as the blanks it shows as.
+std::size_t Width(const Cell& c) {
+  if (c.c == '\t') return kTabWidth;
+  if (c.c < 0x80 || Cp437FromUnicode(c.c)) return 1;
+  return NearestForm(c.c).value_or("?").size();
+}
+
+// A line past what a line holds (a long example, a transliterated one) goes
+// on below at its own indent, split at its last blank that fits, else at the
+// last character that does.
+std::vector<Line> Split(Line l) {
+  std::vector<Line> parts;
+  std::size_t indent = 0;
+  while (indent < l.cells.size() && l.cells[indent].c == ' ') ++indent;
+  if (indent > kMaxLineChars / 2) indent = 0;
+  for (;;) {
+    std::size_t width = 0, end = 0, blank = 0;
+    for (; end < l.cells.size() && width + Width(l.cells[end]) <= kMaxLineChars; ++end) {
+      width += Width(l.cells[end]);
+      if (end > indent && l.cells[end].c == ' ') blank = end;
+    }
+    if (end == l.cells.size()) return parts.push_back(std::move(l)), parts;
+    const std::size_t cut = blank ? blank : end;
+    std::size_t next = cut;
+    while (next < l.cells.size() && l.cells[next].c == ' ') ++next;
+    parts.push_back({TrimEnd({l.cells.begin(), l.cells.begin() + cut}), l.origin});
+    std::vector<Cell> rest(indent, Cell{U' ', Style::Plain});
+    rest.insert(rest.end(), l.cells.begin() + next, l.cells.end());
+    l.cells = std::move(rest);
+  }
+}
+
 void Put(Out& o, const Line& line) {
   const std::size_t mapped = o.s.mappedChars;
   const Line l = o.strict ? line : InLatin(line, o.s.mappedChars);
@@ -148,7 +180,7 @@ void Put(Out& o, const Line& line) {
     ++o.titled;
   }
   const int forced = heading ? 1 : IsSubheading(l.cells) ? kUnderline : 0;
-  Emit(o, Text(l.cells, forced, o.s.mappedChars), l.origin);
+  for (const Line& part : Split(l)) Emit(o, Text(part.cells, forced, o.s.mappedChars), l.origin);
   if (o.s.mappedChars != mapped) Tell(o, l.origin);
 }
 
