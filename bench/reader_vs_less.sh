@@ -10,7 +10,11 @@
 # One-line scrolls use j and k, keys both programs take: given an arrow key,
 # less echoes its bytes on the prompt line first. SCROLLS downs then as many
 # ups (5 unless set), each its own step; a figure is the median over runs of
-# each run's mean bytes per scroll. The arrow keys' figures follow, labelled.
+# each run's mean bytes per scroll. The reader shows one text row fewer (its
+# top bar), so it gets one j before the downs and one k before the ups that
+# are not counted: both programs then bring in the same lines. The first of
+# those sets the reader's scroll region (8 bytes, once). The arrow keys'
+# figures follow, labelled: they bring in neighbouring lines, not the same.
 # Usage: bash bench/reader_vs_less.sh BUILD_DIR [MAN_PAGE]
 set -euo pipefail
 source "$(dirname "$0")/lib/versus.sh"
@@ -26,21 +30,25 @@ sed -e 's/{/{{/g' -e 's/^@/@@/' "$work/page.txt" > "$work/page.src"
 "$build/tome-build" "$work/page.src" -o "$work/reader" >/dev/null
 
 scrolls=${SCROLLS:-5}
-steps=start
-for ((i = 1; i <= scrolls; i++)); do steps+=$'\n'"jdown$i j"; done
-for ((i = 1; i <= scrolls; i++)); do steps+=$'\n'"kup$i k"; done
-steps+=$'\narrowdown \\eOB\narrowup \\eOA\npgdn \\e[6~\nleave q'
+# steps ALIGN: the script; ALIGN is 1 for the reader.
+steps() {
+  local s=start i
+  (($1)) && s+=$'\nalign j'
+  for ((i = 1; i <= scrolls; i++)); do s+=$'\n'"jdown$i j"; done
+  (($1)) && s+=$'\nalign k'
+  for ((i = 1; i <= scrolls; i++)); do s+=$'\n'"kup$i k"; done
+  printf '%s\n' "$s" $'arrowdown \\eOB\narrowup \\eOA\npgdn \\e[6~\nleave q'
+}
 runs=${RUNS:-9}
-run() { printf '%s\n' "$steps" | "$build/bench-ptyrun" --rows 25 --cols 80 --term screen-256color -- "$@"; }
+run() { steps "$1" | "$build/bench-ptyrun" --rows 25 --cols 80 --term screen-256color -- "${@:2}"; }
 for ((i = 0; i < runs; i++)); do
-  run "$work/reader" >> "$work/tome.out"
-  LESS= LESSOPEN= run less "$work/page.txt" >> "$work/less.out"
+  run 1 "$work/reader" >> "$work/tome.out"
+  LESS= LESSOPEN= run 0 less "$work/page.txt" >> "$work/less.out"
 done
 
 printf '%s: %s lines, median of %d runs\n' "$page" "$(wc -l < "$work/page.txt")" "$runs"
 printf '%-22s %10s %10s %8s\n' measure tome less ratio
 row "first page (bytes)" start bytes
-row "first j (bytes)" jdown1 bytes
 row "j, mean (bytes)" jdown mean
 row "k, mean (bytes)" kup mean
 row "arrow Down (bytes)" arrowdown bytes
