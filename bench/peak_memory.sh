@@ -2,7 +2,8 @@
 # The reader's memory on the built-in manual after start-up and a page down:
 # its peak resident memory (VmHWM) and its proportional set size (Pss: each
 # shared page divided among the processes that map it, what the reader costs
-# the machine); the median of RUNS runs (7 unless set). Compared with
+# the machine) and its private pages (its own: what else runs on the machine
+# moves Pss, not these); the median of RUNS runs (7 unless set). Compared with
 # bench/peak_memory.baseline, it says when a figure has grown by more than
 # 5 % and ends with status 1 then. `--record` writes the baseline anew.
 # Usage: bash bench/peak_memory.sh BUILD_DIR [--record]
@@ -22,19 +23,20 @@ median() {
 }
 peak=$(median vmhwm_kb)
 pss=$(median pss_kb)
-echo "reader peak memory: $peak KB, proportional: $pss KB (medians of $runs runs)"
+private=$(median private_kb)
+echo "reader peak memory: $peak KB, proportional: $pss KB, private: $private KB (medians of $runs runs)"
 if [ "${2:-}" = --record ]; then
-  printf 'peak_kb=%s\npss_kb=%s\n' "$peak" "$pss" > "$baseline"
+  printf 'peak_kb=%s\npss_kb=%s\nprivate_kb=%s\n' "$peak" "$pss" "$private" > "$baseline"
   echo "recorded as the baseline"
   exit 0
 fi
 [ -f "$baseline" ] || { echo "no baseline yet: run with --record"; exit 0; }
 status=0
-for name in peak_kb pss_kb; do
+declare -A now=([peak_kb]=$peak [pss_kb]=$pss [private_kb]=$private)
+for name in peak_kb pss_kb private_kb; do
   base=$(sed -n "s/^$name=//p" "$baseline")
-  now=$([ "$name" = peak_kb ] && echo "$peak" || echo "$pss")
   [ -n "$base" ] || { echo "no $name in the baseline: run with --record"; continue; }
-  awk -v n="$name" -v m="$now" -v b="$base" 'BEGIN {
+  awk -v n="$name" -v m="${now[$name]}" -v b="$base" 'BEGIN {
     printf "%s: baseline %d KB, now %+.1f %%\n", n, b, (m - b) * 100 / b
     if (m > b * 1.05) { print "the reader'\''s " n " has grown"; exit 1 }
   }' || status=1

@@ -4,17 +4,15 @@
    reader never runs in a session that reads and leaves is gathered here,
    in blocks of its own before the rest of the code: the unwinder, the
    demangler and what throws (exceptions, and an uncaught one's message),
-   every function's cold part, the parts of ncurses that draw (only terminfo
-   and the terminal modes are used; the lists of the members that do run
-   are the ones to keep up to date), our own code that runs only on a key
+   every function's cold part, the parts of terminfo's library that load
+   no entry and read no capability (the list of the members that do run is
+   the one to keep up to date), our own code that runs only on a key
    that asks for it (the whole programs and output layers, so that a file
    added to them or renamed lies apart too; the help window, the editor,
    the info box, and the platform's files that only they call; their inline
    functions stay where they are shared), and the constants of all these.
    The section menu and the pop-ups it is drawn with come first, in a block
-   that only a manual which opens on its menu touches. The members of
-   ncurses that run only a little follow the constants, so that what a
-   session runs fits in four blocks. A file named here that is not in src/
+   that only a manual which opens on its menu touches. A file named here that is not in src/
    stops the configuration (TomeOptions.cmake). Misplaced code costs
    memory, never correctness. */
 SECTIONS
@@ -36,10 +34,6 @@ SECTIONS
     *libstdc++.a:vterminate.o(.text)
     *libgcc_eh.a:*(.text .text.*)
     *(.text.unlikely .text.*_unlikely .text.unlikely.*)
-    *libncursesw.a:(EXCLUDE_FILE(*lib_color.o *lib_echo.o *lib_getch.o
-                                 *lib_leaveok.o *lib_mvcur.o *lib_newterm.o *lib_newwin.o
-                                 *lib_nl.o *lib_set_term.o *lib_touch.o *lib_tstp.o
-                                 *lib_vidattr.o *lib_wacs.o *tty_update.o) .text)
     *libtinfo.a:(EXCLUDE_FILE(*access.o *alloc_ttype.o *comp_captab.o *comp_hash.o
                               *comp_userdefs.o *db_iterator.o *doalloc.o *entries.o
                               *free_ttype.o *getenv_num.o *home_terminfo.o *lib_acs.o
@@ -77,14 +71,3 @@ SECTIONS
   }
 }
 INSERT BEFORE .text;
-SECTIONS
-{
-  .text.warm :
-  {
-    *libncursesw.a:lib_getch.o(.text)
-    *libncursesw.a:tty_update.o(.text)
-    *libncursesw.a:lib_vidattr.o(.text)
-    *libncursesw.a:lib_color.o(.text)
-  }
-}
-INSERT AFTER .rodata;

@@ -3,10 +3,22 @@
 # and checks of both programs' figures, read from $work/tome.out and
 # $work/less.out.
 
-# figure FILE STEP NAME: the median of NAME=... on the lines of STEP.
+# figure FILE STEP NAME: the median of NAME=... on the lines of STEP; NAME
+# "mean" takes instead each run's mean bytes over the steps STEP1, STEP2...
 figure() {
-  grep "^$2" "$1" | sed -n "s/.*$3=\([0-9.]*\).*/\1/p" | sort -n |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  [ "$3" = mean ] && { means "$1" "$2" | median; return; }
+  grep -E "^$2[ =]" "$1" | sed -n "s/.*$3=\([0-9.]*\).*/\1/p" | median
+}
+
+# means FILE PREFIX: per run (each ends on its exit= line), the mean bytes of
+# the steps named PREFIX and a number.
+means() {
+  awk -v p="^$2[0-9]+ " '$0 ~ p { sub(/.*bytes=/, ""); s += $1; n++ }
+    /^exit=/ { if (n) printf "%.1f\n", s / n; s = n = 0 }' "$1"
+}
+
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # row LABEL STEP NAME: both medians and their ratio.

@@ -37,13 +37,9 @@ constexpr char kTooSmallNotice[] = "Please make the window at least 80 x 24";
 constexpr Key kBreak = StopFor(StopRequest::Break);
 constexpr Byte kSuspendKey = 26;  // Ctrl-Z
 
-// ncurses reads the terminal's entry; the painter draws and the decoder reads
-// the bytes typed. ncurses neither draws nor reads keys here.
+// The terminal's entry comes from terminfo; the painter draws and the
+// decoder reads the bytes typed.
 struct Term {
-  SCREEN* screen = nullptr;
-  FILE* in = nullptr;
-  FILE* out = nullptr;  // ncurses' own copy of the output descriptor
-  bool ownIn = false;
   int inFd = -1, outFd = -1;
   termios saved{};  // the terminal's modes before we took it over
   termios taken{};  // ours
@@ -346,99 +342,25 @@ std::string ResetBytes(const TermCaps& caps) {
   return caps.sgr0 + caps.op + caps.cnorm + LeaveBytes(caps);
 }
 
-// ncurses' start-up strings (alternate screen, keypad modes...) leave its
-// buffer when keypad() flushes it; the painter sends its own, so these go to
-// /dev/null. Keys are read in the terminal's normal mode. The descriptor is
-// put back close-on-exec, as dup2 would not: child programs get the
-// terminal on 0, 1 and 2 only.
-template <typename F>
-void Muted(const Term& t, F&& f) {
-  int fd = fileno(t.out);
-  Opened keep = DuplicateFile(fd);
-  Opened null = OpenFile("/dev/null", OpenMode::Write);
-  if (keep.status.ok() && null.status.ok()) DuplicateOnto(null.file.fd(), fd);
-  f();
-  if (keep.status.ok()) DuplicateOnto(keep.file.fd(), fd);
+// Keys come raw: Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys, Enter
+// as 13, nothing echoed; a line feed leaves the column alone (the painter
+// scrolls by it), and an interrupt does not flush what was typed.
+termios RawModes(termios m) {
+  m.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | BRKINT | PARMRK);
+  m.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  m.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | IEXTEN | ECHO | ECHONL);
+  m.c_lflag |= NOFLSH;
+  m.c_cc[VMIN] = 1;
+  m.c_cc[VTIME] = 0;
+  return m;
 }
 
 void SetModes(Term& t) {
-  raw();  // Ctrl-C, Ctrl-S, Ctrl-Q arrive as keys
-  noecho();
-  nonl();  // Enter is 13; a line feed leaves the column alone
-  intrflush(stdscr, FALSE);
-  leaveok(stdscr, TRUE);
-  // ncurses never reads: the decoder takes the bytes as they come.
-  Muted(t, [] { keypad(stdscr, FALSE); });
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
-  t.decoder.gap = get_escdelay();
+  t.taken = RawModes(t.saved);
+  tcsetattr(t.outFd, TCSADRAIN, &t.taken);
+  const char* delay = std::getenv("ESCDELAY");
+  t.decoder.gap = delay != nullptr ? std::max(std::atoi(delay), 0) : kEscDelayMs;
   t.decoder.utf8 = t.utf8;
-}
-
-void CloseFiles(Term& t) {
-  if (t.ownIn && t.in != nullptr) std::fclose(t.in);
-  if (t.out != nullptr) std::fclose(t.out);
-  t.in = t.out = nullptr;
-}
-
-FILE* OpenCopy(int fd, const char* mode) {
-  Opened copy = DuplicateFile(fd);
-  if (!copy.status.ok()) return nullptr;
-  FILE* f = fdopen(copy.file.fd(), mode);
-  if (f != nullptr) copy.file.Release();
-  return f;
-}
-
-bool OpenFiles(Term& t) {
-  t.ownIn = t.inFd != STDIN_FILENO;
-  t.in = t.ownIn ? OpenCopy(t.inFd, "r") : stdin;
-  t.out = OpenCopy(t.outFd, "w");
-  if (t.in != nullptr && t.out != nullptr) return true;
-  CloseFiles(t);
-  return false;
-}
-
-// A variable of the environment set for a while, then put back.
-class EnvOverride {
- public:
-  EnvOverride(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~EnvOverride() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
-  EnvOverride(const EnvOverride&) = delete;
-  EnvOverride& operator=(const EnvOverride&) = delete;
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
-
-// ncurses sizes its three window buffers by LINES and COLUMNS; it never
-// draws here, so one column is enough. (Its output buffer grows with LINES:
-// left alone, it holds the start-up strings until keypad() flushes them.)
-SCREEN* NewTerm(Term& t, const char* term) {
-  EnvOverride columns("COLUMNS", "1");
-  return newterm(term, t.out, t.in);
-}
-
-// False with the reason when the terminal cannot be used.
-bool StartCurses(Term& t, const char* term, std::string& refusal) {
-  use_extended_names(TRUE);
-  t.screen = NewTerm(t, term);
-  if (t.screen == nullptr) {
-    refusal =
-        "Unknown terminal type \"" + std::string(term) + "\": set TERM to the terminal's type.";
-    return false;
-  }
-  set_term(t.screen);
-  if (Capability("cup")) return true;
-  delscreen(t.screen);
-  t.screen = nullptr;
-  refusal = "The terminal type \"" + std::string(term) + "\" cannot move the cursor.";
-  return false;
 }
 
 void SetUpDrawing(Term& t) {
@@ -450,11 +372,7 @@ void SetUpDrawing(Term& t) {
   SetUpPainter(t.painter, caps, ColourModeFor(caps), t.utf8, rows, cols);
 }
 
-// ncurses changes the terminal's modes as it starts: a refusal after that
-// gives them back, then says why, so that the line ends where lines end.
-bool Refuse(Term& t, const std::string& refusal) {
-  tcsetattr(t.outFd, TCSADRAIN, &t.saved);
-  CloseFiles(t);
+bool Refuse(const std::string& refusal) {
   std::fprintf(stderr, "%s\n", refusal.c_str());
   return false;
 }
@@ -477,11 +395,10 @@ void ArmKeysOnly(const Term& t) {
 bool Open(Term& t, const char* term) {
   std::setlocale(LC_CTYPE, "");
   t.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  InstallSignalHandlers();  // before newterm, so that ncurses leaves them to us
-  if (tcgetattr(t.outFd, &t.saved) != 0 || !OpenFiles(t)) return false;
-  if (std::string refusal; !StartCurses(t, term, refusal)) return Refuse(t, refusal);
+  InstallSignalHandlers();
+  if (tcgetattr(t.outFd, &t.saved) != 0) return false;
+  if (std::string refusal; !LoadEntry(term, t.outFd, refusal)) return Refuse(refusal);
   SetModes(t);
-  tcgetattr(t.outFd, &t.taken);
   SetUpDrawing(t);
   t.decoder.entry = ReadEntryKeys(Capability);
   Arm(t);
@@ -502,9 +419,7 @@ void Close(Term& t) {
   DisarmTerminalRestore();
   if (!t.suspended) GiveScreen(t);
   if (t.suspended) GiveKeys(t);  // as the child left it, or taken at the prompt
-  delscreen(t.screen);
-  t.screen = nullptr;
-  CloseFiles(t);
+  UnloadEntry();
 }
 
 void LendTerminal(Term& t) {

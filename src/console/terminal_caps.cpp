@@ -1,6 +1,7 @@
 #include "console/terminal_caps.h"
 
 #include <curses.h>
+#include <term.h>
 
 #include <array>
 #include <cstdlib>
@@ -57,6 +58,25 @@ bool NoColorSet() {
 }
 
 }  // namespace
+
+bool LoadEntry(const char* term, int fd, std::string& refusal) {
+  use_extended_names(TRUE);
+  int status = 0;
+  if (setupterm(term, fd, &status) != OK) {
+    refusal =
+        "Unknown terminal type \"" + std::string(term) + "\": set TERM to the terminal's type.";
+    return false;
+  }
+  if (Capability("cup")) return true;
+  UnloadEntry();
+  refusal = "The terminal type \"" + std::string(term) + "\" cannot move the cursor.";
+  return false;
+}
+
+void UnloadEntry() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+  cur_term = nullptr;
+}
 
 std::optional<std::string> Capability(const std::string& name) {
   const char* s = tigetstr(name.c_str());

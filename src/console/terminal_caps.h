@@ -1,5 +1,4 @@
-// What the terminal back end reads from the terminal's terminfo entry, once
-// ncurses has loaded it.
+// What the terminal back end reads from the terminal's terminfo entry.
 #pragma once
 
 #include <optional>
@@ -8,6 +7,11 @@
 #include "console/terminal_paint.h"
 
 namespace tome {
+
+// Loads the entry of terminal type `term` for the terminal on `fd`; false
+// with the reason when it is unknown or cannot move the cursor.
+bool LoadEntry(const char* term, int fd, std::string& refusal);
+void UnloadEntry();
 
 // A string capability with its padding removed; none when absent.
 std::optional<std::string> Capability(const std::string& name);

@@ -32,8 +32,12 @@ std::optional<Pencil> ScrollRegion(const Painter& p, int top, int bottom, int li
   Pencil pc = Fork(p.pencil);
   ResetPen(pc, p);
   SetRegion(pc, p, top, bottom);
-  MoveTo(pc, p, lines < 0 ? bottom : top, 0);
+  // Scrolling leaves the column alone (a line feed too, the terminal's
+  // modes set so): the row's text is drawn on from there.
+  int col = pc.col >= 0 && !pc.wrapPending ? pc.col : 0;
+  MoveTo(pc, p, lines < 0 ? bottom : top, col);
   pc.out += scroll;
+  if (scroll.find('\r') != std::string::npos) pc.col = 0;
   if (!KeepsRegion(p)) SetRegion(pc, p, 0, p.rows - 1);
   return pc;
 }

@@ -66,7 +66,8 @@ std::string ModeNames(const termios& modes) {
       {"icanon", &termios::c_lflag, ICANON}, {"echo", &termios::c_lflag, ECHO},
       {"isig", &termios::c_lflag, ISIG},     {"icrnl", &termios::c_iflag, ICRNL},
       {"ixon", &termios::c_iflag, IXON},     {"opost", &termios::c_oflag, OPOST},
-      {"onlcr", &termios::c_oflag, ONLCR},
+      {"onlcr", &termios::c_oflag, ONLCR},   {"iexten", &termios::c_lflag, IEXTEN},
+      {"echonl", &termios::c_lflag, ECHONL}, {"noflsh", &termios::c_lflag, NOFLSH},
   };
   std::string names;
   for (const auto& m : kModes) {

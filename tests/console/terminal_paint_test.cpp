@@ -20,7 +20,7 @@ TermCaps ScreenCaps() {
   TermCaps c;
   c.cup = "\x1b[%i%p1%d;%p2%dH", c.home = "\x1b[H", c.hpa = "\x1b[%i%p1%dG";
   c.vpa = "\x1b[%i%p1%dd", c.cuf = "\x1b[%p1%dC", c.cub = "\x1b[%p1%dD", c.cuf1 = "\x1b[C";
-  c.cub1 = "\b", c.cr = "\r", c.cud1 = "\n";
+  c.cub1 = "\b", c.cr = "\r", c.cud1 = "\n", c.cuu1 = "\x1bM";
   c.csr = "\x1b[%i%p1%d;%p2%dr", c.ind = "\n", c.indn = "\x1b[%p1%dS", c.ri = "\x1bM";
   c.rin = "\x1b[%p1%dT", c.il = "\x1b[%p1%dL", c.il1 = "\x1b[L", c.dl = "\x1b[%p1%dM";
   c.dl1 = "\x1b[M", c.clear = "\x1b[H\x1b[J", c.el = "\x1b[K";
@@ -437,6 +437,120 @@ TEST(TerminalPaintTest, AKeptRegionIsSetAgainOnceTheScreenWasOutOfHand) {
     t.Paint(f);
     ASSERT_TRUE(Shows(k, t.vt, f));
     EXPECT_EQ(t.vt.top, 0);
+  }
+}
+
+TermCaps Without(TermCaps c, std::initializer_list<std::string TermCaps::*> absent) {
+  for (auto cap : absent) (c.*cap).clear();
+  return c;
+}
+
+// Row 6 holds "abcdefgh" from column 1 and a letter in column 80; the
+// cursor stands where the frame before left it. Each case changes cells
+// of a row and parks the cursor: the bytes are the cheapest way there.
+TEST(TerminalPaintTest, TheCursorMovesByTheCheapestString) {
+  struct Edit {
+    int row, col;  // 1-based
+    char ch;
+  };
+  const TermCaps screen = ScreenCaps();
+  const TermCaps noCub1 = Without(screen, {&TermCaps::cub1});
+  const TermCaps noHpa = Without(screen, {&TermCaps::hpa, &TermCaps::cub1});
+  struct {
+    const char* name;
+    TermCaps caps;
+    int fromRow, fromCol;  // the cursor before, 1-based
+    std::vector<Edit> edits;
+    int toRow, toCol;
+    std::string bytes;
+  } cases[] = {
+      {"back two: cub1 twice", screen, 6, 11, {{6, 9, 'X'}}, 6, 10, "\b\bX"},
+      {"to column 1: cr", screen, 6, 40, {{6, 1, 'X'}}, 6, 2, "\rX"},
+      {"far left: hpa", screen, 6, 60, {{6, 30, 'X'}}, 6, 31, "\x1b[30GX"},
+      {"no cub1: hpa", noCub1, 6, 11, {{6, 9, 'X'}}, 6, 10, "\x1b[9GX"},
+      {"no hpa nor cub1: cub", noHpa, 6, 30, {{6, 9, 'X'}}, 6, 10, "\x1b[21DX"},
+      {"minimal terminal: cr, then cup",
+       PlainCaps(),
+       6,
+       30,
+       {{6, 1, 'X'}, {6, 9, 'Y'}},
+       6,
+       10,
+       "\rX\x1b[6;9HY"},
+      {"unchanged cells written over", screen, 6, 1, {{6, 1, 'X'}, {6, 4, 'Y'}}, 6, 5, "XbcY"},
+      {"a long way over: hpa", screen, 6, 1, {{6, 1, 'X'}, {6, 8, 'Y'}}, 6, 9, "X\x1b[8GY"},
+      {"a row down: cud1", screen, 6, 3, {{7, 3, 'X'}}, 7, 4, "\nX"},
+      {"after the last column: cr, cud1",
+       screen,
+       6,
+       70,
+       {{6, 80, 'X'}, {7, 1, 'Y'}},
+       7,
+       2,
+       "\x1b[80GX\r\nY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Case k{c.name, c.caps, ColourMode::Sixteen, true};
+    Terminal t(k, kRows, kScreenCols);
+    Frame f = NewFrame(kRows);
+    auto at = [&f](int row, int col) -> Cell& {
+      return f.cells[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)];
+    };
+    for (int i = 0; i < 8; ++i) at(6, 1 + i).ch = static_cast<Byte>('a' + i);
+    at(6, 80).ch = 'z';
+    f.cursorVisible = true;
+    f.cursorRow = static_cast<Byte>(c.fromRow), f.cursorCol = static_cast<Byte>(c.fromCol);
+    t.Paint(f);
+    for (const Edit& e : c.edits) at(e.row, e.col).ch = static_cast<Byte>(e.ch);
+    f.cursorRow = static_cast<Byte>(c.toRow), f.cursorCol = static_cast<Byte>(c.toCol);
+    PaintFrame(t.painter, f);
+    std::string out = TakeOutput(t.painter);
+    EXPECT_EQ(out, c.bytes);
+    Feed(t.vt, out);
+    EXPECT_TRUE(Shows(k, t.vt, f));
+  }
+}
+
+// The reader's one-line scrolls: the text rows from column 8 and a count on
+// the bottom bar. Scrolling leaves the cursor's column alone, so after the
+// first (which sets the region) the cursor goes up a row, the line feed
+// scrolls, and a backspace reaches the new line's column.
+TEST(TerminalPaintTest, AOneLineScrollDrawsTheNewLineFromTheColumnItIsIn) {
+  Case k = Cases()[0];
+  Terminal t(k, kRows, kScreenCols);
+  Frame f = NewFrame(kRows);
+  auto line = [&f](int row, int n) {
+    std::string text = "line " + std::to_string(n);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      f.cells[static_cast<std::size_t>((row - 1) * kScreenCols + 7) + i].ch =
+          static_cast<Byte>(text[i]);
+    }
+  };
+  auto bar = [&f](int n) {
+    f.cells[static_cast<std::size_t>((kRows - 1) * kScreenCols + 7)] = {static_cast<Byte>('0' + n),
+                                                                        0x70};
+  };
+  for (int r = 2; r < kRows; ++r) line(r, r);
+  bar(0);
+  t.Paint(f);
+  struct {
+    int lines;
+    std::string start;
+  } scrolls[] = {{-1, "\x1b[2;24r"}, {-1, "\x1bM\n\b"}, {-1, "\x1bM\n\b"}, {1, "\x1b[2d\x1bM"}};
+  int top = 2, n = 0;
+  for (const auto& s : scrolls) {
+    SCOPED_TRACE(++n);
+    top -= s.lines;
+    std::vector<Cell> old = f.cells;
+    f.cells.assign(f.cells.size(), Cell{' ', 0x07});
+    for (int r = 2; r < kRows; ++r) line(r, top + r - 2);
+    bar(n);
+    PaintFrame(t.painter, f);
+    std::string out = TakeOutput(t.painter);
+    EXPECT_EQ(out.substr(0, s.start.size()), s.start) << ::testing::PrintToString(out);
+    Feed(t.vt, out);
+    ASSERT_TRUE(Shows(k, t.vt, f));
   }
 }
 

@@ -25,7 +25,8 @@
 namespace tome {
 namespace {
 
-// ncurses loses a little memory when newterm fails, which is not ours to mend.
+// The terminfo library may lose a little memory when a load fails, which is
+// not ours to mend.
 struct CursesLeaksAllowed {
 #ifdef TOME_LEAK_CHECKS
   __lsan::ScopedDisabler disabler;
@@ -90,6 +91,25 @@ TEST(Terminal, ARefusalIsWrittenInTheTerminalsOwnModes) {
     EXPECT_EQ(shown.substr(shown.size() - 3), ".\r\n") << shown;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
   }
+}
+
+// Keys come raw and a line feed leaves the column alone while the terminal
+// is the reader's; lent to a child and at the end it has its modes back.
+TEST(Terminal, TheTerminalIsTakenRawAndGivenBackAsItWas) {
+  test::Pty pty;
+  const std::string before = test::ModeNames(pty.Modes());
+  const std::string taken = "-icanon -echo -isig -icrnl -ixon opost -onlcr -iexten -echonl noflsh";
+  auto backend = MakeTerminalBackend({pty.slave(), pty.slave(), "xterm-256color"});
+  ASSERT_TRUE(backend);
+  EXPECT_EQ(test::ModeNames(pty.Modes()), taken);
+  EXPECT_EQ(pty.Modes().c_cc[VMIN], 1) << "a read waits for one byte";
+  EXPECT_EQ(pty.Modes().c_cc[VTIME], 0);
+  backend->Suspend();
+  EXPECT_EQ(test::ModeNames(pty.Modes()), before) << "lent";
+  backend->Resume();
+  EXPECT_EQ(test::ModeNames(pty.Modes()), taken) << "taken back";
+  backend->Shutdown();
+  EXPECT_EQ(test::ModeNames(pty.Modes()), before) << "at the end";
 }
 
 // The keys typed before it are lost with the hang-up; nothing but the end

@@ -182,15 +182,14 @@ status=0
 message=$("$BUILD/keyprobe" "$WORK/log" </dev/null 2>&1 >/dev/null) || status=$?
 e2e_expect "$status:$message" \
   "2:This reader needs a terminal: its input and output must not be redirected." "no terminal"
-# A terminal refused: the message, and the terminal in the modes it had
-# (ncurses changes them as it starts).
+# A terminal refused: the message, and the terminal in the modes it had.
 REFUSALS=(
   no-such-terminal 'Unknown terminal type "no-such-terminal"'
   dumb 'The terminal type "dumb" cannot move the cursor.'
 )
 for ((i = 0; i < ${#REFUSALS[@]}; i += 2)); do
   term=${REFUSALS[i]}
-  # (ncurses keeps a little memory when newterm fails; a sanitizer build would say so.)
+  # (terminfo's library may keep a little memory when a load fails; a sanitizer build would say so.)
   e2e_start 25 "env TERM=$term ASAN_OPTIONS=detect_leaks=0 '$BUILD/keyprobe' '$WORK/log'"
   e2e_wait_text "[exited 2]"
   e2e_expect_true "TERM=$term: the message" e2e_shows "${REFUSALS[i + 1]}"
