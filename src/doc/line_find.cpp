@@ -37,9 +37,18 @@ bool Holds(std::string_view chars, char c) {
   return chars.find(c) != std::string_view::npos;
 }
 
+// Where line i (1-based, up to LineCount) starts: LineStart without its
+// checks of the table, which the finder makes once.
+std::size_t StartOf(const Document& d, LineNo i) {
+  return IsLarge(d) ? d.large.lineStart[i - 1].get() : d.header->LineStart[i - 1].get();
+}
+
 }  // namespace
 
-LineFinder::LineFinder(const Document& d, std::string_view wanted) : doc_(d), wanted_(wanted) {
+LineFinder::LineFinder(const Document& d, std::string_view wanted)
+    : doc_(d),
+      lines_(std::min<std::size_t>(LineCount(d), IsLarge(d) ? d.large.indexedLines : kMaxLines)),
+      wanted_(wanted) {
   const bool phrased = d.header->PhraseCoded != 0 && d.phrases != nullptr;
   for (unsigned b = 0; b < 256; ++b) {
     const Byte byte = static_cast<Byte>(b);
@@ -47,17 +56,28 @@ LineFinder::LineFinder(const Document& d, std::string_view wanted) : doc_(d), wa
     const bool isPhrase = phrased && IsPhraseCode(byte);
     const std::string_view phrase = isPhrase ? d.phrases->entries[b - kFirstPhrase].view() : "";
     Expand(byte, isPhrase ? &phrase : nullptr, coded_[b].chars, coded_[b].len);
+  }
+  std::string kinds;  // wanted's characters, each once, in the order met
+  for (const char c : wanted_) {
+    if (kinds.size() < 32 && !Holds(kinds, c)) kinds += c;
+  }
+  needed_ = kinds.empty() ? 0 : static_cast<std::uint32_t>((std::uint64_t{1} << kinds.size()) - 1);
+  skip_.fill(static_cast<Byte>(std::min<std::size_t>(wanted_.size(), 255)));
+  for (std::size_t k = 0; k + 1 < wanted_.size(); ++k)
+    skip_[static_cast<Byte>(wanted_[k])] = static_cast<Byte>(wanted_.size() - 1 - k);
+  for (unsigned b = 0; b < 256; ++b) {
     // The stored byte itself counts too: a hidden prefix keeps it as it is.
-    if (!wanted_.empty()) {
-      const std::string_view coded(coded_[b].chars, coded_[b].len);
-      mayStart_[b] = static_cast<char>(FoldKey(byte)) == wanted_[0] || Holds(coded, wanted_[0]);
+    const std::string_view coded(coded_[b].chars, coded_[b].len);
+    const char itself = static_cast<char>(FoldKey(static_cast<Byte>(b)));
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      if (itself == kinds[k] || Holds(coded, kinds[k])) mayGive_[b] |= std::uint32_t{1} << k;
     }
   }
 }
 
 std::size_t LineFinder::Find(LineNo line) {
-  if (wanted_.empty() || line < 1 || line > LineCount(doc_)) return std::string::npos;
-  const std::size_t start = LineStart(doc_, line);
+  if (wanted_.empty() || line < 1 || line > lines_) return std::string::npos;
+  const std::size_t start = StartOf(doc_, line);
   const Byte first = ByteAt(doc_, start);
   if (first == kRunWithAttrs || first == kRunWithoutAttrs) return FindInRunLine(line);
   if (start >= doc_.textSize) return std::string::npos;  // reads as an empty line
@@ -65,8 +85,21 @@ std::size_t LineFinder::Find(LineNo line) {
   const void* lineEnd = std::memchr(from, kLineEnd, doc_.textSize - start);
   const Byte* to =
       lineEnd != nullptr ? static_cast<const Byte*>(lineEnd) : doc_.text + doc_.textSize;
-  if (std::none_of(from, to, [this](Byte b) { return mayStart_[b]; })) return std::string::npos;
+  std::uint32_t given = 0;
+  for (const Byte* b = from; b != to; ++b) given |= mayGive_[*b];
+  if ((given & needed_) != needed_) return std::string::npos;
   return FindInCoded(start, static_cast<std::size_t>(to - doc_.text));
+}
+
+// Horspool's scan: each try compares wanted's last character first and
+// moves on by how far that character of the text allows.
+std::size_t LineFinder::Leftmost(std::size_t n) const {
+  const std::size_t m = wanted_.size();
+  const char last = wanted_[m - 1];
+  for (std::size_t i = 0; i + m <= n; i += skip_[static_cast<Byte>(text_[i + m - 1])]) {
+    if (text_[i + m - 1] == last && std::memcmp(text_ + i, wanted_.data(), m - 1) == 0) return i;
+  }
+  return std::string::npos;
 }
 
 std::size_t LineFinder::FindInRunLine(LineNo line) {
@@ -89,7 +122,7 @@ std::size_t LineFinder::FindInCoded(std::size_t p, std::size_t end) {
     std::memcpy(text_ + n, e.chars, kTabWidth);
     n += e.len;
   }
-  return std::string_view(text_, std::min(n, kMaxLineChars)).find(wanted_);
+  return Leftmost(std::min(n, kMaxLineChars));
 }
 
 }  // namespace tome

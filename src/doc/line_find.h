@@ -1,11 +1,12 @@
 // Finding a text in the lines of a document as GetLine gives them without
 // controls and in upper case (a to z only), without building each line's
-// text: most lines cannot hold the text's first character in any form and
-// are passed over on a scan of their stored bytes.
+// text: most lines lack one of the text's characters in every form they
+// could give it, and are passed over on one scan of their stored bytes.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,17 @@ class LineFinder {
 
   std::size_t FindInRunLine(LineNo line);
   std::size_t FindInCoded(std::size_t p, std::size_t end);
+  std::size_t Leftmost(std::size_t n) const;  // wanted in the first n characters of text_
 
   const Document& doc_;
+  LineNo lines_;
   std::string wanted_;
-  std::array<bool, 256> mayStart_{};  // a stored byte that may give wanted's first character
-  Expansions coded_{}, literal_{};    // phrase codes expanded or kept
+  // For each stored byte, the characters of wanted (the first 32 kinds,
+  // one bit each) that it may add to the text; needed_ holds them all.
+  std::array<std::uint32_t, 256> mayGive_{};
+  std::uint32_t needed_ = 0;
+  std::array<Byte, 256> skip_{};    // Horspool's shifts for wanted
+  Expansions coded_{}, literal_{};  // phrase codes expanded or kept
   char text_[kMaxLineChars + kTabWidth] = {};
   std::string runText_;
 };

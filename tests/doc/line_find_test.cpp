@@ -63,6 +63,7 @@ TEST_P(Find, AtWhereGetLineHasIt) {
 }
 
 const std::string k250 = std::string(250, 'z');
+const std::string kKinds40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!?#$";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Find,
@@ -114,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"PhraseCutAtTheLineLimit", k250 + "\x7F\x7F\x7F", "ABABA", 250},
                     FindCase{"NothingPastTheLineLimit", k250 + "\x7F\x7F\x7F", "ABABAB", kNone},
                     FindCase{"TabCutAtTheLineLimit", k250 + "\tq", "     Q", kNone},
+                    FindCase{"MoreThan32KindsOfCharacter", "z" + kKinds40, kKinds40, 1},
+                    FindCase{"OneKindMissing", "a\x7F\x80", "ABXYD", kNone},
                     FindCase{"EmptyLine", "", "A", kNone}, FindCase{"EmptyText", "abc", "", kNone}),
     [](const testing::TestParamInfo<FindCase>& c) { return std::string(c.param.name); });
 
