@@ -5,7 +5,11 @@
 #include "doc/line_find.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "console/keycodes.h"
 
@@ -62,9 +66,6 @@ LineFinder::LineFinder(const Document& d, std::string_view wanted)
     if (kinds.size() < 32 && !Holds(kinds, c)) kinds += c;
   }
   needed_ = kinds.empty() ? 0 : static_cast<std::uint32_t>((std::uint64_t{1} << kinds.size()) - 1);
-  skip_.fill(static_cast<Byte>(std::min<std::size_t>(wanted_.size(), 255)));
-  for (std::size_t k = 0; k + 1 < wanted_.size(); ++k)
-    skip_[static_cast<Byte>(wanted_[k])] = static_cast<Byte>(wanted_.size() - 1 - k);
   for (unsigned b = 0; b < 256; ++b) {
     // The stored byte itself counts too: a hidden prefix keeps it as it is.
     const std::string_view coded(coded_[b].chars, coded_[b].len);
@@ -85,21 +86,43 @@ std::size_t LineFinder::Find(LineNo line) {
   const void* lineEnd = std::memchr(from, kLineEnd, doc_.textSize - start);
   const Byte* to =
       lineEnd != nullptr ? static_cast<const Byte*>(lineEnd) : doc_.text + doc_.textSize;
-  std::uint32_t given = 0;
-  for (const Byte* b = from; b != to; ++b) given |= mayGive_[*b];
-  if ((given & needed_) != needed_) return std::string::npos;
+  if ((Given(from, to) & needed_) != needed_) return std::string::npos;
   return FindInCoded(start, static_cast<std::size_t>(to - doc_.text));
 }
 
-// Horspool's scan: each try compares wanted's last character first and
-// moves on by how far that character of the text allows.
+// What the bytes may give, ORed four ways at once to keep the chain short.
+std::uint32_t LineFinder::Given(const Byte* from, const Byte* to) const {
+  std::uint32_t g[4] = {};
+  for (; to - from >= 4; from += 4) {
+    for (int k = 0; k < 4; ++k) g[k] |= mayGive_[from[k]];
+  }
+  for (; from != to; ++from) g[0] |= mayGive_[*from];
+  return g[0] | g[1] | g[2] | g[3];
+}
+
+// Sixteen places at a time: those whose first character and last one are
+// wanted's are then compared in full.
 std::size_t LineFinder::Leftmost(std::size_t n) const {
   const std::size_t m = wanted_.size();
-  const char last = wanted_[m - 1];
-  for (std::size_t i = 0; i + m <= n; i += skip_[static_cast<Byte>(text_[i + m - 1])]) {
-    if (text_[i + m - 1] == last && std::memcmp(text_ + i, wanted_.data(), m - 1) == 0) return i;
+  if (m > n) return std::string::npos;
+  const std::size_t lastStart = n - m;
+#ifdef __SSE2__
+  const __m128i first = _mm_set1_epi8(wanted_[0]), last = _mm_set1_epi8(wanted_[m - 1]);
+  for (std::size_t i = 0; i <= lastStart; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i + m - 1));
+    auto both = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    if (lastStart - i < 15) both &= (2u << (lastStart - i)) - 1;
+    for (; both != 0; both &= both - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(both));
+      if (std::memcmp(text_ + at, wanted_.data(), m) == 0) return at;
+    }
   }
   return std::string::npos;
+#else
+  return std::string_view(text_, n).find(wanted_);
+#endif
 }
 
 std::size_t LineFinder::FindInRunLine(LineNo line) {

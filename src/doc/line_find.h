@@ -32,6 +32,7 @@ class LineFinder {
   using Expansions = std::array<Expansion, 256>;
 
   std::size_t FindInRunLine(LineNo line);
+  std::uint32_t Given(const Byte* from, const Byte* to) const;
   std::size_t FindInCoded(std::size_t p, std::size_t end);
   std::size_t Leftmost(std::size_t n) const;  // wanted in the first n characters of text_
 
@@ -44,7 +45,9 @@ class LineFinder {
   std::uint32_t needed_ = 0;
   std::array<Byte, 256> skip_{};    // Horspool's shifts for wanted
   Expansions coded_{}, literal_{};  // phrase codes expanded or kept
-  char text_[kMaxLineChars + kTabWidth] = {};
+  // The line's text, and room for a byte's last characters past the limit
+  // and for the match's reads of sixteen at once.
+  char text_[kMaxLineChars + 16] = {};
   std::string runText_;
 };
 

@@ -117,6 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"TabCutAtTheLineLimit", k250 + "\tq", "     Q", kNone},
                     FindCase{"MoreThan32KindsOfCharacter", "z" + kKinds40, kKinds40, 1},
                     FindCase{"OneKindMissing", "a\x7F\x80", "ABXYD", kNone},
+                    FindCase{"PastTheFirstSixteenPlaces",
+                             std::string(40, 'z') + "\x7F"
+                                                    "c",
+                             "ABC", 40},
+                    FindCase{"TextLongerThanTheLine", "ab", "ABC", kNone},
                     FindCase{"EmptyLine", "", "A", kNone}, FindCase{"EmptyText", "abc", "", kNone}),
     [](const testing::TestParamInfo<FindCase>& c) { return std::string(c.param.name); });
 
@@ -134,6 +139,21 @@ TEST(FindLines, LastLineWithoutItsEnd) {
   one.text.pop_back();
   const Document d = one.doc();
   EXPECT_EQ(LineFinder(d, "AB").Find(1), 1u);
+}
+
+// The text of a longer line before stays in the finder's buffer: none of
+// it may be taken for the end of a shorter line.
+TEST(FindLines, NothingOfTheLineBefore) {
+  OneLineDoc two(std::string(20, 'x') + "abcd", true);
+  two.header->LineCount.set(2);
+  two.header->LineStart[1].set(static_cast<Word>(two.text.size()));
+  const std::string second = std::string(20, 'x') + "ab";
+  two.text.insert(two.text.end(), second.begin(), second.end());
+  two.text.push_back(kLineEnd);
+  const Document d = two.doc();
+  LineFinder finder(d, "ABCD");
+  EXPECT_EQ(finder.Find(1), 20u);
+  EXPECT_EQ(finder.Find(2), kNone);
 }
 
 }  // namespace
