@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "doc/line_find.h"
 #include "doc/line_walk.h"
 #include "output/dialogs.h"
 #include "output/output.h"
@@ -113,21 +114,12 @@ LineNo StartLine(const SearchState& s, bool repeat) {
   return s.SearchResume == 0 ? LineNo{1} : s.SearchResume;
 }
 
-// Where `wanted` (upper case) begins in the line, if it is there.
-bool FindInLine(const Viewer& r, unsigned line, const std::string& wanted, std::size_t& pos) {
-  DecodeState s;
-  std::string text;
-  GetLine(r.doc, s, static_cast<LineNo>(line), text, false);
-  pos = UpperString(text).find(wanted);
-  return !wanted.empty() && pos != std::string::npos;
-}
-
 bool Checkpoint(unsigned line, LineNo start, bool repeat) {
   return line % kPollEvery == 0 && !(repeat && line == start);
 }
 
 ScanResult ScanLines(Viewer& r, const SearchState& s, bool repeat) {
-  const std::string wanted = UpperString(s.SearchText);
+  LineFinder finder(r.doc, UpperString(s.SearchText));
   const LineNo start = StartLine(s, repeat);
   for (unsigned line = start; line <= s.SearchLast; ++line) {
     if (Checkpoint(line, start, repeat)) {
@@ -135,8 +127,8 @@ ScanResult ScanLines(Viewer& r, const SearchState& s, bool repeat) {
       ShowProgress(r, s, line);
       if (line % kDropEvery == 0) DropMappedPages(r.doc.large.mapped);
     }
-    std::size_t pos = 0;
-    if (FindInLine(r, line, wanted, pos)) return {Outcome::Found, static_cast<LineNo>(line), pos};
+    const std::size_t pos = finder.Find(static_cast<LineNo>(line));
+    if (pos != std::string::npos) return {Outcome::Found, static_cast<LineNo>(line), pos};
   }
   return {Outcome::NotFound};
 }
