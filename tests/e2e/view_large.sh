@@ -32,7 +32,9 @@ touch "$WORK/before"
 e2e_start 25 "echo '$BEFORE_READER'; cd '$WORK/run' && env TERM=screen-256color \
 TMPDIR='$WORK/tmp' XDG_RUNTIME_DIR='$WORK/xdg' \
 MANPAGER='$BUILD/tome-build --view --man -' man -l '$WORK/big.1'"
-e2e_wait_text "Select with arrow keys" || e2e_fatal "no section menu: $(e2e_capture)"
+# The page is built first, which a sanitizer build takes a while over.
+e2e_wait e2e_shows "Select with arrow keys" --seconds 120 ||
+  e2e_fatal "no section menu: $(e2e_capture)"
 
 # Three columns of 19, the last one short; no title past the 56th.
 entries() { printf '│%12s%-24s%-24s%-18s│' "" "$@"; }
