@@ -60,7 +60,29 @@ constexpr Nearest kNearest[] = {
 static_assert(std::is_sorted(std::begin(kNearest), std::end(kNearest),
                              [](const Nearest& a, const Nearest& b) { return a.from < b.from; }));
 
+// Glyphs whose code page 437 byte is a code of a text line (the default
+// page-break byte among them) and look-alikes of them, and the symbols
+// that READMEs use as marks: ticks and crosses in tables, stars, arrows.
+struct StandIn {
+  char32_t from;
+  std::u32string_view to;
+};
+constexpr StandIn kStandIns[] = {
+    {0x25B2, U"^"},  {0x25B6, U">"},  {0x25BA, U">"},  {0x25C0, U"<"},  {0x25C4, U"<"},
+    {0x25CB, U"o"},  {0x2665, U"<3"}, {0x2666, U"<>"}, {0x2663, U"+"},  {0x2660, U"^"},
+    {0x266A, U"#"},  {0x266B, U"#"},  {0x2713, U"√"},  {0x2714, U"√"},  {0x2705, U"√"},
+    {0x2611, U"√"},  {0x2717, U"x"},  {0x2718, U"x"},  {0x274C, U"x"},  {0x274E, U"x"},
+    {0x2612, U"x"},  {0x2605, U"*"},  {0x2606, U"*"},  {0x2B50, U"*"},  {0x279C, U"->"},
+    {0x2794, U"->"}, {0x27A1, U"->"}, {0x2192, U"->"}, {0x2B05, U"<-"}, {0x2B06, U"^"},
+    {0x2B07, U"v"},  {0x2757, U"!"},  {0x2753, U"?"}};
+
 }  // namespace
+
+std::u32string_view SymbolStandIn(char32_t c) {
+  for (const StandIn& s : kStandIns)
+    if (s.from == c) return s.to;
+  return {};
+}
 
 std::optional<std::string_view> NearestForm(char32_t c) {
   const Nearest* end = std::end(kNearest);

@@ -27,6 +27,11 @@ std::optional<std::uint8_t> CodeByteFromGlyph(char32_t c);
 // ß ss); nothing when it has no sensible one.
 std::optional<std::string_view> NearestForm(char32_t c);
 
+// The stand-in of a symbol with an obvious plain form (a tick as √, a cross
+// as x, an arrow as ->) or of a glyph whose code page 437 byte is a code of
+// a text line (♥ ► ♪); empty for any other character.
+std::u32string_view SymbolStandIn(char32_t c);
+
 // The Unicode character that --dump writes for a byte, for bytes that read
 // back as themselves through Cp437FromUnicode.
 char32_t UnicodeFromCp437(std::uint8_t b);

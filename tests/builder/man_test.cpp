@@ -192,15 +192,28 @@ TEST(ManConvert, ARoffPageIsFormattedByGroff) {
   EXPECT_TRUE(BuildConverted(s).build.errors.empty());
 }
 
-// A character the reader cannot show is told once a line, and refused when
-// strict.
+// A character shown as "?" is told, once a line; one given its nearest form
+// (quotes, a check mark) only with --strict, which refuses both.
+// Symbols take the stand-ins Markdown gives them, and the glyphs whose code
+// page 437 bytes are codes of a line never reach the text as those bytes.
+TEST(ManConvert, SymbolsTakeStandIns) {
+  const ConvertedSource s =
+      ConvertMan(Page({Bold("NAME"),
+                       "       \xe2\x9c\x93 \xe2\x9d\x8c \xe2\x99\xa5 \xe2\x96\xba \xe2\x86\x92"}),
+                 {"-", false});
+  EXPECT_EQ(TextLines(s.text),
+            (std::vector<std::string>{"{b}NAME{/b}", "       \u221A x <3 > ->"}));
+  EXPECT_TRUE(s.warnings.empty());
+  EXPECT_EQ(s.mappedChars, 5u);
+}
+
 TEST(ManConvert, CharactersWithoutAFormAreTold) {
-  const std::string page = Page(
-      {Bold("NAME"), "       \xe2\x80\x98quoted\xe2\x80\x99 \xe2\x9c\x93", "       caf\xc3\xa9"});
+  const std::string page = Page({Bold("NAME"), "       \xe2\x80\x98quoted\xe2\x80\x99 \xe2\x9c\x93",
+                                 "       caf\xc3\xa9", "       a \xe2\x89\xa0 b"});
   const struct {
     bool strict;
     std::size_t warnings, errors;
-  } kCases[] = {{false, 1, 0}, {true, 0, 1}};
+  } kCases[] = {{false, 1, 0}, {true, 0, 2}};
   for (const auto& c : kCases) {
     const ConvertedSource s = ConvertMan(page, {"-", c.strict});
     EXPECT_EQ(s.warnings.size(), c.warnings) << c.strict;
@@ -208,7 +221,10 @@ TEST(ManConvert, CharactersWithoutAFormAreTold) {
     if (c.errors) {
       EXPECT_EQ(s.errors.begin()->line, 4);  // the page's line, header counted
     }
-    EXPECT_EQ(s.mappedChars, 3u);
+    EXPECT_EQ(s.mappedChars, 4u);
+    if (c.warnings) {
+      EXPECT_EQ(s.warnings.begin()->line, 6);  // the line of the "?"
+    }
   }
 }
 

@@ -54,7 +54,7 @@ bool IsSubheading(const std::vector<Cell>& l) {
 
 // What Stored gives a form of its own.
 bool Kept(char32_t c) {
-  return c < 0x80 || Cp437FromUnicode(c) || NearestForm(c);
+  return c < 0x80 || !SymbolStandIn(c).empty() || Cp437FromUnicode(c) || NearestForm(c);
 }
 
 // Other scripts in Latin letters, a run in the style of its first character.
@@ -75,6 +75,10 @@ Line InLatin(const Line& l, std::size_t& mapped) {
 std::string Stored(char32_t c, std::size_t& mapped) {
   std::string s;
   if (c == '{') return "{{";
+  if (const std::u32string_view in = SymbolStandIn(c); !in.empty()) {
+    for (char32_t k : in) AppendUtf8(s, k);
+    return ++mapped, s;
+  }
   if (c == '\t' || Cp437FromUnicode(c)) return AppendUtf8(s, c), s;
   ++mapped;
   return std::string(NearestForm(c).value_or("?"));
@@ -142,6 +146,7 @@ void Tell(Out& o, int origin) {
 // The characters a cell is stored as, a tab as the blanks it shows as.
 std::size_t Width(const Cell& c) {
   if (c.c == '\t') return kTabWidth;
+  if (const std::u32string_view in = SymbolStandIn(c.c); !in.empty()) return in.size();
   if (c.c < 0x80 || Cp437FromUnicode(c.c)) return 1;
   return NearestForm(c.c).value_or("?").size();
 }
@@ -171,9 +176,17 @@ std::vector<Line> Split(Line l) {
   }
 }
 
+// What a reader should hear of: a character shown as "?" or a run written in
+// Latin letters; a nearest form (‐ as -, ‘ as ') is what groff meant, and a
+// page piped from man would otherwise warn on nearly every line.
+bool Lost(const Line& l) {
+  return std::any_of(l.cells.begin(), l.cells.end(), [](const Cell& c) { return !Kept(c.c); });
+}
+
 void Put(Out& o, const Line& line) {
   const std::size_t mapped = o.s.mappedChars;
   const Line l = o.strict ? line : InLatin(line, o.s.mappedChars);
+  const bool tell = o.strict ? false : o.s.mappedChars != mapped || Lost(l);
   const bool heading = IsHeading(l.cells);
   if (heading && o.titled < kMaxTitledSections) {
     Emit(o, "@section " + Cut(Plain(l.cells), kSectionTitleChars), l.origin);
@@ -181,7 +194,7 @@ void Put(Out& o, const Line& line) {
   }
   const int forced = heading ? 1 : IsSubheading(l.cells) ? kUnderline : 0;
   for (const Line& part : Split(l)) Emit(o, Text(part.cells, forced, o.s.mappedChars), l.origin);
-  if (o.s.mappedChars != mapped) Tell(o, l.origin);
+  if (o.strict ? o.s.mappedChars != mapped : tell) Tell(o, l.origin);
 }
 
 // The header's first word: "LS(1)".

@@ -15,22 +15,6 @@ namespace tome::md {
 
 namespace {
 
-// Glyphs whose code page 437 byte is a code of a text line (the default
-// page-break byte among them) and look-alikes of them, and the symbols
-// that READMEs use as marks: ticks and crosses in tables, stars, arrows.
-struct StandIn {
-  char32_t from;
-  std::u32string_view to;
-};
-constexpr StandIn kStandIns[] = {
-    {0x25B2, U"^"},  {0x25B6, U">"},  {0x25BA, U">"},  {0x25C0, U"<"},  {0x25C4, U"<"},
-    {0x25CB, U"o"},  {0x2665, U"<3"}, {0x2666, U"<>"}, {0x2663, U"+"},  {0x2660, U"^"},
-    {0x266A, U"#"},  {0x266B, U"#"},  {0x2713, U"√"},  {0x2714, U"√"},  {0x2705, U"√"},
-    {0x2611, U"√"},  {0x2717, U"x"},  {0x2718, U"x"},  {0x274C, U"x"},  {0x274E, U"x"},
-    {0x2612, U"x"},  {0x2605, U"*"},  {0x2606, U"*"},  {0x2B50, U"*"},  {0x279C, U"->"},
-    {0x2794, U"->"}, {0x27A1, U"->"}, {0x2192, U"->"}, {0x2B05, U"<-"}, {0x2B06, U"^"},
-    {0x2B07, U"v"},  {0x2757, U"!"},  {0x2753, U"?"}};
-
 struct Range {
   char32_t first, last;
 };
@@ -54,16 +38,10 @@ bool Stored(char32_t c) {
   return Cp437FromUnicode(c).has_value() || NearestForm(c).has_value();
 }
 
-const StandIn* FindStandIn(char32_t c) {
-  for (const StandIn& s : kStandIns)
-    if (s.from == c) return &s;
-  return nullptr;
-}
-
 // What needs no Latin letters: what SourceChars gives a form of its own,
 // and ASCII, whose controls no script writes otherwise.
 bool Kept(char32_t c) {
-  return c < 0x80 || FindStandIn(c) != nullptr || Stored(c) || In(c, kEmoji);
+  return c < 0x80 || !SymbolStandIn(c).empty() || Stored(c) || In(c, kEmoji);
 }
 
 std::string CodePoints(std::u32string_view chars) {
@@ -80,7 +58,8 @@ std::string CodePoints(std::u32string_view chars) {
 
 std::u32string SourceChars(char32_t c, int line, Report& r) {
   const bool told = r.muted == 0;
-  if (const StandIn* s = FindStandIn(c)) return r.mapped += told, std::u32string(s->to);
+  if (const std::u32string_view s = SymbolStandIn(c); !s.empty())
+    return r.mapped += told, std::u32string(s);
   if (Stored(c)) return std::u32string(1, c);
   if (In(c, kEmoji)) {
     if (told && !In(c, kEmojiParts)) r.dropped[line] += c;
