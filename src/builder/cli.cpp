@@ -48,27 +48,25 @@ struct Request {
   mutable std::size_t shown = 0;  // messages printed so far, all kinds together
 };
 
-bool TakesValue(const std::string& a) {
-  return a == "-o" || a == "--check" || a == "--dump" || a == "--source";
+// The modes that read one source; it may stand anywhere among the options
+// (--check --man - as well as --man --check -).
+bool IsSourceMode(const std::string& a) {
+  return a == "--view" || a == "--check" || a == "--dump" || a == "--source";
 }
 
 bool ParseArgs(const std::vector<std::string>& args, Request& r) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (TakesValue(a) && i + 1 == args.size()) return false;
     if (a == "-o") {
+      if (i + 1 == args.size()) return false;
       r.output = args[++i];
     } else if (IsInputFormatOption(a)) {
       r.format = a.substr(2);
     } else if (a == "--strict") {
       r.strict = true;
-    } else if (TakesValue(a)) {
-      if (!r.mode.empty() || !r.input.empty()) return false;
-      r.mode = a.substr(2);
-      r.input = args[++i];
-    } else if (a == "--view") {
+    } else if (IsSourceMode(a)) {
       if (!r.mode.empty()) return false;
-      r.mode = "view";
+      r.mode = a.substr(2);
     } else if (a == "--help" || a == "-h" || a == "--version") {
       r.mode = a == "-h" ? "help" : a.substr(2);
     } else if (a.size() > 1 && a[0] == '-') {
@@ -81,8 +79,8 @@ bool ParseArgs(const std::vector<std::string>& args, Request& r) {
   }
   if (r.mode.empty()) r.mode = "build";
   if (r.mode == "build") return !r.input.empty() && !r.output.empty();
-  if (r.mode == "view") return !r.input.empty() && r.output.empty();
-  return r.output.empty();
+  if (r.mode == "help" || r.mode == "version") return r.output.empty();
+  return !r.input.empty() && r.output.empty();
 }
 
 int Fail(std::ostream& err, const std::string& message) {

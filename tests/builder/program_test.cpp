@@ -362,6 +362,14 @@ TEST(Program, CommandLine) {
                                                {"--check", "a.md", "--view"}};
   for (const auto& args : badViews) EXPECT_EQ(RunTomeBuild(args).status, 2) << args[1];
   EXPECT_NE(RunTomeBuild({"-h"}).out.find("tome-build --view SOURCE"), std::string::npos);
+  // The source may stand anywhere among the options.
+  const std::string md = FixturePath("basic.txt");
+  for (const auto& args : {std::vector<std::string>{"--check", "--strict", md},
+                           std::vector<std::string>{"--strict", "--check", md},
+                           std::vector<std::string>{"--check", md, "--strict"},
+                           std::vector<std::string>{md, "--check"}})
+    EXPECT_EQ(RunTomeBuild(args).status, 0) << args[0] << " " << args[1];
+  EXPECT_EQ(RunTomeBuild({"--check", "a.md", "b.md"}).status, 2);
   RunResult unreadable = RunTomeBuild({"--check", FixturePath("absent.txt")});
   EXPECT_EQ(unreadable.status, 1);
   EXPECT_NE(unreadable.err.find("cannot read"), std::string::npos);
