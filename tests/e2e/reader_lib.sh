@@ -50,6 +50,9 @@ numbered() {
 
 # ---- Manuals more than one script reads ----
 
+# tiny_entry HEADING: a row of the section menu of fixtures/tiny.1.
+tiny_entry() { printf '│%34s%-44s│' "" "$1"; }
+
 # plain_source: "Plain Manual", 100 numbered lines and nothing else.
 plain_source() {
   echo "@title Plain Manual"

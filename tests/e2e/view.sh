@@ -58,27 +58,13 @@ e2e_chars q
 reader_expect_exit 0 "after the child"
 
 # As man's pager, with the page formatted by man on standard input.
-cat >"$WORK/tiny.1" <<'PAGE'
-.TH TINY 1 2026 tome "User Commands"
-.SH NAME
-tiny \- a small page
-.SH SYNOPSIS
-.B tiny
-[\fIFILE\fR]...
-.SH DESCRIPTION
-Reads a
-.IR FILE .
-.SH "SEE ALSO"
-.BR ls (1)
-PAGE
-entry() { printf '│%34s%-44s│' "" "$1"; }
 for sgr in "" GROFF_SGR=1; do
-  view_start "$sgr MANPAGER='$BUILD/tome-build --view --man -' man -l '$WORK/tiny.1'"
+  view_start "$sgr MANPAGER='$BUILD/tome-build --view --man -' man -l '$FIXTURES/tiny.1'"
   e2e_wait_text "Select with arrow keys"
-  reader_expect_row 12 "$(entry "NAME")" "man ${sgr:-overstruck}: the menu"
-  reader_expect_row 13 "$(entry "SYNOPSIS")" "man ${sgr:-overstruck}: the menu"
-  reader_expect_row 14 "$(entry "DESCRIPTION")" "man ${sgr:-overstruck}: the menu"
-  reader_expect_row 15 "$(entry "SEE ALSO")" "man ${sgr:-overstruck}: the menu"
+  reader_expect_row 12 "$(tiny_entry "NAME")" "man ${sgr:-overstruck}: the menu"
+  reader_expect_row 13 "$(tiny_entry "SYNOPSIS")" "man ${sgr:-overstruck}: the menu"
+  reader_expect_row 14 "$(tiny_entry "DESCRIPTION")" "man ${sgr:-overstruck}: the menu"
+  reader_expect_row 15 "$(tiny_entry "SEE ALSO")" "man ${sgr:-overstruck}: the menu"
   e2e_keys Down Enter
   reader_expect_row 1 "$(title_bar "TINY(1)" "SYNOPSIS")" "man ${sgr:-overstruck}: the title"
   reader_expect_row 3 "$(padded "       tiny [FILE]...")" "man ${sgr:-overstruck}: the synopsis"
