@@ -42,6 +42,14 @@ reader_build() {
     e2e_fatal "tome-build $1 failed: $(cat "$WORK/$1.build")"
 }
 
+# program NAME BODY: $WORK/bin/NAME, an executable shell script doing BODY
+# (the scripts that run children put $WORK/bin on PATH).
+program() {
+  mkdir -p "$WORK/bin"
+  printf '#!/bin/sh\n%s\n' "$2" >"$WORK/bin/$1"
+  chmod +x "$WORK/bin/$1"
+}
+
 # numbered COUNT [FIRST]: source lines "Line N" for N = FIRST..FIRST+COUNT-1.
 numbered() {
   local first=${2:-1}

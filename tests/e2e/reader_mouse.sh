@@ -14,10 +14,9 @@ mkdir -m 700 "$WORK/xdg"
 export PATH="$BIN:$PATH" XDG_RUNTIME_DIR="$WORK/xdg"
 
 # flags NAME: a child that writes the pane's mouse modes to $WORK/NAME.
-printf '#!/bin/sh\ntmux -L %s display-message -p -t "$(tmux -L %s list-sessions -F %s | tail -n 1)" %s > %s/"$1"\n' \
-  "$E2E_SOCKET" "$E2E_SOCKET" "'#{session_name}'" "'#{mouse_standard_flag} #{mouse_sgr_flag}'" \
-  "'$WORK'" >"$BIN/flags"
-chmod +x "$BIN/flags"
+program flags "tmux -L $E2E_SOCKET display-message -p \
+-t \"\$(tmux -L $E2E_SOCKET list-sessions -F '#{session_name}' | tail -n 1)\" \
+'#{mouse_standard_flag} #{mouse_sgr_flag}' > '$WORK'/\"\$1\""
 
 {
   echo "@title Mouse Manual"

@@ -16,10 +16,6 @@ mkdir -p "$BIN/tool" "$WORK/run/folder"
 mkdir -m 700 "$WORK/xdg"
 export PATH="$BIN:$PATH" XDG_RUNTIME_DIR="$WORK/xdg" # the swap folder, ours alone
 
-program() { # NAME BODY: an executable script on PATH
-  printf '#!/bin/sh\n%s\n' "$2" >"$BIN/$1"
-  chmod +x "$BIN/$1"
-}
 program args "printf '<%s>' \"\$@\" > '$WORK/args'; echo 'the arguments are written'"
 program where "pwd > '$WORK/cwd'; stty -a > '$WORK/child.stty'; echo 'the child says where it is'"
 program hello "echo 'hello from the child'"

@@ -15,10 +15,6 @@ mkdir -p "$BIN" "$XDG"
 chmod 700 "$XDG"
 export PATH="$BIN:$PATH" XDG_RUNTIME_DIR="$XDG"
 
-program() { # NAME BODY: an executable script on PATH
-  printf '#!/bin/sh\n%s\n' "$2" >"$BIN/$1"
-  chmod +x "$BIN/$1"
-}
 # What the reader holds open while the child runs: its expanded memory, a swap file.
 program stores "ls -l /proc/\$PPID/fd | grep -o 'memfd:tome-ems\\|btswap1\\.\\\$\\\$\\\$' > '$WORK/stores'; \
 ls -l '$XDG' | grep -o '^-rw------- .* btswap1.*' | sed 's/ .* / /' >> '$WORK/stores'; echo stored"

@@ -42,10 +42,7 @@ e2e_expect_true "piped, SIGTERM: the terminal given back sane" e2e_terminal_sane
 e2e_expect "$(ls -A "$WORK/run")" "" "no file written where it ran"
 
 # A program run from the page gets the terminal as its input, not the pipe.
-mkdir -p "$WORK/bin"
-printf '#!/bin/sh\n[ -t 0 ] && echo "input: a terminal" || echo "input: not a terminal"\n' \
-  >"$WORK/bin/asks"
-chmod +x "$WORK/bin/asks"
+program asks '[ -t 0 ] && echo "input: a terminal" || echo "input: not a terminal"'
 printf '@title Child\n[X Asks:asks]Run asks\n' >"$WORK/child.txt"
 view_start "PATH='$WORK/bin':\$PATH sh -c \"cat '$WORK/child.txt' | '$BUILD/tome-build' --view -\""
 e2e_wait_text "Run asks"
