@@ -79,14 +79,21 @@ stores_seen 4096 1
 e2e_expect "$STORES" "" "-S: neither"
 e2e_expect "$(ls -A "$XDG")" "" "no swap file left behind"
 
+# child_round_trip READER K SAID WHAT: READER, with TOME_EMS=0, runs line
+# K+1's child, which says SAID; the screen after it is the one before.
+child_round_trip() {
+  READER_ENV="TOME_EMS=0" reader_start 25 "$1"
+  e2e_wait_text "Swap Manual"
+  local before
+  before=$(screen_state)
+  run_line "$2"
+  e2e_wait_text "$3"
+  e2e_keys Enter
+  reader_expect_screen "$before" "$4"
+}
+
 # The file removed while the child runs still reads back through the open descriptor.
-READER_ENV="TOME_EMS=0" reader_start 25 swaps
-e2e_wait_text "Swap Manual"
-before=$(screen_state)
-run_line 4
-e2e_wait_text dropped
-e2e_keys Enter
-reader_expect_screen "$before" "the file removed: the reader back as it was"
+child_round_trip swaps 4 dropped "the file removed: the reader back as it was"
 e2e_chars q
 reader_expect_exit 0 "the file removed: q"
 e2e_expect "$(ls -A "$XDG")" "" "the file removed: nothing left behind"
@@ -94,13 +101,7 @@ e2e_expect "$(ls -A "$XDG")" "" "the file removed: nothing left behind"
 # Past the file-size limit a write fails rather than ending the reader: the
 # swap file cannot be made, so the child runs unswapped and nothing is left
 # behind; T says "File write error".
-READER_ENV="TOME_EMS=0" reader_start 25 limited
-e2e_wait_text "Swap Manual"
-before=$(screen_state)
-run_line 5
-e2e_wait_text hello
-e2e_keys Enter
-reader_expect_screen "$before" "ulimit -f 0: the child ran, the reader back as it was"
+child_round_trip limited 5 hello "ulimit -f 0: the child ran, the reader back as it was"
 e2e_expect "$(ls -A "$XDG")" "" "ulimit -f 0: no swap file left behind"
 e2e_chars T
 e2e_chars W
