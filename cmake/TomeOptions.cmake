@@ -41,10 +41,15 @@ option(TOME_LEAN_RUNTIME "Link the reader runtime with the memory-saving link op
 # by the processor. Not the layers that run on request, kept apart by
 # runtime-layout.ld: the library code they inline would call clones of its
 # functions that lie among theirs. (The builder's own code stays optimised
-# for speed.)
+# for speed.) With FILEs after the target, only those of its sources.
 function(tome_reader_code target)
   if(TOME_LEAN_RUNTIME AND NOT TOME_SANITIZE)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-Os>)
+    set(size $<$<CONFIG:Release,RelWithDebInfo>:-Os>)
+    if(ARGN)
+      set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS ${size})
+    else()
+      target_compile_options(${target} PRIVATE ${size})
+    endif()
   endif()
 endfunction()
 function(tome_static_runtime target)
