@@ -50,6 +50,16 @@ program() {
   chmod +x "$WORK/bin/$1"
 }
 
+# run_line K: X, Down K times, Enter: the launcher runs program line K+1 of
+# a 25-row reader whose first page shows every program line.
+run_line() {
+  e2e_chars x
+  reader_expect_cols 25 1 10 " Select pr" "the selection bar for line $(($1 + 1))"
+  local k
+  for ((k = 0; k < $1; k++)); do e2e_keys Down; done
+  e2e_keys Enter
+}
+
 # numbered COUNT [FIRST]: source lines "Line N" for N = FIRST..FIRST+COUNT-1.
 numbered() {
   local first=${2:-1}

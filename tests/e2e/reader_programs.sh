@@ -45,15 +45,6 @@ LINES_=(
 COUNT=49
 PROMPT="Press any key to return to text viewer"
 
-# run_line K: X, Down K times, Enter.
-run_line() {
-  e2e_chars x
-  reader_expect_cols 25 1 10 " Select pr" "the selection bar for line $(($1 + 1))"
-  local k
-  for ((k = 0; k < $1; k++)); do e2e_keys Down; done
-  e2e_keys Enter
-}
-
 
 # The text rows show the program lines' labels, then Line 10 on.
 page_is_first() {

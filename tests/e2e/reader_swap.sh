@@ -41,15 +41,6 @@ chmod +x "$WORK/limited"
 
 COUNT=306
 
-# run_line K: X, Down K times, Enter (the first page shows every program line).
-run_line() {
-  e2e_chars x
-  reader_expect_cols 25 1 10 " Select pr" "the selection bar for line $(($1 + 1))"
-  local k
-  for ((k = 0; k < $1; k++)); do e2e_keys Down; done
-  e2e_keys Enter
-}
-
 # stores_seen EMS K: STORES, what line K's child saw held with TOME_EMS=EMS;
 # the pages before and after the child are the same.
 stores_seen() {
