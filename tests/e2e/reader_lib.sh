@@ -134,9 +134,10 @@ reader_expect_cols() {
   e2e_expect "$(row_cols "$1" "$2" "$3")" "$4" "$5 (row $1, columns $2-$3)"
 }
 
-# TEXT padded with blanks to 80 columns (bash's printf pads by bytes).
+# padded TEXT [WIDTH]: TEXT padded with blanks to WIDTH columns, 80 unless
+# given (bash's printf pads by bytes).
 padded() {
-  local pad=$((80 - ${#1}))
+  local pad=$((${2:-80} - ${#1}))
   printf '%s%*s' "$1" $((pad > 0 ? pad : 0)) ""
 }
 
@@ -167,18 +168,19 @@ title_bar() {
     "$right"
 }
 
-# shifted TEXT SHIFT: the row that shows a line of plain characters TEXT
-# (margin 0) shifted SHIFT columns to the left: the left marker in column 1
-# when shifted, column c showing character SHIFT + c, and the right marker in
-# column 80 when a character falls beyond it.
+# shifted TEXT SHIFT [WIDTH]: the row of a WIDTH-column pane (80 unless
+# given) that shows a line of plain characters TEXT (margin 0) shifted SHIFT
+# columns to the left: the left marker in column 1 when shifted, column c
+# showing character SHIFT + c, and the right marker in column WIDTH when a
+# character falls beyond it.
 shifted() {
-  local text=$1 shift=$2 row
+  local text=$1 shift=$2 w=${3:-80} row
   if [ "$shift" -eq 0 ]; then
-    row=$(padded "${text:0:80}")
+    row=$(padded "${text:0:w}" "$w")
   else
-    row=$(padded "«${text:shift+1:79}")
+    row=$(padded "«${text:shift+1:w-1}" "$w")
   fi
-  [ "${#text}" -ge $((shift + 81)) ] && row="${row:0:79}»"
+  [ "${#text}" -ge $((shift + w + 1)) ] && row="${row:0:w-1}»"
   printf '%s' "$row"
 }
 

@@ -9,19 +9,7 @@ reader_init "$1"
 export E2E_COLS=160
 
 # wide TEXT: TEXT with blanks to the pane's width.
-wide() { printf '%s%*s' "$1" $((E2E_COLS - ${#1})) ""; }
-
-# wide_shifted TEXT SHIFT: as shifted, on the pane's width.
-wide_shifted() {
-  local text=$1 shift=$2 w=$E2E_COLS row
-  if [ "$shift" -eq 0 ]; then
-    row=$(wide "${text:0:w}")
-  else
-    row=$(wide "«${text:shift+1:w-1}")
-  fi
-  [ "${#text}" -ge $((shift + w + 1)) ] && row="${row:0:w-1}»"
-  printf '%s' "$row"
-}
+wide() { padded "$1" "$E2E_COLS"; }
 
 repeat() { printf "$1%.0s" $(seq "$2"); }
 
@@ -40,8 +28,8 @@ for step in -:0 Right:1 Tab:9 Tab,Tab,Tab,Tab,Tab,Tab,Tab,Tab,Tab,Tab:89 Right:9
   keys=${step%:*} shift=${step#*:}
   # shellcheck disable=SC2086
   [ "$keys" = - ] || e2e_keys ${keys//,/ }
-  reader_expect_row 2 "$(wide_shifted "$WHOLE" "$shift")" "shift $shift: a 100-column line"
-  reader_expect_row 7 "$(wide_shifted "$LONGEST" "$shift")" "shift $shift: the 250-column line"
+  reader_expect_row 2 "$(shifted "$WHOLE" "$shift" "$E2E_COLS")" "shift $shift: a 100-column line"
+  reader_expect_row 7 "$(shifted "$LONGEST" "$shift" "$E2E_COLS")" "shift $shift: the 250-column line"
 done
 
 # The section menu, its frame across the pane; and the bars on the page.
