@@ -80,11 +80,6 @@ void RestoreInstructionBar(Viewer& r) {
   DrawIndicator(r);
 }
 
-void UpdatePosition(Viewer& r) {
-  DrawIndicator(r);
-  ShowCurrentSection(r);
-}
-
 void DrawIndicator(Viewer& r) {
   const LineNo last = BottomLine(r);
   const double share = static_cast<double>(last) / LineCount(r);
