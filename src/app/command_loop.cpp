@@ -56,7 +56,7 @@ void ToFileKey(Reader& r) {
 }
 
 void Help(Reader& r) {
-  HelpWindow(r, r.help);
+  ShowHelp(r, r.help);
 }
 
 void LaunchProgram(Reader& r) {

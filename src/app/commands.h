@@ -10,8 +10,8 @@ namespace tome {
 // Reads and runs keys until Q ends the loop or the loops unwind (an exit
 // request or a stop).
 void CommandLoop(Reader& r);
-// One round of the loop for a key read: the command, then the position
-// indicator. True when the loop ends here.
+// One round of the loop for a key read: the command, then the whole screen
+// (DrawScreen). True when the loop ends here.
 bool RunCommandKey(Reader& r, Key key);
 // Runs the command bound to the key as typed; unbound keys do nothing.
 void DispatchKey(Reader& r, Key key);

@@ -43,9 +43,7 @@ LineNo LineCount(const Document& d) {
 }
 
 std::size_t IndexedLines(const Document& d) {
-  if (IsLarge(d)) return d.large.indexedLines;
-  const DocHeader& h = *d.header;
-  return h.LineCount.get() + (h.MenuScreen != 0 ? h.MenuScreenLines : 0);
+  return IsLarge(d) ? d.large.indexedLines : IndexedLines(*d.header, d.header->LineCount.get());
 }
 
 std::size_t LineStart(const Document& d, std::size_t i) {

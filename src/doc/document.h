@@ -39,6 +39,10 @@ constexpr bool IsLarge(const Document& d) {
 // that the line index also holds.
 LineNo LineCount(const Document& d);
 std::size_t IndexedLines(const Document& d);
+// The same for a header whose document has `lineCount` lines, in either form.
+constexpr std::size_t IndexedLines(const DocHeader& h, std::size_t lineCount) {
+  return lineCount + (h.MenuScreen != 0 ? h.MenuScreenLines : 0);
+}
 // Where line i (1-based, menu-screen lines after the document's) starts in
 // the text; the first section line of section i. 0 outside the tables.
 std::size_t LineStart(const Document& d, std::size_t i);

@@ -11,13 +11,9 @@ std::string Num(std::size_t n) {
   return std::to_string(n);
 }
 
-std::size_t IndexedLinesOf(const DocHeader& h, std::size_t lineCount) {
-  return lineCount + (h.MenuScreen != 0 ? h.MenuScreenLines : 0);
-}
-
 // The head's counts against the limits of the form.
 std::string Counts(const LargeHead& head, const DocHeader& h) {
-  const std::size_t indexed = IndexedLinesOf(h, head.lineCount.get());
+  const std::size_t indexed = IndexedLines(h, head.lineCount.get());
   if (indexed > kMaxLargeLines)
     return "the document has " + Num(indexed) + " lines; at most " + Num(kMaxLargeLines);
   if (head.textBytes.get() > kMaxLargeTextBytes)
@@ -40,7 +36,7 @@ std::string OpenLargeBlock(std::span<const Byte> block, const DocHeader& h, Docu
     return "the large document is missing";
   if (head.version.get() != kLargeVersion) return "the large document is of an unknown version";
   if (std::string fault = Counts(head, h); !fault.empty()) return fault;
-  const std::size_t indexed = IndexedLinesOf(h, head.lineCount.get()), sections = h.SectionCount;
+  const std::size_t indexed = IndexedLines(h, head.lineCount.get()), sections = h.SectionCount;
   const std::size_t size = LargeBlockSize(indexed, sections, head.textBytes.get());
   if (block.size() != size)
     return "the large document is " + Num(block.size()) + " bytes where its head gives " +

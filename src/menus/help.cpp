@@ -97,8 +97,4 @@ Key ShowHelp(Viewer& r, const HelpState& h) {
   return key;
 }
 
-void HelpWindow(Viewer& r, const HelpState& h) {
-  ShowHelp(r, h);
-}
-
 }  // namespace tome

@@ -25,6 +25,5 @@ void LocateHelpFile(Viewer& r, HelpState& h);
 // The window (or the message that there is no help file) until a key; gives
 // the key that closed it, Key::Stop for a stop.
 Key ShowHelp(Viewer& r, const HelpState& h);
-void HelpWindow(Viewer& r, const HelpState& h);
 
 }  // namespace tome

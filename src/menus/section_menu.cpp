@@ -96,9 +96,14 @@ int QuitBoxRow(const Viewer& r) {
   return Rows(r) / 2 - (Header(r).MenuHeadingCount < 3 ? 1 : 0);
 }
 
-void DrawQuitBox(Viewer& r, const MenuColours& k) {
+void ClearQuitBox(Viewer& r, const MenuColours& k) {
   const int p = QuitBoxRow(r), x = Shift(r);
   FillRect(r.console, 21 + x, p - 1, 61 + x, p + 5, k.fg, k.bg, ' ');
+}
+
+void DrawQuitBox(Viewer& r, const MenuColours& k) {
+  ClearQuitBox(r, k);
+  const int p = QuitBoxRow(r), x = Shift(r);
   DrawBox(r.console, 21 + x, p - 1, 61 + x, p + 5, k.fg, k.bg, 2);
   WriteAt(r.console, 35 + x, p + 2, Normal(k), "Quit ? (Y/N)");
 }
@@ -113,8 +118,7 @@ MenuStep ConfirmQuit(Viewer& r, const MenuState& s, const MenuColours& k, const 
   const Key answer = AwaitLetter(r.console, "\x1bNQY");
   if (answer.stops()) return MenuStep::Stopped;
   if (answer.code == 'Q' || answer.code == 'Y') return MenuStep::Quit;
-  const int p = QuitBoxRow(r), x = Shift(r);
-  FillRect(r.console, 21 + x, p - 1, 61 + x, p + 5, k.fg, k.bg, ' ');
+  ClearQuitBox(r, k);
   return MenuStep::Redraw;
 }
 

@@ -139,8 +139,7 @@ void PrintPageHeader(PrintJob& job) {
 }
 
 std::string JobTitle(const Viewer& r) {
-  std::string title;
-  AppendCp437AsUtf8(title, Header(r).DocTitle.view());
+  const std::string title = Cp437AsUtf8(Header(r).DocTitle.view());
   return title.empty() ? "tome" : title;
 }
 

@@ -7,6 +7,7 @@
 #include "programs/run_program.h"
 #include "viewer/modal.h"
 #include "viewer/page.h"
+#include "viewer/view.h"
 
 namespace tome {
 
@@ -27,9 +28,6 @@ constexpr Move kMoves[] = {{kUp, false}, {kLeft, false}, {kDown, true}, {kRight,
 
 LineNo PageTop(const Viewer& r) {
   return r.view.TopLine;
-}
-LineNo PageBottom(const Viewer& r) {
-  return static_cast<LineNo>(TopOffset(r.view) + ScreenRows(r) - 2);
 }
 int RowOf(const Viewer& r, LineNo line) {
   return line - TopOffset(r.view) + 1;
@@ -55,7 +53,7 @@ void HighlightRow(Viewer& r, LineNo line) {
 
 int CountProgramLines(const Viewer& r) {
   int count = 0;
-  for (LineNo line = PageTop(r); line <= PageBottom(r); ++line) count += IsProgramLine(r, line);
+  for (LineNo line = PageTop(r); line <= PageEndLine(r); ++line) count += IsProgramLine(r, line);
   return count;
 }
 
@@ -81,7 +79,7 @@ std::optional<LineNo> ClickedLine(const Viewer& r, Key key) {
   const int row = key.mouse.row;
   if (row < 2 || row >= ScreenRows(r)) return std::nullopt;
   const auto line = static_cast<LineNo>(TopOffset(r.view) + row - 1);
-  if (line > PageBottom(r) || !IsProgramLine(r, line)) return std::nullopt;
+  if (line > PageEndLine(r) || !IsProgramLine(r, line)) return std::nullopt;
   return line;
 }
 
@@ -92,7 +90,7 @@ bool EndsSelection(Key key) {
 // After a resize the highlighted line may have left the page.
 void DrawSelection(Viewer& r, LineNo& cursor) {
   DrawSelectionBar(r);
-  if (cursor != 0 && cursor <= PageBottom(r)) return HighlightRow(r, cursor);
+  if (cursor != 0 && cursor <= PageEndLine(r)) return HighlightRow(r, cursor);
   cursor = FirstProgramLine(r);
 }
 
@@ -142,8 +140,8 @@ bool IsProgramLine(const Viewer& r, LineNo line) {
 }
 
 LineNo StepVisibleLine(const Viewer& r, LineNo cursor, bool forward) {
-  if (forward) return cursor == PageBottom(r) ? PageTop(r) : static_cast<LineNo>(cursor + 1);
-  return cursor == PageTop(r) ? PageBottom(r) : static_cast<LineNo>(cursor - 1);
+  if (forward) return cursor == PageEndLine(r) ? PageTop(r) : static_cast<LineNo>(cursor + 1);
+  return cursor == PageTop(r) ? PageEndLine(r) : static_cast<LineNo>(cursor - 1);
 }
 
 LineNo MoveToProgramLine(Viewer& r, LineNo cursor, bool forward) {

@@ -2,6 +2,7 @@
 #include "viewer/bars.h"
 
 #include "viewer/modal.h"
+#include "viewer/view.h"
 
 namespace tome {
 
@@ -79,14 +80,8 @@ void RestoreInstructionBar(Viewer& r) {
   DrawIndicator(r);
 }
 
-void UpdatePosition(Viewer& r) {
-  DrawIndicator(r);
-  ShowCurrentSection(r);
-}
-
 void DrawIndicator(Viewer& r) {
-  const ViewState& v = r.view;
-  const int last = std::min<int>(TopOffset(v) + ScreenRows(r) - 2, LineCount(r));
+  const LineNo last = BottomLine(r);
   const double share = static_cast<double>(last) / LineCount(r);
   // Rounded half up without libm, which the reader does not link; x - whole is exact.
   const double x = share * 100;

@@ -14,8 +14,6 @@ void DrawInstructionBar(Viewer& r);
 // The instruction bar with the indicator again, after a question or a
 // message on it; the title bar, which none of them touches, stays.
 void RestoreInstructionBar(Viewer& r);
-// Rewrites the position indicator and the current section title.
-void UpdatePosition(Viewer& r);
 // The line count and percentage of the position indicator.
 void DrawIndicator(Viewer& r);
 // The title bar afresh with the title of the section on the screen, if the

@@ -5,6 +5,7 @@
 #include <bitset>
 
 #include "doc/line_walk.h"
+#include "viewer/view.h"
 
 namespace tome {
 
@@ -212,7 +213,7 @@ void ForgetFound(Viewer& r) {
 
 void KeepFoundInView(Viewer& r) {
   const LineNo line = r.view.Found.line;
-  if (line < r.view.TopLine || line > r.view.TopLine + ScreenRows(r) - 3) ForgetFound(r);
+  if (line < r.view.TopLine || line > PageEndLine(r)) ForgetFound(r);
 }
 
 }  // namespace tome

@@ -24,7 +24,7 @@ void ScrollUpLine(Viewer& r) {
 }
 
 void ScrollDownLine(Viewer& r) {
-  if (TopOffset(r.view) + ScreenRows(r) - 2 >= LineCount(r)) return;
+  if (PageEndLine(r) >= LineCount(r)) return;
   ++r.view.TopLine;
   AfterLineMove(r);
 }

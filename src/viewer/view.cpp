@@ -18,9 +18,12 @@ int SectionHolding(const Viewer& r, int s) {
 
 }  // namespace
 
+LineNo PageEndLine(const Viewer& r) {
+  return r.view.TopLine + static_cast<LineNo>(ScreenRows(r) - 3);
+}
+
 LineNo BottomLine(const Viewer& r) {
-  const LineNo bottom = r.view.TopLine + static_cast<LineNo>(ScreenRows(r) - 3);
-  return std::min(bottom, LineCount(r));
+  return std::min(PageEndLine(r), LineCount(r));
 }
 
 LineNo CurrentSectionFirst(Viewer& r) {

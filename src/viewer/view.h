@@ -6,6 +6,8 @@
 
 namespace tome {
 
+// The line on the last text row; past LineCount where the page ends short.
+LineNo PageEndLine(const Viewer& r);
 // The last document line on the screen.
 LineNo BottomLine(const Viewer& r);
 // First line of the section holding TopLine; sets SectionIndex (1 above the

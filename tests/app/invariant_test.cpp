@@ -88,7 +88,6 @@ std::vector<Cell> FreshScreen(Session& s) {
   FillRect(r.console, 1, 1, kScreenCols, ScreenRows(r), 7, 0, ' ');
   DrawInstructionBar(r);
   RedrawPage(r);
-  UpdatePosition(r);
   return r.console.cells;
 }
 

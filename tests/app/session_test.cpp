@@ -138,7 +138,7 @@ TEST(TitleBar, CurrentSectionFollowsTopLine) {
   Reader& r = s.Start();
   EXPECT_NE(s.Row(1).find("\x15-First"), std::string::npos);
   r.view.TopLine = 40;
-  UpdatePosition(r);
+  ShowCurrentSection(r);
   EXPECT_NE(s.Row(1).find("\x15-Second"), std::string::npos);
 }
 

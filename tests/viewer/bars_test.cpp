@@ -20,7 +20,7 @@ TEST(PositionIndicator, TopAndLastPageOfALongDocument) {
   Viewer& r = s.Start();
   EXPECT_EQ(Indicator(s), "   23   2%");
   LastPage(r);
-  UpdatePosition(r);
+  DrawIndicator(r);
   EXPECT_EQ(Indicator(s), " 1500 100%");
 }
 
@@ -30,7 +30,7 @@ TEST(PositionIndicator, ShortDocumentIsAlwaysComplete) {
   Viewer& r = s.Start();
   EXPECT_EQ(Indicator(s), "   10 100%");
   r.view.TopLine = 5;
-  UpdatePosition(r);
+  DrawIndicator(r);
   EXPECT_EQ(Indicator(s), "   10 100%");
 }
 
@@ -39,7 +39,7 @@ TEST(PositionIndicator, HalvesRoundUp) {
   s.doc.AddNumberedLines(200);
   Viewer& r = s.Start();
   r.view.TopLine = 27;  // last line 49: 24.5 %
-  UpdatePosition(r);
+  DrawIndicator(r);
   EXPECT_EQ(Indicator(s), "   49  25%");
 }
 
@@ -116,7 +116,7 @@ TEST_F(SectionTitle, AShortTitleAfterOneTooLongForTheAreaGivesTheKeysBack) {
   const std::string keys = " F1, <M>enu, <I>nfo ";
   EXPECT_NE(s.Row(1).substr(60), keys);  // covered by the long title
   r.settings.SectionTitles[0].assign("Short");
-  UpdatePosition(r);
+  ShowCurrentSection(r);
   const std::string shown = s.Row(1);
   DrawInstructionBar(r);
   EXPECT_EQ(shown, s.Row(1));
@@ -126,7 +126,7 @@ TEST_F(SectionTitle, AShortTitleAfterOneTooLongForTheAreaGivesTheKeysBack) {
 TEST_F(SectionTitle, ALongerTitleLeavesNothingOfTheEarlierOne) {
   Viewer& r = Start("Guide", "Introduction to the whole", true);
   r.settings.SectionTitles[0].assign("Hi");
-  UpdatePosition(r);
+  ShowCurrentSection(r);
   EXPECT_EQ(s.Row(1).substr(0, 60),
             "Guide" + std::string(26, ' ') + "\x15-Hi" + std::string(25, ' '));
 }
