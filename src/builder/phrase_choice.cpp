@@ -374,10 +374,10 @@ bool RefineOnce(Search& s) {
   std::iota(weakest.begin(), weakest.end(), 0);
   std::stable_sort(weakest.begin(), weakest.end(),
                    [&](std::size_t a, std::size_t b) { return loss[a] < loss[b]; });
-  std::size_t next = 0, tried = 0;
+  std::size_t next = 0;
   Swap w;
   for (const auto& [gain, i] : RankCandidates(s)) {
-    if (tried++ == kTriesPerRound || next == weakest.size()) break;
+    if (next == weakest.size()) break;
     WeighSwap(s, weakest[next], i, w);
     if (w.delta >= 0) continue;
     Commit(s, w);

@@ -70,21 +70,6 @@ void Put(std::string& out, const T& value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// The large form's block: head, line starts, section starts, text.
-std::string LargeBlock(const DocBlocks& b) {
-  LargeHead head{};
-  std::memcpy(head.magic, kLargeMagic, sizeof kLargeMagic);
-  head.version.set(kLargeVersion);
-  head.lineCount.set(b.lineCount);
-  head.textBytes.set(static_cast<std::uint32_t>(b.text.size()));
-  std::string out;
-  out.reserve(LargeBlockSize(b.lineStarts.size(), b.sectionStarts.size(), b.text.size()));
-  Put(out, head);
-  for (const std::vector<LeLong>* table : {&b.lineStarts, &b.sectionStarts})
-    out.append(reinterpret_cast<const char*>(table->data()), table->size() * sizeof(LeLong));
-  return out + b.text;
-}
-
 // The large form's block as the slot refers to it, read back into b.
 bool ReadLargeBlock(const std::string& image, const DocSlot& slot, DocBlocks& b,
                     std::string& error) {
@@ -110,6 +95,20 @@ bool ReadLargeBlock(const std::string& image, const DocSlot& slot, DocBlocks& b,
 }
 
 }  // namespace
+
+std::string LargeBlock(const DocBlocks& b) {
+  LargeHead head{};
+  std::memcpy(head.magic, kLargeMagic, sizeof kLargeMagic);
+  head.version.set(kLargeVersion);
+  head.lineCount.set(b.lineCount);
+  head.textBytes.set(static_cast<std::uint32_t>(b.text.size()));
+  std::string out;
+  out.reserve(LargeBlockSize(b.lineStarts.size(), b.sectionStarts.size(), b.text.size()));
+  Put(out, head);
+  for (const std::vector<LeLong>* table : {&b.lineStarts, &b.sectionStarts})
+    out.append(reinterpret_cast<const char*>(table->data()), table->size() * sizeof(LeLong));
+  return out + b.text;
+}
 
 bool FillSlot(std::string& image, const DocBlocks& b, std::string& error) {
   Section s;

@@ -8,6 +8,10 @@
 
 namespace tome {
 
+// The large form's block of blocks made in that form: head, line starts,
+// section starts, text.
+std::string LargeBlock(const DocBlocks& b);
+
 // Writes the blocks into the slot of the executable image; a document of the
 // large form goes after the image, which the slot then points to, so the
 // image grows by it. False, with a reason, when the image has no usable slot

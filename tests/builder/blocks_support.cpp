@@ -94,6 +94,16 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> v;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t lf = text.find('\n', from);
+    v.push_back(text.substr(from, lf - from));
+    from = lf + 1;
+  }
+  return v;
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }

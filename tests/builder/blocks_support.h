@@ -53,6 +53,8 @@ RunResult RunTomeBuild(const std::vector<std::string>& args, const std::string& 
                        const std::string& stdoutTo = "");
 
 std::string ReadFile(const std::string& path);
+// The lines of a text, each without its line end.
+std::vector<std::string> SplitLines(const std::string& text);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string FixturePath(const std::string& name);
 std::vector<std::string> FixtureNames();

@@ -3,6 +3,7 @@
 // manual stores it, and what the conversion tells of them.
 #include <gtest/gtest.h>
 
+#include "blocks_support.h"
 #include "builder/markdown/markdown.h"
 #include "builder/parse.h"
 #include "support/case_name.h"
@@ -55,21 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
       return test::CaseName(p.index, p.param.name);
     });
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> v;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t lf = text.find('\n', from);
-    v.push_back(text.substr(from, lf - from));
-    from = lf + 1;
-  }
-  return v;
-}
-
 // A Han character becomes a syllable of several letters: the columns are
 // measured on what is written.
 TEST(LatinLetters, TableColumnsFitTheirLatinLetters) {
   const std::string markdown = "| Имя | 名前 |\n|---|---|\n| Сковорода | 中文字 |\n";
-  std::vector<std::string> source = Lines(ConvertMarkdown(markdown, {"t.md"}).text);
+  std::vector<std::string> source = test::SplitLines(ConvertMarkdown(markdown, {"t.md"}).text);
   source.erase(source.begin(), source.end() - 5);
   EXPECT_EQ(source,
             (std::vector<std::string>{

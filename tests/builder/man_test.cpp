@@ -89,12 +89,8 @@ std::string Page(const std::vector<std::string>& body) {
 // The source lines that are neither directives nor blank.
 std::vector<std::string> TextLines(const std::string& source) {
   std::vector<std::string> lines;
-  for (std::size_t at = 0; at < source.size();) {
-    const std::size_t end = source.find('\n', at);
-    const std::string l = source.substr(at, end - at);
+  for (const std::string& l : test::SplitLines(source))
     if (!l.empty() && !(l[0] == '@' && l[1] != '@')) lines.push_back(l);
-    at = end + 1;
-  }
   return lines;
 }
 

@@ -2,7 +2,6 @@
 // builds them, their blocks then laid out in the large form (which a manual
 // this small never gets), with and without their phrase table.
 //   large_seeds OUTDIR SOURCE...
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,7 +9,7 @@
 #include <string>
 
 #include "builder/build.h"
-#include "doc/large.h"
+#include "builder/slot_file.h"
 #include "large_input.h"
 
 namespace {
@@ -22,15 +21,24 @@ void Put(std::string& out, const T& value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void PutLong(std::string& out, std::size_t v) {
-  LeLong w;
-  w.set(static_cast<std::uint32_t>(v));
-  Put(out, w);
+// The small form's line index as the large form holds it.
+DocBlocks LargeIndex(const DocBlocks& b) {
+  const Document d = DocumentOf(b);
+  DocBlocks large;
+  large.large = true;
+  large.lineCount = LineCount(d);
+  large.lineStarts.resize(IndexedLines(d));
+  for (std::size_t i = 1; i <= large.lineStarts.size(); ++i)
+    large.lineStarts[i - 1].set(static_cast<LineNo>(LineStart(d, i)));
+  large.sectionStarts.resize(b.header->SectionCount);
+  for (std::size_t i = 1; i <= large.sectionStarts.size(); ++i)
+    large.sectionStarts[i - 1].set(SectionStart(d, i));
+  large.text = b.text;
+  return large;
 }
 
 // The blocks' document as the fuzz target's input.
 std::string Seed(const DocBlocks& b, bool phrased) {
-  const Document d = DocumentOf(b);
   const DocHeader& h = *b.header;
   fuzz::LargeInputHead k{};
   k.flags = static_cast<std::uint8_t>((phrased ? fuzz::kPhrased : 0) |
@@ -42,15 +50,7 @@ std::string Seed(const DocBlocks& b, bool phrased) {
   std::string out;
   Put(out, k);
   if (phrased) Put(out, b.phrases);
-  LargeHead head{};
-  std::memcpy(head.magic, kLargeMagic, sizeof kLargeMagic);
-  head.version.set(kLargeVersion);
-  head.lineCount.set(LineCount(d));
-  head.textBytes.set(static_cast<std::uint32_t>(b.text.size()));
-  Put(out, head);
-  for (std::size_t i = 1; i <= IndexedLines(d); ++i) PutLong(out, LineStart(d, i));
-  for (std::size_t i = 1; i <= h.SectionCount; ++i) PutLong(out, SectionStart(d, i));
-  return out + b.text;
+  return out + LargeBlock(LargeIndex(b));
 }
 
 bool Write(const std::filesystem::path& file, const std::string& bytes) {

@@ -161,8 +161,10 @@ std::vector<Line> Split(Line l) {
   if (indent > kMaxLineChars / 2) indent = 0;
   for (;;) {
     std::size_t width = 0, end = 0, blank = 0;
-    for (; end < l.cells.size() && width + Width(l.cells[end]) <= kMaxLineChars; ++end) {
-      width += Width(l.cells[end]);
+    for (; end < l.cells.size(); ++end) {
+      const std::size_t w = Width(l.cells[end]);
+      if (width + w > kMaxLineChars) break;
+      width += w;
       if (end > indent && l.cells[end].c == ' ') blank = end;
     }
     if (end == l.cells.size()) return parts.push_back(std::move(l)), parts;
