@@ -196,6 +196,11 @@ Frame NewFrame(int rows, int cols = kScreenCols) {
   return f;
 }
 
+// The frame's cell at a 1-based row and column.
+Cell& At(Frame& f, int row, int col) {
+  return f.cells[static_cast<std::size_t>((row - 1) * f.cols + col - 1)];
+}
+
 void SetRow(Frame& f, int row, const std::vector<Cell>& cells) {
   std::copy(cells.begin(), cells.end(), f.cells.begin() + row * f.cols);
 }
@@ -494,15 +499,12 @@ TEST(TerminalPaintTest, TheCursorMovesByTheCheapestString) {
     Case k{c.name, c.caps, ColourMode::Sixteen, true};
     Terminal t(k, kRows, kScreenCols);
     Frame f = NewFrame(kRows);
-    auto at = [&f](int row, int col) -> Cell& {
-      return f.cells[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)];
-    };
-    for (int i = 0; i < 8; ++i) at(6, 1 + i).ch = static_cast<Byte>('a' + i);
-    at(6, 80).ch = 'z';
+    for (int i = 0; i < 8; ++i) At(f, 6, 1 + i).ch = static_cast<Byte>('a' + i);
+    At(f, 6, 80).ch = 'z';
     f.cursorVisible = true;
     f.cursorRow = static_cast<Byte>(c.fromRow), f.cursorCol = static_cast<Byte>(c.fromCol);
     t.Paint(f);
-    for (const Edit& e : c.edits) at(e.row, e.col).ch = static_cast<Byte>(e.ch);
+    for (const Edit& e : c.edits) At(f, e.row, e.col).ch = static_cast<Byte>(e.ch);
     f.cursorRow = static_cast<Byte>(c.toRow), f.cursorCol = static_cast<Byte>(c.toCol);
     PaintFrame(t.painter, f);
     std::string out = TakeOutput(t.painter);
@@ -523,14 +525,10 @@ TEST(TerminalPaintTest, AOneLineScrollDrawsTheNewLineFromTheColumnItIsIn) {
   auto line = [&f](int row, int n) {
     std::string text = "line " + std::to_string(n);
     for (std::size_t i = 0; i < text.size(); ++i) {
-      f.cells[static_cast<std::size_t>((row - 1) * kScreenCols + 7) + i].ch =
-          static_cast<Byte>(text[i]);
+      At(f, row, 8 + static_cast<int>(i)).ch = static_cast<Byte>(text[i]);
     }
   };
-  auto bar = [&f](int n) {
-    f.cells[static_cast<std::size_t>((kRows - 1) * kScreenCols + 7)] = {static_cast<Byte>('0' + n),
-                                                                        0x70};
-  };
+  auto bar = [&f](int n) { At(f, kRows, 8) = {static_cast<Byte>('0' + n), 0x70}; };
   for (int r = 2; r < kRows; ++r) line(r, r);
   bar(0);
   t.Paint(f);
@@ -559,13 +557,11 @@ TEST(TerminalPaintTest, BlanksInTheDefaultColoursAndUnchangedCellsCostNothing) {
   Terminal t(k, kRows, kScreenCols);
   Frame f = NewFrame(kRows);
   EXPECT_EQ(t.Paint(f), std::string("\x1b[?25l").size()) << "a blank screen: the cursor only";
-  for (int r = 1; r < kRows; r += 2)
-    f.cells[static_cast<std::size_t>(r * kScreenCols + 40)].ch = 'x';
+  for (int r = 1; r < kRows; r += 2) At(f, r + 1, 41).ch = 'x';
   std::size_t bytes = t.Paint(f);
   EXPECT_LE(bytes, 12u * 6) << "twelve letters, each with a move";
   EXPECT_EQ(t.Paint(f), 0u) << "nothing changed";
-  for (int r = 1; r < kRows; r += 2)
-    f.cells[static_cast<std::size_t>(r * kScreenCols + 40)].ch = ' ';
+  for (int r = 1; r < kRows; r += 2) At(f, r + 1, 41).ch = ' ';
   EXPECT_LE(t.Paint(f), 12u * 6) << "erased again";
   EXPECT_TRUE(Shows(k, t.vt, f));
 }
