@@ -230,7 +230,6 @@ std::vector<std::pair<Case, int>> SessionCases() {
 struct Terminal {
   Painter painter;
   VtScreen vt;
-  std::size_t sent = 0;
 
   Terminal(const Case& k, int rows, int cols) : vt(rows, cols, k.caps.am, k.caps.xenl) {
     vt.bce = !k.caps.ech.empty();
@@ -240,17 +239,19 @@ struct Terminal {
   }
 
   // Sends what the painter collected; the bytes it took.
-  std::size_t Pass() {
+  std::string Send() {
     std::string out = TakeOutput(painter);
     Feed(vt, out);
-    sent += out.size();
-    return out.size();
+    return out;
   }
+  std::size_t Pass() { return Send().size(); }
 
-  std::size_t Paint(const Frame& f) {
+  // The frame painted and sent: its bytes, or how many.
+  std::string PaintBytes(const Frame& f) {
     PaintFrame(painter, f);
-    return Pass();
+    return Send();
   }
+  std::size_t Paint(const Frame& f) { return PaintBytes(f).size(); }
 };
 
 // On the screen the format lays out and on a terminal twice as wide, whose
@@ -378,9 +379,7 @@ TEST(TerminalPaintTest, OneLineScrollsKeepTheScrollRegionWhereTheTerminalAllows)
     int step = 0;
     for (int lines : {-1, -1, 1, 1}) {
       ScrollText(f, m, 2, kRows - 1, lines);
-      PaintFrame(t.painter, f);
-      std::string out = TakeOutput(t.painter);
-      Feed(t.vt, out);
+      std::string out = t.PaintBytes(f);
       EXPECT_EQ(Count(out, textRows), c.regionsSet[step]) << "scroll " << step;
       EXPECT_LE(out.size(), RowCost(f, lines > 0 ? 1 : kRows - 2) + 40) << "scroll " << step;
       resets += Count(out, whole);
@@ -388,8 +387,7 @@ TEST(TerminalPaintTest, OneLineScrollsKeepTheScrollRegionWhereTheTerminalAllows)
       ++step;
     }
     PaintLeave(t.painter);
-    std::string out = TakeOutput(t.painter);
-    Feed(t.vt, out);
+    std::string out = t.Send();
     EXPECT_EQ(resets + Count(out, whole), c.resets);
     EXPECT_EQ(t.vt.top, 0);
     EXPECT_EQ(t.vt.bottom, kRows - 1) << "the whole screen given back";
@@ -427,15 +425,11 @@ TEST(TerminalPaintTest, AKeptRegionIsSetAgainOnceTheScreenWasOutOfHand) {
     ClearScreen(t.painter);
     t.Pass();
     ScrollText(f, m, 2, kRows - 1, -1);
-    PaintFrame(t.painter, f);
-    std::string out = TakeOutput(t.painter);
-    Feed(t.vt, out);
+    std::string out = t.PaintBytes(f);
     EXPECT_EQ(Count(out, "\x1b[2;24r"), 0u) << "nothing to scroll on a cleared screen";
     ASSERT_TRUE(Shows(k, t.vt, f));
     ScrollText(f, m, 2, kRows - 1, 1);
-    PaintFrame(t.painter, f);
-    out = TakeOutput(t.painter);
-    Feed(t.vt, out);
+    out = t.PaintBytes(f);
     EXPECT_EQ(Count(out, "\x1b[2;24r"), 1u);
     ASSERT_TRUE(Shows(k, t.vt, f));
     ScrollText(f, m, 1, kRows, -1);
@@ -506,10 +500,8 @@ TEST(TerminalPaintTest, TheCursorMovesByTheCheapestString) {
     t.Paint(f);
     for (const Edit& e : c.edits) At(f, e.row, e.col).ch = static_cast<Byte>(e.ch);
     f.cursorRow = static_cast<Byte>(c.toRow), f.cursorCol = static_cast<Byte>(c.toCol);
-    PaintFrame(t.painter, f);
-    std::string out = TakeOutput(t.painter);
+    std::string out = t.PaintBytes(f);
     EXPECT_EQ(out, c.bytes);
-    Feed(t.vt, out);
     EXPECT_TRUE(Shows(k, t.vt, f));
   }
 }
@@ -544,10 +536,8 @@ TEST(TerminalPaintTest, AOneLineScrollDrawsTheNewLineFromTheColumnItIsIn) {
     f.cells.assign(f.cells.size(), Cell{' ', 0x07});
     for (int r = 2; r < kRows; ++r) line(r, top + r - 2);
     bar(n);
-    PaintFrame(t.painter, f);
-    std::string out = TakeOutput(t.painter);
+    std::string out = t.PaintBytes(f);
     EXPECT_EQ(out.substr(0, s.start.size()), s.start) << ::testing::PrintToString(out);
-    Feed(t.vt, out);
     ASSERT_TRUE(Shows(k, t.vt, f));
   }
 }
