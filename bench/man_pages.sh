@@ -11,6 +11,7 @@
 # limits are measured as well and counted apart.
 # Usage: bash bench/man_pages.sh BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib/versus.sh"
 build=$(cd "${1:-build}" && pwd)
 count=${COUNT:-100}
 work=$(mktemp -d)
@@ -45,7 +46,6 @@ measure converted --man --source -
 
 # column FILE NAME: the NAME=... figures of FILE, one a line, in order.
 column() { sed -n "s/.*$2=\([0-9.]*\).*/\1/p" "$1" | sort -n; }
-median() { awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # summary FILE: total, median and largest time, median and largest peak,
 # and how many pages were refused.

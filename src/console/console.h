@@ -173,7 +173,9 @@ std::string RepeatChar(int count, Byte ch);
 // The same for a screen as wide as the console's.
 std::string RepeatAcross(const Console& c, int count, Byte ch);
 std::string FillString(Byte ch, int count);
-// Screen cell addresses are cell indexes: (row - 1) * ScreenCols + (col - 1).
+// Screen cell addresses are cell indexes: (row - 1) * ScreenCols + (col - 1),
+// negative for a cell above the screen.
+long CellIndex(const Console& c, int col, int row);
 void CopyFromScreen(const Console& c, std::size_t cell, Cell* memory, std::size_t count);
 void CopyToScreen(Console& c, const Cell* memory, std::size_t cell, std::size_t count);
 void CursorTo(Console& c, int col, int row);

@@ -163,10 +163,6 @@ void HandleKey(Edit& e, Key key, bool& firstKey) {
   key.extended() ? ScanKey(e, key.code) : PlainKey(e, key.code);
 }
 
-void ShowFieldCursor(Console& c) {
-  SetCursorShape(c, c.MonoDisplay ? 12 : 6, c.MonoDisplay ? 13 : 7);
-}
-
 int FieldRow(const Console& c, int row) {
   return row > 0 ? row : c.ScreenRows + row;
 }
@@ -176,7 +172,7 @@ void DrawField(Edit& e, int row, Byte attr) {
   e.c.CurrentAttr = attr;
   ConsoleWriteAt(e.c, e.firstCol, FieldRow(e.c, row), e.text);
   MoveToCol(e.c, e.firstCol + e.pos - 1);
-  ShowFieldCursor(e.c);
+  CursorOn(e.c);
 }
 
 // The prompt in bright white on the background found, then the field blank
@@ -196,7 +192,7 @@ std::string EditField(Console& c, int col, int row, int maxLen, const std::strin
   CursorTo(c, col, FieldRow(c, row));
   Edit e{c, col, CursorCol(c), maxLen, defaultText, defaultText};
   ConsoleWriteAt(c, e.firstCol, CursorRow(c), e.text);
-  ShowFieldCursor(c);
+  CursorOn(c);
   e.pos = static_cast<int>(e.text.size()) + 1;
   const DrawScope scope(c, [&e, row, attr = c.CurrentAttr] { DrawField(e, row, attr); });
   bool firstKey = true;

@@ -29,10 +29,6 @@ int RectWidth(int left, int right) {
   return std::max(right - left + 1, 0);
 }
 
-long RowStartIndex(const Console& c, int col, int row) {
-  return (static_cast<long>(row) - 1) * c.ScreenCols + col - 1;
-}
-
 std::string OneChar(Byte ch) {
   return std::string(1, static_cast<char>(ch));
 }
@@ -76,7 +72,7 @@ std::unique_ptr<PopupRecord> SaveUnder(const Console& c, int left, int top, int 
 void SaveRect(const Console& c, int left, int top, int right, int bottom, Cell* buffer) {
   const int width = RectWidth(left, right);
   for (int row = top; row <= bottom; ++row, buffer += width) {
-    const long start = RowStartIndex(c, left, row);
+    const long start = CellIndex(c, left, row);
     const int skip = static_cast<int>(std::clamp(-start, 0L, static_cast<long>(width)));
     std::fill(buffer, buffer + skip, Cell{});  // before the screen reads as blank
     CopyFromScreen(c, static_cast<std::size_t>(start + skip), buffer + skip,
@@ -87,7 +83,7 @@ void SaveRect(const Console& c, int left, int top, int right, int bottom, Cell* 
 void RestoreRect(Console& c, int left, int top, int right, int bottom, const Cell* buffer) {
   const int width = RectWidth(left, right);
   for (int row = top; row <= bottom; ++row, buffer += width) {
-    const long start = RowStartIndex(c, left, row);
+    const long start = CellIndex(c, left, row);
     const int skip = static_cast<int>(std::clamp(-start, 0L, static_cast<long>(width)));
     CopyToScreen(c, buffer + skip, static_cast<std::size_t>(start + skip),
                  static_cast<std::size_t>(width - skip));

@@ -7,10 +7,6 @@
 namespace tome {
 namespace {
 
-long CellIndex(const Console& c, int col, int row) {
-  return (static_cast<long>(row) - 1) * c.ScreenCols + col - 1;
-}
-
 // Applies `f(cell, i)` to `count` consecutive cells from (col, row), as video
 // memory would be walked; cells before the buffer are passed over and the
 // walk stops at its end.
@@ -64,6 +60,10 @@ void Present(Console& c) {
 
 void PresentBusy(Console& c) {
   c.backend->PresentBusy(c);
+}
+
+long CellIndex(const Console& c, int col, int row) {
+  return (static_cast<long>(row) - 1) * c.ScreenCols + col - 1;
 }
 
 Cell CellAt(const Console& c, int col, int row) {

@@ -16,7 +16,7 @@ int WindowWidth(const Console& c) {
 }
 
 std::size_t RowStart(const Console& c, int row) {
-  return static_cast<std::size_t>(row - 1) * c.ScreenCols + (c.winLeft - 1);
+  return static_cast<std::size_t>(CellIndex(c, c.winLeft, row));
 }
 
 void BlankWindowRow(Console& c, int row) {

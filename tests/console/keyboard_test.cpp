@@ -174,17 +174,14 @@ TEST_F(KeyboardTest, ABreakIsAStopThatStays) {
 // For a loop that does not answer the mouse (a question, the line editor,
 // "any key") the keys around a report come as if it had not been there.
 TEST_F(KeyboardTest, MouseReportsArePassedOver) {
-  MouseReport click;
-  click.button = MouseReport::Button::Left;
-  click.col = 3;
-  click.row = 4;
-  backend.Push(MouseKey(click));
+  const Key click = ClickAt(3, 4);
+  backend.Push(click);
   backend.PushKey('a');
-  backend.Push(MouseKey(click));
+  backend.Push(click);
   EXPECT_EQ(GetKey(c), Plain('a'));
   EXPECT_FALSE(KeyPressed(c));
   EXPECT_EQ(backend.Pending(), 0u);
-  backend.Push(MouseKey(click));
+  backend.Push(click);
   backend.PushKey('b');
   EXPECT_TRUE(KeyPressed(c));
   EXPECT_EQ(GetKey(c), Plain('b'));

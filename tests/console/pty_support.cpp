@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "platform/files.h"
+
 namespace tome::test {
 
 Pty::Pty(int rows, int cols) {
@@ -45,11 +47,7 @@ termios Pty::Modes() const {
 }
 
 void Pty::Type(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(master_, bytes.data(), bytes.size());
-    if (n <= 0) throw std::runtime_error("cannot type on the pty");
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!WriteAll(master_, bytes).ok()) throw std::runtime_error("cannot type on the pty");
 }
 
 void Pty::HangUp() {

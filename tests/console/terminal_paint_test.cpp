@@ -196,6 +196,11 @@ Frame NewFrame(int rows, int cols = kScreenCols) {
   return f;
 }
 
+// The frame's cell at a 1-based row and column.
+Cell& At(Frame& f, int row, int col) {
+  return f.cells[static_cast<std::size_t>((row - 1) * f.cols + col - 1)];
+}
+
 void SetRow(Frame& f, int row, const std::vector<Cell>& cells) {
   std::copy(cells.begin(), cells.end(), f.cells.begin() + row * f.cols);
 }
@@ -225,7 +230,6 @@ std::vector<std::pair<Case, int>> SessionCases() {
 struct Terminal {
   Painter painter;
   VtScreen vt;
-  std::size_t sent = 0;
 
   Terminal(const Case& k, int rows, int cols) : vt(rows, cols, k.caps.am, k.caps.xenl) {
     vt.bce = !k.caps.ech.empty();
@@ -235,17 +239,19 @@ struct Terminal {
   }
 
   // Sends what the painter collected; the bytes it took.
-  std::size_t Pass() {
+  std::string Send() {
     std::string out = TakeOutput(painter);
     Feed(vt, out);
-    sent += out.size();
-    return out.size();
+    return out;
   }
+  std::size_t Pass() { return Send().size(); }
 
-  std::size_t Paint(const Frame& f) {
+  // The frame painted and sent: its bytes, or how many.
+  std::string PaintBytes(const Frame& f) {
     PaintFrame(painter, f);
-    return Pass();
+    return Send();
   }
+  std::size_t Paint(const Frame& f) { return PaintBytes(f).size(); }
 };
 
 // On the screen the format lays out and on a terminal twice as wide, whose
@@ -373,9 +379,7 @@ TEST(TerminalPaintTest, OneLineScrollsKeepTheScrollRegionWhereTheTerminalAllows)
     int step = 0;
     for (int lines : {-1, -1, 1, 1}) {
       ScrollText(f, m, 2, kRows - 1, lines);
-      PaintFrame(t.painter, f);
-      std::string out = TakeOutput(t.painter);
-      Feed(t.vt, out);
+      std::string out = t.PaintBytes(f);
       EXPECT_EQ(Count(out, textRows), c.regionsSet[step]) << "scroll " << step;
       EXPECT_LE(out.size(), RowCost(f, lines > 0 ? 1 : kRows - 2) + 40) << "scroll " << step;
       resets += Count(out, whole);
@@ -383,8 +387,7 @@ TEST(TerminalPaintTest, OneLineScrollsKeepTheScrollRegionWhereTheTerminalAllows)
       ++step;
     }
     PaintLeave(t.painter);
-    std::string out = TakeOutput(t.painter);
-    Feed(t.vt, out);
+    std::string out = t.Send();
     EXPECT_EQ(resets + Count(out, whole), c.resets);
     EXPECT_EQ(t.vt.top, 0);
     EXPECT_EQ(t.vt.bottom, kRows - 1) << "the whole screen given back";
@@ -422,15 +425,11 @@ TEST(TerminalPaintTest, AKeptRegionIsSetAgainOnceTheScreenWasOutOfHand) {
     ClearScreen(t.painter);
     t.Pass();
     ScrollText(f, m, 2, kRows - 1, -1);
-    PaintFrame(t.painter, f);
-    std::string out = TakeOutput(t.painter);
-    Feed(t.vt, out);
+    std::string out = t.PaintBytes(f);
     EXPECT_EQ(Count(out, "\x1b[2;24r"), 0u) << "nothing to scroll on a cleared screen";
     ASSERT_TRUE(Shows(k, t.vt, f));
     ScrollText(f, m, 2, kRows - 1, 1);
-    PaintFrame(t.painter, f);
-    out = TakeOutput(t.painter);
-    Feed(t.vt, out);
+    out = t.PaintBytes(f);
     EXPECT_EQ(Count(out, "\x1b[2;24r"), 1u);
     ASSERT_TRUE(Shows(k, t.vt, f));
     ScrollText(f, m, 1, kRows, -1);
@@ -494,20 +493,15 @@ TEST(TerminalPaintTest, TheCursorMovesByTheCheapestString) {
     Case k{c.name, c.caps, ColourMode::Sixteen, true};
     Terminal t(k, kRows, kScreenCols);
     Frame f = NewFrame(kRows);
-    auto at = [&f](int row, int col) -> Cell& {
-      return f.cells[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)];
-    };
-    for (int i = 0; i < 8; ++i) at(6, 1 + i).ch = static_cast<Byte>('a' + i);
-    at(6, 80).ch = 'z';
+    for (int i = 0; i < 8; ++i) At(f, 6, 1 + i).ch = static_cast<Byte>('a' + i);
+    At(f, 6, 80).ch = 'z';
     f.cursorVisible = true;
     f.cursorRow = static_cast<Byte>(c.fromRow), f.cursorCol = static_cast<Byte>(c.fromCol);
     t.Paint(f);
-    for (const Edit& e : c.edits) at(e.row, e.col).ch = static_cast<Byte>(e.ch);
+    for (const Edit& e : c.edits) At(f, e.row, e.col).ch = static_cast<Byte>(e.ch);
     f.cursorRow = static_cast<Byte>(c.toRow), f.cursorCol = static_cast<Byte>(c.toCol);
-    PaintFrame(t.painter, f);
-    std::string out = TakeOutput(t.painter);
+    std::string out = t.PaintBytes(f);
     EXPECT_EQ(out, c.bytes);
-    Feed(t.vt, out);
     EXPECT_TRUE(Shows(k, t.vt, f));
   }
 }
@@ -523,14 +517,10 @@ TEST(TerminalPaintTest, AOneLineScrollDrawsTheNewLineFromTheColumnItIsIn) {
   auto line = [&f](int row, int n) {
     std::string text = "line " + std::to_string(n);
     for (std::size_t i = 0; i < text.size(); ++i) {
-      f.cells[static_cast<std::size_t>((row - 1) * kScreenCols + 7) + i].ch =
-          static_cast<Byte>(text[i]);
+      At(f, row, 8 + static_cast<int>(i)).ch = static_cast<Byte>(text[i]);
     }
   };
-  auto bar = [&f](int n) {
-    f.cells[static_cast<std::size_t>((kRows - 1) * kScreenCols + 7)] = {static_cast<Byte>('0' + n),
-                                                                        0x70};
-  };
+  auto bar = [&f](int n) { At(f, kRows, 8) = {static_cast<Byte>('0' + n), 0x70}; };
   for (int r = 2; r < kRows; ++r) line(r, r);
   bar(0);
   t.Paint(f);
@@ -546,10 +536,8 @@ TEST(TerminalPaintTest, AOneLineScrollDrawsTheNewLineFromTheColumnItIsIn) {
     f.cells.assign(f.cells.size(), Cell{' ', 0x07});
     for (int r = 2; r < kRows; ++r) line(r, top + r - 2);
     bar(n);
-    PaintFrame(t.painter, f);
-    std::string out = TakeOutput(t.painter);
+    std::string out = t.PaintBytes(f);
     EXPECT_EQ(out.substr(0, s.start.size()), s.start) << ::testing::PrintToString(out);
-    Feed(t.vt, out);
     ASSERT_TRUE(Shows(k, t.vt, f));
   }
 }
@@ -559,13 +547,11 @@ TEST(TerminalPaintTest, BlanksInTheDefaultColoursAndUnchangedCellsCostNothing) {
   Terminal t(k, kRows, kScreenCols);
   Frame f = NewFrame(kRows);
   EXPECT_EQ(t.Paint(f), std::string("\x1b[?25l").size()) << "a blank screen: the cursor only";
-  for (int r = 1; r < kRows; r += 2)
-    f.cells[static_cast<std::size_t>(r * kScreenCols + 40)].ch = 'x';
+  for (int r = 1; r < kRows; r += 2) At(f, r + 1, 41).ch = 'x';
   std::size_t bytes = t.Paint(f);
   EXPECT_LE(bytes, 12u * 6) << "twelve letters, each with a move";
   EXPECT_EQ(t.Paint(f), 0u) << "nothing changed";
-  for (int r = 1; r < kRows; r += 2)
-    f.cells[static_cast<std::size_t>(r * kScreenCols + 40)].ch = ' ';
+  for (int r = 1; r < kRows; r += 2) At(f, r + 1, 41).ch = ' ';
   EXPECT_LE(t.Paint(f), 12u * 6) << "erased again";
   EXPECT_TRUE(Shows(k, t.vt, f));
 }
