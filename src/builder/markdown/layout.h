@@ -86,7 +86,6 @@ struct Context {
   Report& report;
   const Document& doc;
   Refs refs = {};
-  int depth = 0;         // nesting in quotes and lists
   bool inItem = false;   // directly inside a list item
   bool opening = false;  // in the file's opening block, or its HTML head, where badges stand
 };
