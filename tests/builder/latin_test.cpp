@@ -3,12 +3,16 @@
 // manual stores it, and what the conversion tells of them.
 #include <gtest/gtest.h>
 
+#include "blocks_support.h"
 #include "builder/markdown/markdown.h"
 #include "builder/parse.h"
 #include "support/case_name.h"
 
 namespace tome {
 namespace {
+
+using test::Lines;
+using test::Told;
 
 // The stored bytes of the text lines a Markdown file gives.
 std::vector<std::string> Stored(const std::string& markdown) {
@@ -55,16 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
       return test::CaseName(p.index, p.param.name);
     });
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> v;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t lf = text.find('\n', from);
-    v.push_back(text.substr(from, lf - from));
-    from = lf + 1;
-  }
-  return v;
-}
-
 // A Han character becomes a syllable of several letters: the columns are
 // measured on what is written.
 TEST(LatinLetters, TableColumnsFitTheirLatinLetters) {
@@ -76,12 +70,6 @@ TEST(LatinLetters, TableColumnsFitTheirLatinLetters) {
                 "┌───────────┬──────────────┐", "│ {b}Ima{/b}       │ {b}ming qian{/b}    │",
                 "╞═══════════╪══════════════╡", "│ Skovoroda │ zhong wen zi │",
                 "└───────────┴──────────────┘"}));
-}
-
-std::string Told(const Diagnostics& d) {
-  std::string s;
-  for (const Diagnostic& x : d) s += FormatDiagnostic("t.md", x) + "\n";
-  return s;
 }
 
 // A heading is read again for the title, the menu and the banner; it is

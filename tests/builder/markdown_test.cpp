@@ -4,21 +4,15 @@
 
 #include <algorithm>
 
+#include "blocks_support.h"
 #include "builder/markdown/markdown.h"
 #include "support/case_name.h"
 
 namespace tome {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> v;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t lf = text.find('\n', from);
-    v.push_back(text.substr(from, lf - from));
-    from = lf + 1;
-  }
-  return v;
-}
+using test::Lines;
+using test::Told;
 
 bool IsSetting(const std::string& line) {
   for (const char* d : {"@# ", "@title ", "@margin ", "@heading ", "@info "})
@@ -769,12 +763,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace tome {
 namespace {
-
-std::string Told(const Diagnostics& d) {
-  std::string s;
-  for (const Diagnostic& x : d) s += FormatDiagnostic("t.md", x) + "\n";
-  return s;
-}
 
 const std::string kLongCode = "```\n" + std::string(300, 'x') + "\n```\n";
 
