@@ -20,7 +20,6 @@ bool IsSetting(const std::string& line) {
   return false;
 }
 
-// The source lines after the settings.
 // The section banner of the built-in guide, for section n.
 std::string Banner(int n, const std::string& title) {
   std::string number = std::to_string(n);
@@ -28,6 +27,7 @@ std::string Banner(int n, const std::string& title) {
          "{a1F}   " + title + std::string(68 - title.size(), ' ') + "{a19}{xB2}{xB1}{xB0}";
 }
 
+// The source lines after the settings.
 std::vector<std::string> Body(const std::string& markdown) {
   std::vector<std::string> body;
   for (const std::string& l : Lines(ConvertMarkdown(markdown, {"t.md"}).text))

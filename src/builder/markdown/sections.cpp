@@ -282,8 +282,6 @@ Flow HeadingWords(std::u32string_view text, int line) {
   return f;
 }
 
-// The built-in guide's section banner, white on blue between shadings; a
-// heading cut in it follows in full.
 // A heading as its banner shows it: its links and footnotes numbered in
 // the section, as the menu title cannot have them.
 std::u32string Shown(const Entry& e, Context& cx) {
@@ -295,6 +293,8 @@ std::u32string Shown(const Entry& e, Context& cx) {
   return s.empty() ? e.title : s;
 }
 
+// The built-in guide's section banner, white on blue between shadings; a
+// heading cut in it follows in full.
 void Banner(const Entry& e, Writer& w, Context& cx) {
   const std::u32string shown = Shown(e, cx);
   const std::u32string title = CutTitle(shown, kBannerColumns);
