@@ -46,6 +46,10 @@ std::string FormatFigures(const Figures& f);
 // its prefix unseen; from column 1 for a painted line.
 int ScreenColumns(const ManualLine& l, const Manual& m);
 
+// The longest section title that stays clear of the title bar's key hints
+// beside a document title of titleLength characters.
+std::size_t SectionTitleRoom(std::size_t titleLength);
+
 // Lines wider than the screen, section titles that cover the title bar's
 // key hints, a lone titled section, tabs kept past column 80, a document
 // near the format's limits.

@@ -13,18 +13,6 @@ namespace {
 constexpr int kSectionTitleEnd = kTitleRoomEndWithHelp;
 constexpr int kKeyHintsFrom = kTitleRoomEndWithHelp + 1;
 
-// The longest section title that stays clear of the key hints beside a
-// document title of titleLength characters, following the bar's placing.
-std::size_t TitleRoom(std::size_t titleLength) {
-  const int t = static_cast<int>(titleLength);
-  for (int length = int{kSectionTitleChars}; length > 0; --length) {
-    int start = t + 3;
-    if (length + start >= kSectionTitleEnd - 1 && t >= 10) --start;
-    if (start + length + 1 < kKeyHintsFrom) return static_cast<std::size_t>(length);
-  }
-  return 0;
-}
-
 void Warn(Diagnostics& w, int line, std::string message) {
   w.push_back({line, 0, "warning: " + std::move(message)});
 }
@@ -51,7 +39,7 @@ void KeptTabs(const Manual& m, Diagnostics& w) {
 }
 
 void SectionTitles(const Manual& m, Diagnostics& w) {
-  const std::size_t room = TitleRoom(m.title.size());
+  const std::size_t room = SectionTitleRoom(m.title.size());
   std::size_t titled = 0;
   for (const ManualSection& s : m.sections) {
     titled += s.titled;
@@ -111,6 +99,17 @@ void Fullness(const Figures& f, Diagnostics& w) {
 }
 
 }  // namespace
+
+// Placed as the bar places it when a help file takes room too.
+std::size_t SectionTitleRoom(std::size_t titleLength) {
+  const int t = static_cast<int>(titleLength);
+  for (int length = int{kSectionTitleChars}; length > 0; --length) {
+    int start = t + 3;
+    if (length + start >= kSectionTitleEnd - 1 && t >= 10) --start;
+    if (start + length + 1 < kKeyHintsFrom) return static_cast<std::size_t>(length);
+  }
+  return 0;
+}
 
 Diagnostics Warnings(const Manual& m, const Figures& f) {
   Diagnostics w;

@@ -1,6 +1,7 @@
 // The helpers of blocks_support.h.
 #include "blocks_support.h"
 
+#include "builder/build.h"
 #include "doc/line_walk.h"
 
 #include <sys/wait.h>
@@ -119,6 +120,22 @@ std::vector<std::string> FixtureNames() {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> v;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t lf = text.find('\n', from);
+    v.push_back(text.substr(from, lf - from));
+    from = lf + 1;
+  }
+  return v;
+}
+
+std::string Told(const Diagnostics& d) {
+  std::string s;
+  for (const Diagnostic& x : d) s += FormatDiagnostic("t.md", x) + "\n";
+  return s;
 }
 
 }  // namespace tome::test

@@ -1,11 +1,12 @@
 // Helpers of the builder tests: hand-made document blocks, the programs of
-// the build folder and scratch folders.
+// the build folder, scratch folders, and converted sources read back.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "builder/manual.h"
 #include "doc/document.h"
 
 namespace tome::test {
@@ -58,5 +59,10 @@ std::vector<std::string> SplitLines(const std::string& text);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string FixturePath(const std::string& name);
 std::vector<std::string> FixtureNames();
+
+// The lines of a converted source, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+// Diagnostics as tome-build tells them of t.md, a line each.
+std::string Told(const Diagnostics& d);
 
 }  // namespace tome::test

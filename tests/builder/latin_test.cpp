@@ -11,6 +11,9 @@
 namespace tome {
 namespace {
 
+using test::Lines;
+using test::Told;
+
 // The stored bytes of the text lines a Markdown file gives.
 std::vector<std::string> Stored(const std::string& markdown) {
   const ConvertedSource s = ConvertMarkdown(markdown, {"t.md"});
@@ -67,12 +70,6 @@ TEST(LatinLetters, TableColumnsFitTheirLatinLetters) {
                 "┌───────────┬──────────────┐", "│ {b}Ima{/b}       │ {b}ming qian{/b}    │",
                 "╞═══════════╪══════════════╡", "│ Skovoroda │ zhong wen zi │",
                 "└───────────┴──────────────┘"}));
-}
-
-std::string Told(const Diagnostics& d) {
-  std::string s;
-  for (const Diagnostic& x : d) s += FormatDiagnostic("t.md", x) + "\n";
-  return s;
 }
 
 // A heading is read again for the title, the menu and the banner; it is

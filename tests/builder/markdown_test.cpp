@@ -4,21 +4,15 @@
 
 #include <algorithm>
 
+#include "blocks_support.h"
 #include "builder/markdown/markdown.h"
 #include "support/case_name.h"
 
 namespace tome {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> v;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t lf = text.find('\n', from);
-    v.push_back(text.substr(from, lf - from));
-    from = lf + 1;
-  }
-  return v;
-}
+using test::Lines;
+using test::Told;
 
 bool IsSetting(const std::string& line) {
   for (const char* d : {"@# ", "@title ", "@margin ", "@heading ", "@info "})
@@ -26,7 +20,6 @@ bool IsSetting(const std::string& line) {
   return false;
 }
 
-// The source lines after the settings.
 // The section banner of the built-in guide, for section n.
 std::string Banner(int n, const std::string& title) {
   std::string number = std::to_string(n);
@@ -34,6 +27,7 @@ std::string Banner(int n, const std::string& title) {
          "{a1F}   " + title + std::string(68 - title.size(), ' ') + "{a19}{xB2}{xB1}{xB0}";
 }
 
+// The source lines after the settings.
 std::vector<std::string> Body(const std::string& markdown) {
   std::vector<std::string> body;
   for (const std::string& l : Lines(ConvertMarkdown(markdown, {"t.md"}).text))
@@ -449,83 +443,69 @@ TEST(MarkdownSections, OneH1TitlesTheFileAndItsFirstSection) {
                                       Banner(3, "Use")}));
 }
 
-struct SectionCase {
-  const char* name;
-  std::string markdown;
-  std::vector<std::string> source;  // the lines after the settings
-};
-
-class Sections : public testing::TestWithParam<SectionCase> {};
-
-TEST_P(Sections, FollowTheHeadings) {
-  EXPECT_EQ(Body(GetParam().markdown), GetParam().source);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Headings, Sections,
+    Headings, Layout,
     testing::Values(
-        SectionCase{"several H1 are the sections",
-                    "# One\n\na\n\n## Sub\n\n# Two\n",
-                    {"@section One", Banner(1, "One"), "", "a", "", "{u}Sub{/u}", "{pb}",
-                     "@section Two", Banner(2, "Two")}},
-        SectionCase{"else the top level, what comes first titled by the file",
-                    "pre\n\n### A\n\n#### a\n\n### B\n",
-                    {"@section t", Banner(1, "t"), "", "pre", "{pb}", "@section A", Banner(2, "A"),
-                     "", "{u}a{/u}", "{pb}", "@section B", Banner(3, "B")}},
-        SectionCase{
-            "one section needs no menu", "# Only\n\ntext\n", {Banner(1, "Only"), "", "text"}},
-        SectionCase{"no headings, no banner", "just text\n", {"just text"}},
-        SectionCase{
+        Case{"several H1 are the sections",
+             "# One\n\na\n\n## Sub\n\n# Two\n",
+             {"@section One", Banner(1, "One"), "", "a", "", "{u}Sub{/u}", "{pb}", "@section Two",
+              Banner(2, "Two")}},
+        Case{"else the top level, what comes first titled by the file",
+             "pre\n\n### A\n\n#### a\n\n### B\n",
+             {"@section t", Banner(1, "t"), "", "pre", "{pb}", "@section A", Banner(2, "A"), "",
+              "{u}a{/u}", "{pb}", "@section B", Banner(3, "B")}},
+        Case{"one section needs no menu", "# Only\n\ntext\n", {Banner(1, "Only"), "", "text"}},
+        Case{"no headings, no banner", "just text\n", {"just text"}},
+        Case{
             "links listed at the end of their section",
             "# T\n\n[a](http://a.org)\n\n## S\n\n[b](http://b.org) [a](http://a.org)\n",
             {"@section T", Banner(1, "T"), "", "a[1]", "", "[1] http://a.org", "{pb}", "@section S",
              Banner(2, "S"), "", "b[1] a[2]", "", "[1] http://b.org", "[2] http://a.org"}},
-        SectionCase{"links listed before the next heading of any level",
-                    "# T\n\n## S\n\n[a](http://a.org)\n\n### Sub\n\n[b](http://b.org)[^n]\n\n"
-                    "#### Deeper\n\n## U\n\n[^n]: Note.\n",
-                    {"@section T",
-                     Banner(1, "T"),
-                     "{pb}",
-                     "@section S",
-                     Banner(2, "S"),
-                     "",
-                     "a[1]",
-                     "",
-                     "[1] http://a.org",
-                     "",
-                     "{u}Sub{/u}",
-                     "",
-                     "b[1][2]",
-                     "",
-                     "[1] http://b.org",
-                     "[2] Note.",
-                     "",
-                     "{u}Deeper{/u}",
-                     "{pb}",
-                     "@section U",
-                     Banner(3, "U")}},
-        SectionCase{
-            "no-break blanks at a heading's ends left out of its titles",
-            "# T\n\n## &nbsp;Install &nbsp;&nbsp; \xF0\x9F\x9A\x80\n",
-            {"@section T", Banner(1, "T"), "{pb}", "@section Install", Banner(2, "Install")}},
-        SectionCase{"a code span's backquotes in the banner, not in the menu",
-                    "# T\n\n## Use `x`\n",
-                    {"@section T", Banner(1, "T"), "{pb}", "@section Use x", Banner(2, "Use `x`")}},
-        SectionCase{"links in a section heading numbered in its banner",
-                    "# Log\n\n## [1.2](http://x.org/1.2) (May)[^n]\n\n[^n]: Note.\n",
-                    {"@section Log", Banner(1, "Log"), "{pb}", "@section 1.2 (May)",
-                     Banner(2, "1.2[1] (May)[2]"), "", "[1] http://x.org/1.2", "[2] Note."}},
-        SectionCase{"HTML headings, a link in one",
-                    "# T\n\n<h2>See <a href=\"http://x.org\">x</a></h2>\n\ntext\n\n<h3>Sub</h3>\n",
-                    {"@section T", Banner(1, "T"), "{pb}", "@section See x", Banner(2, "See x[1]"),
-                     "", "text", "", "[1] http://x.org", "", "{u}Sub{/u}"}},
-        SectionCase{"a centred README head",
-                    "<p align=\"center\"><a href=\"http://d\"><img src=\"docs.png\" "
-                    "alt=\"Docs\"></a>\n<img src=\"logo.png\" alt=\"Logo\">"
-                    "<h1>Name</h1></p>\n\nIntro.\n\n## Use\n",
-                    {"@section Name", Banner(1, "Name"), "", "[image: Logo]", "", "Intro.", "{pb}",
-                     "@section Use", Banner(2, "Use")}},
-        SectionCase{
+        Case{"links listed before the next heading of any level",
+             "# T\n\n## S\n\n[a](http://a.org)\n\n### Sub\n\n[b](http://b.org)[^n]\n\n"
+             "#### Deeper\n\n## U\n\n[^n]: Note.\n",
+             {"@section T",
+              Banner(1, "T"),
+              "{pb}",
+              "@section S",
+              Banner(2, "S"),
+              "",
+              "a[1]",
+              "",
+              "[1] http://a.org",
+              "",
+              "{u}Sub{/u}",
+              "",
+              "b[1][2]",
+              "",
+              "[1] http://b.org",
+              "[2] Note.",
+              "",
+              "{u}Deeper{/u}",
+              "{pb}",
+              "@section U",
+              Banner(3, "U")}},
+        Case{"no-break blanks at a heading's ends left out of its titles",
+             "# T\n\n## &nbsp;Install &nbsp;&nbsp; \xF0\x9F\x9A\x80\n",
+             {"@section T", Banner(1, "T"), "{pb}", "@section Install", Banner(2, "Install")}},
+        Case{"a code span's backquotes in the banner, not in the menu",
+             "# T\n\n## Use `x`\n",
+             {"@section T", Banner(1, "T"), "{pb}", "@section Use x", Banner(2, "Use `x`")}},
+        Case{"links in a section heading numbered in its banner",
+             "# Log\n\n## [1.2](http://x.org/1.2) (May)[^n]\n\n[^n]: Note.\n",
+             {"@section Log", Banner(1, "Log"), "{pb}", "@section 1.2 (May)",
+              Banner(2, "1.2[1] (May)[2]"), "", "[1] http://x.org/1.2", "[2] Note."}},
+        Case{"HTML headings, a link in one",
+             "# T\n\n<h2>See <a href=\"http://x.org\">x</a></h2>\n\ntext\n\n<h3>Sub</h3>\n",
+             {"@section T", Banner(1, "T"), "{pb}", "@section See x", Banner(2, "See x[1]"), "",
+              "text", "", "[1] http://x.org", "", "{u}Sub{/u}"}},
+        Case{"a centred README head",
+             "<p align=\"center\"><a href=\"http://d\"><img src=\"docs.png\" "
+             "alt=\"Docs\"></a>\n<img src=\"logo.png\" alt=\"Logo\">"
+             "<h1>Name</h1></p>\n\nIntro.\n\n## Use\n",
+             {"@section Name", Banner(1, "Name"), "", "[image: Logo]", "", "Intro.", "{pb}",
+              "@section Use", Banner(2, "Use")}},
+        Case{
             "titles cut at a word",
             "# T\n\n## A heading that is much too long to fit in the banner of a section, "
             "it goes on\n\n## Next\n",
@@ -534,35 +514,33 @@ INSTANTIATE_TEST_SUITE_P(
              "{u}A heading that is much too long to fit in the banner of a section, it "
              "goes{/u}",
              "{u}on{/u}", "{pb}", "@section Next", Banner(3, "Next")}}),
-    [](const testing::TestParamInfo<SectionCase>& p) {
-      return test::CaseName(p.index, p.param.name);
-    });
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Contents, Sections,
+    Contents, Layout,
     testing::Values(
-        SectionCase{"before the headings it links to, dropped",
-                    "text\n\n- [One](#one)\n- [Two](#two)\n  - [Sub](#sub)\n\nmore\n\n"
-                    "# One\n\n# Two\n\n## Sub\n",
-                    {"@section t", Banner(1, "t"), "", "text", "", "more", "{pb}", "@section One",
-                     Banner(2, "One"), "{pb}", "@section Two", Banner(3, "Two"), "", "{u}Sub{/u}"}},
-        SectionCase{"two linked headings are a list of steps",
-                    "# A\n\n1. [B](#b)\n2. [C](#c)\n\n# B\n\n# C\n",
-                    {"@section A", Banner(1, "A"), "", "  1. B", "  2. C", "{pb}", "@section B",
-                     Banner(2, "B"), "{pb}", "@section C", Banner(3, "C")}},
-        SectionCase{"after the headings it links to, kept",
-                    "# A\n\n# B\n\n# C\n\n- [A](#a)\n- [B](#b)\n- [C](#c)\n",
-                    {"@section A", Banner(1, "A"), "{pb}", "@section B", Banner(2, "B"), "{pb}",
-                     "@section C", Banner(3, "C"), "", "  \u2022 A", "  \u2022 B", "  \u2022 C"}},
-        SectionCase{"anchors to no heading of the file, kept",
-                    "- [x](#x)\n- [y](#y)\n- [z](#z)\n",
-                    {"  \u2022 x", "  \u2022 y", "  \u2022 z"}},
-        SectionCase{"under a contents heading, dropped with it",
-                    "# A\n\n# B\n\n# C\n\n## Table of Contents:\n\n"
-                    "- [A](#a)\n- [B](#b)\n- [C](#c)\n",
-                    {"@section A", Banner(1, "A"), "{pb}", "@section B", Banner(2, "B"), "{pb}",
-                     "@section C", Banner(3, "C")}},
-        SectionCase{
+        Case{"before the headings it links to, dropped",
+             "text\n\n- [One](#one)\n- [Two](#two)\n  - [Sub](#sub)\n\nmore\n\n"
+             "# One\n\n# Two\n\n## Sub\n",
+             {"@section t", Banner(1, "t"), "", "text", "", "more", "{pb}", "@section One",
+              Banner(2, "One"), "{pb}", "@section Two", Banner(3, "Two"), "", "{u}Sub{/u}"}},
+        Case{"two linked headings are a list of steps",
+             "# A\n\n1. [B](#b)\n2. [C](#c)\n\n# B\n\n# C\n",
+             {"@section A", Banner(1, "A"), "", "  1. B", "  2. C", "{pb}", "@section B",
+              Banner(2, "B"), "{pb}", "@section C", Banner(3, "C")}},
+        Case{"after the headings it links to, kept",
+             "# A\n\n# B\n\n# C\n\n- [A](#a)\n- [B](#b)\n- [C](#c)\n",
+             {"@section A", Banner(1, "A"), "{pb}", "@section B", Banner(2, "B"), "{pb}",
+              "@section C", Banner(3, "C"), "", "  \u2022 A", "  \u2022 B", "  \u2022 C"}},
+        Case{"anchors to no heading of the file, kept",
+             "- [x](#x)\n- [y](#y)\n- [z](#z)\n",
+             {"  \u2022 x", "  \u2022 y", "  \u2022 z"}},
+        Case{"under a contents heading, dropped with it",
+             "# A\n\n# B\n\n# C\n\n## Table of Contents:\n\n"
+             "- [A](#a)\n- [B](#b)\n- [C](#c)\n",
+             {"@section A", Banner(1, "A"), "{pb}", "@section B", Banner(2, "B"), "{pb}",
+              "@section C", Banner(3, "C")}},
+        Case{
             "the line that labels it, dropped with it",
             "# Tool\n\n<details><summary>Table of Contents</summary>\n<ul><li><a "
             "href=\"#a\">A</a></li><li><a href=\"#b\">B</a></li><li><a "
@@ -570,23 +548,21 @@ INSTANTIATE_TEST_SUITE_P(
             "- [A](#a)\n- [B](#b)\n- [C](#c)\n\n## A\n\n## B\n\n## C\n",
             {"@section Tool", Banner(1, "Tool"), "", "Intro.", "{pb}", "@section A", Banner(2, "A"),
              "{pb}", "@section B", Banner(3, "B"), "{pb}", "@section C", Banner(4, "C")}},
-        SectionCase{"a label that is more than the name stays",
-                    "**Contents of the box**\n\n- [A](#a)\n- [B](#b)\n- [C](#c)\n\n# A\n\n# "
-                    "B\n\n# C\n",
-                    {"@section t", Banner(1, "t"), "", "{b}Contents of the box{/b}", "{pb}",
-                     "@section A", Banner(2, "A"), "{pb}", "@section B", Banner(3, "B"), "{pb}",
-                     "@section C", Banner(4, "C")}},
-        SectionCase{"a contents heading with more under it stays",
-                    "# Tool\n\n## TOC\n\nSee below.\n\n- [Use it](#use-it)\n"
-                    "- [Why, not how?](#why-not-how)\n- [Use it](#use-it-1)\n\n"
-                    "## Use it\n\n## Why, not how?\n\n## Use it\n",
-                    {"@section Tool", Banner(1, "Tool"), "{pb}", "@section TOC", Banner(2, "TOC"),
-                     "", "See below.", "{pb}", "@section Use it", Banner(3, "Use it"), "{pb}",
-                     "@section Why, not how?", Banner(4, "Why, not how?"), "{pb}",
-                     "@section Use it", Banner(5, "Use it")}}),
-    [](const testing::TestParamInfo<SectionCase>& p) {
-      return test::CaseName(p.index, p.param.name);
-    });
+        Case{"a label that is more than the name stays",
+             "**Contents of the box**\n\n- [A](#a)\n- [B](#b)\n- [C](#c)\n\n# A\n\n# "
+             "B\n\n# C\n",
+             {"@section t", Banner(1, "t"), "", "{b}Contents of the box{/b}", "{pb}", "@section A",
+              Banner(2, "A"), "{pb}", "@section B", Banner(3, "B"), "{pb}", "@section C",
+              Banner(4, "C")}},
+        Case{"a contents heading with more under it stays",
+             "# Tool\n\n## TOC\n\nSee below.\n\n- [Use it](#use-it)\n"
+             "- [Why, not how?](#why-not-how)\n- [Use it](#use-it-1)\n\n"
+             "## Use it\n\n## Why, not how?\n\n## Use it\n",
+             {"@section Tool", Banner(1, "Tool"), "{pb}", "@section TOC", Banner(2, "TOC"), "",
+              "See below.", "{pb}", "@section Use it", Banner(3, "Use it"), "{pb}",
+              "@section Why, not how?", Banner(4, "Why, not how?"), "{pb}", "@section Use it",
+              Banner(5, "Use it")}}),
+    CaseName);
 
 struct TitleCase {
   const char* name;
@@ -769,12 +745,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace tome {
 namespace {
-
-std::string Told(const Diagnostics& d) {
-  std::string s;
-  for (const Diagnostic& x : d) s += FormatDiagnostic("t.md", x) + "\n";
-  return s;
-}
 
 const std::string kLongCode = "```\n" + std::string(300, 'x') + "\n```\n";
 

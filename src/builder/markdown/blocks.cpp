@@ -86,12 +86,10 @@ void LayCode(const Block& b, Writer& w, Context& cx) {
 
 void LayQuote(const Block& b, Writer& w, Context& cx) {
   w.Push(U"\u2502 ", U"\u2502 ");
-  ++cx.depth;
   const bool inItem = cx.inItem;
   cx.inItem = false;
   LayBlocks(b.children, w, cx, false);
   cx.inItem = inItem;
-  --cx.depth;
   w.Pop();
 }
 
@@ -112,13 +110,11 @@ void LayItem(const Block& list, const Block& item, int number, Writer& w, Contex
   w.Push(marker, std::u32string(Columns(marker), ' '));
   const bool inItem = cx.inItem;
   cx.inItem = true;
-  ++cx.depth;
   if (item.children.empty()) {
     SourceLine l = w.Start();
     w.Put(l, item.line);
   }
   LayBlocks(item.children, w, cx, list.tight);
-  --cx.depth;
   cx.inItem = inItem;
   w.Pop();
 }

@@ -87,11 +87,15 @@ int Columns(const Word& w) {
   return n;
 }
 
+int StoredSize(const Char& c, Style run) {
+  return Columns(c.c) + (c.style != run && c.style != Style::Plain ? 2 : 0);
+}
+
 int StoredSize(const Word& w) {
   int n = 0;
   Style run = Style::Plain;
   for (const Char& c : w.chars) {
-    n += Columns(c.c) + (c.style != run && c.style != Style::Plain ? 2 : 0);
+    n += StoredSize(c, run);
     run = c.style;
   }
   return n;

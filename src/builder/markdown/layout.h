@@ -61,6 +61,8 @@ int Columns(std::u32string_view s);
 // The bytes a word takes in a line, where emphasis codes count as the
 // format's 255 do: its characters and the codes around its styled runs.
 int StoredSize(const Word& w);
+// The bytes of c after a character of style run.
+int StoredSize(const Char& c, Style run);
 
 std::u32string Utf32(std::string_view utf8);
 // The characters of Markdown text for SourceChars, composed, and with the
@@ -86,7 +88,6 @@ struct Context {
   Report& report;
   const Document& doc;
   Refs refs = {};
-  int depth = 0;         // nesting in quotes and lists
   bool inItem = false;   // directly inside a list item
   bool opening = false;  // in the file's opening block, or its HTML head, where badges stand
 };

@@ -155,9 +155,9 @@ std::vector<Word> Pieces(const Word& w, int most, Report& r) {
   int n = 0;
   Style run = Style::Plain;
   for (const Char& c : w.chars) {
-    auto size = [&] { return Columns(c.c) + (c.style != run && c.style != Style::Plain ? 2 : 0); };
-    if (n + size() > most) pieces.push_back(Word{{}, w.line}), n = 0, run = Style::Plain;
-    n += size();
+    if (n + StoredSize(c, run) > most)
+      pieces.push_back(Word{{}, w.line}), n = 0, run = Style::Plain;
+    n += StoredSize(c, run);
     run = c.style;
     pieces.back().chars.push_back(c);
   }

@@ -47,12 +47,10 @@ bool OnHost(std::string_view host, std::string_view service) {
 void LayRef(const Ref& r, int n, Writer& w, Context& cx) {
   const std::u32string marker = Utf32("[" + std::to_string(n) + "] ");
   w.Push(marker, std::u32string(marker.size(), ' '));
-  ++cx.depth;
   if (!r.url.empty())
     LayParagraph(FlowOf({{Span::Text, r.url, 0, r.line, {}}}, Style::Plain, cx), w, cx);
   else if (r.note >= 1 && r.note <= static_cast<int>(cx.doc.notes.size()))
     LayBlocks(cx.doc.notes[r.note - 1], w, cx, false);
-  --cx.depth;
   w.Pop();
 }
 

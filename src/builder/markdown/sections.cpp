@@ -3,6 +3,7 @@
 // all, and the settings that the title gives.
 #include <algorithm>
 
+#include "builder/build.h"
 #include "builder/markdown/layout.h"
 
 namespace tome::md {
@@ -10,7 +11,6 @@ namespace tome::md {
 namespace {
 
 constexpr int kTitleColumns = int{kTitleChars};
-constexpr int kSectionTitleColumns = int{kSectionTitleChars};
 constexpr int kHeadingColumns = int{kHeadingChars};
 constexpr int kInfoColumns = int{kInfoChars};
 constexpr int kBannerColumns = 67;  // the title's room in a banner, a blank after it
@@ -112,19 +112,6 @@ void AddEntries(const Document& d, const std::vector<std::size_t>& heads, std::u
   p.entries.insert(p.entries.begin(), Entry{0, -1, std::move(opening), 1});
 }
 
-// The columns a section title has in the reader's title bar beside a
-// manual title of titleColumns, placed as the bar places it when a help
-// file takes room too, so that it stops short of the key hints.
-int SectionTitleRoom(int titleColumns) {
-  int length = kSectionTitleColumns;
-  for (; length > 0; --length) {
-    int start = titleColumns + 3;
-    if (length + start >= kTitleRoomEndWithHelp - 1 && titleColumns >= 10) --start;
-    if (start + length + 1 < kTitleRoomEndWithHelp + 1) break;
-  }
-  return length;
-}
-
 std::vector<std::u32string> WordsOf(std::u32string_view s) {
   std::vector<std::u32string> words;
   bool gap = true;
@@ -194,7 +181,8 @@ std::u32string GroupTitle(const std::vector<Entry>& entries, std::size_t from, s
 // Consecutive entries share a menu entry, as few to each as the menu allows.
 void Group(Plan& p) {
   const std::size_t n = p.entries.size(), groups = std::min(n, kMostSections);
-  const int room = SectionTitleRoom(Columns(CutTitle(p.title, kTitleColumns)));
+  const auto titleColumns = static_cast<std::size_t>(Columns(CutTitle(p.title, kTitleColumns)));
+  const int room = static_cast<int>(SectionTitleRoom(titleColumns));
   p.sections.clear();
   for (std::size_t k = 0, e = 0; k < groups; ++k) {
     const std::size_t from = e;
@@ -282,8 +270,6 @@ Flow HeadingWords(std::u32string_view text, int line) {
   return f;
 }
 
-// The built-in guide's section banner, white on blue between shadings; a
-// heading cut in it follows in full.
 // A heading as its banner shows it: its links and footnotes numbered in
 // the section, as the menu title cannot have them.
 std::u32string Shown(const Entry& e, Context& cx) {
@@ -295,6 +281,8 @@ std::u32string Shown(const Entry& e, Context& cx) {
   return s.empty() ? e.title : s;
 }
 
+// The built-in guide's section banner, white on blue between shadings; a
+// heading cut in it follows in full.
 void Banner(const Entry& e, Writer& w, Context& cx) {
   const std::u32string shown = Shown(e, cx);
   const std::u32string title = CutTitle(shown, kBannerColumns);
