@@ -122,16 +122,6 @@ std::vector<std::string> FixtureNames() {
   return names;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> v;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t lf = text.find('\n', from);
-    v.push_back(text.substr(from, lf - from));
-    from = lf + 1;
-  }
-  return v;
-}
-
 std::string Told(const Diagnostics& d) {
   std::string s;
   for (const Diagnostic& x : d) s += FormatDiagnostic("t.md", x) + "\n";

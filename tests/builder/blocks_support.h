@@ -60,8 +60,6 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string FixturePath(const std::string& name);
 std::vector<std::string> FixtureNames();
 
-// The lines of a converted source, without their line ends.
-std::vector<std::string> Lines(const std::string& text);
 // Diagnostics as tome-build tells them of t.md, a line each.
 std::string Told(const Diagnostics& d);
 

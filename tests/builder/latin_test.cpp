@@ -11,7 +11,7 @@
 namespace tome {
 namespace {
 
-using test::Lines;
+using test::SplitLines;
 using test::Told;
 
 // The stored bytes of the text lines a Markdown file gives.

@@ -11,7 +11,7 @@
 namespace tome {
 namespace {
 
-using test::Lines;
+using test::SplitLines;
 using test::Told;
 
 bool IsSetting(const std::string& line) {
@@ -30,7 +30,7 @@ std::string Banner(int n, const std::string& title) {
 // The source lines after the settings.
 std::vector<std::string> Body(const std::string& markdown) {
   std::vector<std::string> body;
-  for (const std::string& l : Lines(ConvertMarkdown(markdown, {"t.md"}).text))
+  for (const std::string& l : SplitLines(ConvertMarkdown(markdown, {"t.md"}).text))
     if (!IsSetting(l)) body.push_back(l);
   return body;
 }
@@ -409,7 +409,7 @@ namespace tome {
 namespace {
 
 std::vector<std::string> Source(const std::string& markdown, const std::string& name = "t.md") {
-  return Lines(ConvertMarkdown(markdown, {name}).text);
+  return SplitLines(ConvertMarkdown(markdown, {name}).text);
 }
 
 TEST(MarkdownSections, OneH1TitlesTheFileAndItsFirstSection) {
