@@ -11,7 +11,6 @@
 namespace tome {
 namespace {
 
-using test::SplitLines;
 using test::Told;
 
 // The stored bytes of the text lines a Markdown file gives.
